@@ -1,0 +1,88 @@
+# Shared build rules of every deliverable: the run tree, compile flags, tests.
+
+# The run tree has the shape of the product's installation folder.
+set(TOLVARAN_TREE ${CMAKE_BINARY_DIR}/tree)
+set(TOLVARAN_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+foreach(dir bin lib/layout lib/auto lib/curve lib/chan user user/tables user/print_options
+            user/auto_rules temp firmware)
+  file(MAKE_DIRECTORY ${TOLVARAN_TREE}/${dir})
+endforeach()
+file(MAKE_DIRECTORY ${TOLVARAN_TEST_DIR})
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TREE}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TOLVARAN_TREE}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
+
+# Windows programs and tests run under Wine through our wrapper.
+set(TOLVARAN_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVARAN_WINE_RUN})
+
+add_compile_definitions(UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700
+                        NOMINMAX STRICT)
+# Hardware faults become C++ exceptions, so every frame needs unwind tables
+# that also cover instructions that fault.
+add_compile_options(-fnon-call-exceptions -fasynchronous-unwind-tables -Wall
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wno-class-memaccess>)
+# One C++ run time for all modules: exceptions and heap blocks cross DLL borders.
+add_link_options(-shared-libgcc)
+
+# The shared run time DLLs go beside the programs.
+function(tolvaran_copy_runtime)
+  file(GLOB gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-posix)
+  list(SORT gcc_dirs)
+  list(GET gcc_dirs -1 gcc_dir)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(libgcc libgcc_s_seh-1.dll)
+  else()
+    set(libgcc libgcc_s_dw2-1.dll)
+  endif()
+  foreach(dll ${gcc_dir}/libstdc++-6.dll ${gcc_dir}/${libgcc}
+              /usr/${TOOLCHAIN_PREFIX}/lib/libwinpthread-1.dll)
+    if(NOT EXISTS ${dll})
+      message(FATAL_ERROR "missing run time DLL ${dll}")
+    endif()
+    file(COPY ${dll} DESTINATION ${TOLVARAN_TREE}/bin)
+  endforeach()
+endfunction()
+tolvaran_copy_runtime()
+
+# GoogleTest from Debian's sources, cross-built.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The Wine prefix of the tests is made once, before tests run in parallel.
+enable_testing()
+add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix ${CMAKE_BINARY_DIR})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+
+# tolvaran_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL])
+# A GoogleTest executable under the build's tests folder, run by CTest under Wine.
+# GUI tests share the one X display and take turns on it, so focus and
+# activation are never fought over by two processes.
+function(tolvaran_add_test name)
+  cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE testsupport gmock gtest ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TEST_DIR})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT "TOLVARAN_BUILD=${CMAKE_BINARY_DIR}")
+  if(T_GUI)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display LABELS gui)
+  endif()
+  if(T_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+  endif()
+endfunction()
+
+# tolvaran_add_program(<name> SOURCES ... [LIBS ...]): a Windows program in the run tree's bin folder.
+function(tolvaran_add_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} WIN32 ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+endfunction()

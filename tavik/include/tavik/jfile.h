@@ -1,0 +1,160 @@
+// JFile: a binary or text file on a C stream, with one IO routine for both
+// directions; JFileHeader: the header in front of every binary file.
+#pragma once
+#include <tavik/jstring.h>
+#include <cstdio>
+#include <sys/stat.h>
+
+class JDateTime;
+template <class T> struct JPoint;
+
+class TAVIK_API JFile {
+public:
+  JFile();
+  JFile(wchar_t const *path);
+  JFile(JString const &dir, JString const &name);
+  JFile(JFile const &src);
+  JFile &operator=(JFile const &src);
+  ~JFile();
+  bool operator==(JFile const &other) const { return this == &other; }
+
+  void setFileName(wchar_t const *path);
+  void setFileName(wchar_t const *dir, wchar_t const *name);
+  JString const &getPath() const { return fullPath; }
+  JString const &getDir() const { return dir; }
+  JString const &getExt() const { return ext; }
+  JString const &getPrefix() const { return prefix; }
+  JString const &getFilename() const { return filename; }
+
+  void open(wchar_t const *path, wchar_t const *mode);
+  void open(wchar_t const *mode);
+  void close();
+  int isOpen() const { return stream != nullptr; }
+  void flush();
+  void rewind();
+  int seek(int offset);
+  int seekTo(int offset);
+  int seekEnd(int offset);
+  int getPos() const;
+  int getSize() const;
+  bool atEOF() const;
+  int isEOF() const;
+  int getFileNo() const;
+  void setBufSize(int n);
+  void setMaxBuf();
+  void setVBuf(char *buf, int mode, unsigned size);
+  FILE *getStream() const { return stream; }
+
+  unsigned read(void *buf, unsigned n, bool allowShort = false);
+  unsigned write(void const *buf, unsigned n);
+  void setIOMode(int mode) { ioMode = mode; }
+  int IOMode() const { return ioMode; }
+
+  // One call per field serves both directions; in any other mode nothing moves.
+  void IO(void *buf, unsigned n) {
+    if (ioMode == 1)
+      read(buf, n, false);
+    else if (ioMode == 2)
+      write(buf, n);
+  }
+  void IO(bool *v) { IO(v, 1); }
+  void IO(char *v) { IO(static_cast<void *>(v), 1); }
+  void IO(signed char *v) { IO(static_cast<void *>(v), 1); }
+  void IO(unsigned char *v) { IO(static_cast<void *>(v), 1); }
+  void IO(short *v) { IO(static_cast<void *>(v), 2); }
+  void IO(unsigned short *v) { IO(static_cast<void *>(v), 2); }
+  void IO(wchar_t *v) { IO(static_cast<void *>(v), 2); }
+  void IO(int *v) { IO(static_cast<void *>(v), 4); }
+  void IO(unsigned int *v) { IO(static_cast<void *>(v), 4); }
+  void IO(long *v) { IO(static_cast<void *>(v), 4); }
+  void IO(unsigned long *v) { IO(static_cast<void *>(v), 4); }
+  void IO(float *v) { IO(static_cast<void *>(v), 4); }
+  void IO(double *v) { IO(static_cast<void *>(v), 8); }
+  void IO(long long *v) { IO(static_cast<void *>(v), 8); }
+  void IO(unsigned long long *v) { IO(static_cast<void *>(v), 8); }
+  void IO(JString *text);
+  // Records with fixed layouts (JDateTime, JPoint<T>, complex) are moved by their bytes.
+  template <class T> void IO(T *value) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 8 || sizeof(T) == 16, "no IO width for this type");
+    IO(static_cast<void *>(value), sizeof(T));
+  }
+
+  void readObj(int *v) { read(v, 4); }
+  void readObj(unsigned long *v) { read(v, 4); }
+  void writeObj(int const *v) { write(v, 4); }
+  void writeObj(unsigned long const *v) { write(v, 4); }
+  void readObj(JString *text);
+  void writeObj(JString const *text);
+
+  int getChar();
+  wint_t wGetChar();
+  int getLine(char *buf, int len);
+  int getLine(JString &line);
+  void print(char const *fmt, ...);
+  void _print(char const *fmt, va_list args);
+  void wprint(char const *fmt, ...);
+  void printHeading(int width, char ch, char const *fmt, ...);
+  void printBoxBar(int width, char ch);
+  void printBoxLines(int count, int width, char ch);
+  void printBox(int width, int lines, char ch, char const *fmt, ...);
+
+  void getStat(struct _stat32 *st) const;
+  int isReg() const;
+  int isDir() const;
+  long getCreateTime() const;
+  long getModTime() const;
+  long getAccessTime() const;
+  void setTimes(long accessTime, long modTime);
+  bool makeDir();
+
+private:
+  int ioMode;
+  JString fullPath;
+  JString drive;
+  JString dir;
+  JString ext;
+  JString prefix;
+  JString filename;
+  FILE *stream;
+  char *ownBuffer;
+};
+
+struct TAVIK_API JFileHeader {
+  int magic;
+  wchar_t type[101];
+  short version;
+  short subVersion;
+  int reserved;
+  short release[2];
+
+  JFileHeader() { clear(); }
+  void clear();
+  void IO(JFile &f);
+};
+
+TAVIK_API void WriteHeader(JFile &f, JString const &type, short version, short subVersion);
+TAVIK_API void ReadHeader(JFile &f, JFileHeader &h, JString const &type);
+
+// Keeps Windows from showing its critical-error boxes while a file is probed.
+class TAVIK_API JSysErrorMode {
+public:
+  JSysErrorMode();
+  explicit JSysErrorMode(unsigned mode);
+  ~JSysErrorMode();
+
+private:
+  unsigned previous;
+};
+
+TAVIK_API int IsValidFileNameChar(int ch);
+TAVIK_API int IsValidDirNameChar(int ch);
+TAVIK_API bool IsValidFileName(JString const &name);
+TAVIK_API bool IsValidDirName(JString const &name);
+TAVIK_API JString MakeValidFileName(JString name);
+TAVIK_API bool FileExists(JString const &path);
+TAVIK_API long GetModTime(wchar_t const *path);
+TAVIK_API bool GetArchiveBit(JString const &path);
+TAVIK_API bool SetArchiveBit(JString const &path);
+TAVIK_API bool ClearArchiveBit(JString const &path);
+TAVIK_API bool ToggleArchiveBit(JString const &path);
+TAVIK_API JString GetRelPath(wchar_t const *path);

@@ -1,0 +1,58 @@
+#include <tavik/jmemory.h>
+#include <cmath>
+#include <cstdlib>
+#include <malloc.h>
+
+void *Malloc(size_t size) { return size ? std::malloc(size) : nullptr; }
+
+void *Calloc(size_t count, size_t size) { return count && size ? std::calloc(count, size) : nullptr; }
+
+void *Realloc(void *block, size_t size) {
+  if (!block && !size) return nullptr;
+  if (!size) {
+    std::free(block);
+    return nullptr;
+  }
+  return std::realloc(block, size);
+}
+
+void Free(void *block) { std::free(block); }
+
+size_t GetHeapSize() {
+  size_t total = 0;
+  _HEAPINFO info;
+  info._pentry = nullptr;
+  while (_heapwalk(&info) == _HEAPOK)
+    if (info._useflag == _USEDENTRY) total += info._size;
+  return total;
+}
+
+int nint(double x) {
+  double f = std::floor(x);
+  return x - f < 0.5 ? static_cast<int>(f) : static_cast<int>(f) + 1;
+}
+
+unsigned long nulong(double x) {
+  double f = std::floor(x);
+  return x - f < 0.5 ? static_cast<unsigned long>(f) : static_cast<unsigned long>(f) + 1;
+}
+
+double lumult(double a, double b) { return a * std::ceil(b / a); }
+
+double glmult(double a, double b) { return a * std::floor(b / a); }
+
+double nmult(double a, double b) {
+  double lower = a * std::floor(b / a), upper = a * std::ceil(b / a);
+  return b - lower < upper - b ? lower : upper;
+}
+
+double get_time() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}

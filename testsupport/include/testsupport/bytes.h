@@ -1,0 +1,46 @@
+// Byte writers and readers for file fixtures, written from the record layouts
+// and independent of the code under test.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ByteWriter {
+public:
+  ByteWriter &i8(int v) { return raw(&v, 1); }
+  ByteWriter &u8(unsigned v) { return raw(&v, 1); }
+  ByteWriter &i16(int v) { return raw(&v, 2); }
+  ByteWriter &u16(unsigned v) { return raw(&v, 2); }
+  ByteWriter &i32(int32_t v) { return raw(&v, 4); }
+  ByteWriter &u32(uint32_t v) { return raw(&v, 4); }
+  ByteWriter &i64(int64_t v) { return raw(&v, 8); }
+  ByteWriter &f32(float v) { return raw(&v, 4); }
+  ByteWriter &f64(double v) { return raw(&v, 8); }
+  ByteWriter &bytes(std::vector<uint8_t> const &v) {
+    data.insert(data.end(), v.begin(), v.end());
+    return *this;
+  }
+  // UTF-16 units of the text, NUL-padded (or cut) to exactly n units.
+  ByteWriter &fixedText(std::wstring const &text, size_t n);
+  // The binary string form: int32 length, the units, the terminator unit.
+  ByteWriter &jstring(std::wstring const &text, unsigned terminator = 0);
+  // The toolkit's file header (226 bytes; 222 for header version 1).
+  ByteWriter &fileHeader(std::wstring const &type, int version, int subVersion, int headerVersion = 2,
+                         int magic = 0x12345678);
+  size_t size() const { return data.size(); }
+  std::vector<uint8_t> const &get() const { return data; }
+  bool saveTo(std::wstring const &path) const;
+
+private:
+  ByteWriter &raw(void const *p, size_t n) {
+    auto b = static_cast<uint8_t const *>(p);
+    data.insert(data.end(), b, b + n); // little-endian host
+    return *this;
+  }
+  std::vector<uint8_t> data;
+};
+
+std::vector<uint8_t> ReadFileBytes(std::wstring const &path);
+bool WriteFileBytes(std::wstring const &path, std::vector<uint8_t> const &bytes);
+// Hex dump of a byte range, for readable assertion messages.
+std::string HexDump(std::vector<uint8_t> const &bytes, size_t from = 0, size_t count = SIZE_MAX);

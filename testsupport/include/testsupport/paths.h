@@ -1,0 +1,27 @@
+// Where the build, the run tree and the tests' scratch space are, as Windows paths.
+#pragma once
+#include <tavik/jstring.h>
+#include <string>
+
+// The build folder (Z:\...), from TOLVARAN_BUILD or the test program's own place.
+std::wstring BuildDir();
+std::wstring TreeDir();        // <build>\tree, the run tree
+std::wstring TestBinDir();     // <build>\tests, the test programs and their helpers
+std::wstring ScreensDir();     // <build>\screens, where tests save what they show
+
+// A fresh empty folder under <build>\tests\tmp, removed with everything in it at the end.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(TempDir const &) = delete;
+  TempDir &operator=(TempDir const &) = delete;
+  std::wstring const &path() const { return root; }
+  std::wstring file(std::wstring const &name) const { return root + L"\\" + name; }
+  JString jfile(std::wstring const &name) const { return JString(file(name).c_str()); }
+
+private:
+  std::wstring root;
+};
+
+void RemoveTree(std::wstring const &path);
