@@ -1,0 +1,1 @@
+#include <sampleio/sampleio.h>
