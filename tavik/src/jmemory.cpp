@@ -1,11 +1,16 @@
 #include <tavik/jmemory.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 
 void *Malloc(size_t size) { return size ? std::malloc(size) : nullptr; }
 
-void *Calloc(size_t count, size_t size) { return count && size ? std::calloc(count, size) : nullptr; }
+// A product that does not fit in size_t is a failed allocation, not a small block.
+void *Calloc(size_t count, size_t size) {
+  if (!count || !size || count > SIZE_MAX / size) return nullptr;
+  return std::calloc(count, size);
+}
 
 void *Realloc(void *block, size_t size) {
   if (!block && !size) return nullptr;
@@ -18,6 +23,7 @@ void *Realloc(void *block, size_t size) {
 
 void Free(void *block) { std::free(block); }
 
+// Walks the run time's heap, which every module allocates from.
 size_t GetHeapSize() {
   size_t total = 0;
   _HEAPINFO info;

@@ -1,12 +1,19 @@
 #include <tavik/jstring.h>
+#include <tavik/jdebug.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
+// Every text block holds exactly n units and the terminator.
 wchar_t *NewBlock(int n) {
   wchar_t *block = new wchar_t[n + 1];
   block[n] = 0;
@@ -14,7 +21,9 @@ wchar_t *NewBlock(int n) {
 }
 
 int WideLength(wchar_t const *s) { return s ? static_cast<int>(std::wcslen(s)) : 0; }
+int NarrowLength(char const *s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
 
+// Ordinal comparison as unsigned 16-bit units, up to the first 0 unit.
 int CompareUnits(wchar_t const *a, wchar_t const *b) {
   for (;; ++a, ++b) {
     unsigned ua = static_cast<unsigned short>(*a), ub = static_cast<unsigned short>(*b);
@@ -24,6 +33,7 @@ int CompareUnits(wchar_t const *a, wchar_t const *b) {
 }
 
 wchar_t FoldCase(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
+bool IsWhite(wchar_t c) { return std::iswspace(c) != 0; }
 
 bool SameUnits(wchar_t const *a, wchar_t const *b, int n, bool caseSensitive) {
   for (int i = 0; i < n; ++i)
@@ -31,9 +41,12 @@ bool SameUnits(wchar_t const *a, wchar_t const *b, int n, bool caseSensitive) {
   return true;
 }
 
+bool InSet(wchar_t c, wchar_t const *set) { return c && set && std::wcschr(set, c); }
+bool InSet(char c, char const *set) { return c && set && std::strchr(set, c); }
+
 } // namespace
 
-// Construction and assignment
+// ---- construction and assignment --------------------------------------------
 
 JString::JString() : text(NewBlock(0)), len(0) {}
 
@@ -46,11 +59,12 @@ JString::JString(wchar_t const *src) : len(WideLength(src)) {
   if (len) std::memcpy(text, src, len * sizeof(wchar_t));
 }
 
-JString::JString(char const *src) : len(src ? static_cast<int>(std::strlen(src)) : 0) {
+JString::JString(char const *src) : len(NarrowLength(src)) {
   text = NewBlock(len);
   for (int i = 0; i < len; ++i) text[i] = WidenChar(src[i]);
 }
 
+// With ch 0 the units are only reserved, for the caller to fill.
 JString::JString(int n, wchar_t ch) : len(n > 0 ? n : 0) {
   text = NewBlock(len);
   if (ch)
@@ -65,6 +79,18 @@ void JString::adopt(wchar_t *block, int n) {
   len = n;
 }
 
+JString JString::fromUnits(wchar_t const *units, int n) {
+  JString out;
+  if (n > 0 && units) {
+    wchar_t *block = NewBlock(n);
+    std::memcpy(block, units, n * sizeof(wchar_t));
+    out.adopt(block, n);
+  }
+  return out;
+}
+
+// Each source is copied into a new block before the old one is freed, so a
+// source inside the text itself stays readable.
 JString &JString::operator=(JString const &src) {
   if (this != &src) {
     wchar_t *block = NewBlock(src.len);
@@ -83,36 +109,58 @@ JString &JString::operator=(wchar_t const *src) {
 }
 
 JString &JString::operator=(char const *src) {
-  int n = src ? static_cast<int>(std::strlen(src)) : 0;
+  int n = NarrowLength(src);
   wchar_t *block = NewBlock(n);
   for (int i = 0; i < n; ++i) block[i] = WidenChar(src[i]);
   adopt(block, n);
   return *this;
 }
 
-// The narrow view ring: 20 buffers taken in turn, so a view stays valid until
-// 20 further views have been taken anywhere in the process.
-JString::operator char const *() const {
-  static char *ring[20];
-  static int ringSize[20];
-  static int next;
-  int slot = next;
-  next = (next + 1) % 20;
-  if (!ring[slot]) {
-    ring[slot] = static_cast<char *>(Malloc(64));
-    ringSize[slot] = 64;
-  }
-  if (ringSize[slot] < len + 1 || ringSize[slot] > 64) {
+// ---- the narrow view ring -----------------------------------------------------
+// 20 buffers taken in turn, so that a view stays valid until 20 further views
+// have been taken anywhere in the process. Used on the interface thread only.
+
+namespace {
+int const RING_SIZE = 20;
+int const RING_MIN_BYTES = 64;
+char *ring[RING_SIZE];
+int ringBytes[RING_SIZE];
+int ringNext;
+
+char *RingAlloc(int bytes) {
+  char *p = static_cast<char *>(Malloc(bytes));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+char *RingBuffer(int bytesNeeded) {
+  if (!ring[0])
+    for (int i = 0; i < RING_SIZE; ++i) {
+      ring[i] = RingAlloc(RING_MIN_BYTES);
+      ringBytes[i] = RING_MIN_BYTES;
+    }
+  int slot = ringNext;
+  ringNext = (ringNext + 1) % RING_SIZE;
+  // Long buffers go back to the small size, so one long text does not keep its block.
+  if (ringBytes[slot] < bytesNeeded || ringBytes[slot] > RING_MIN_BYTES) {
+    int bytes = bytesNeeded > RING_MIN_BYTES ? bytesNeeded : RING_MIN_BYTES;
+    char *fresh = RingAlloc(bytes);
     Free(ring[slot]);
-    ringSize[slot] = len + 1 > 64 ? len + 1 : 64;
-    ring[slot] = static_cast<char *>(Malloc(ringSize[slot]));
+    ring[slot] = fresh;
+    ringBytes[slot] = bytes;
   }
-  for (int i = 0; i <= len; ++i) ring[slot][i] = NarrowChar(text[i]);
   return ring[slot];
+}
+} // namespace
+
+JString::operator char const *() const {
+  char *view = RingBuffer(len + 1);
+  for (int i = 0; i <= len; ++i) view[i] = NarrowChar(text[i]);
+  return view;
 }
 
 void JString::getString(char *dst, int size) const {
-  if (size <= 0) return;
+  if (!dst || size <= 0) return;
   int n = len < size - 1 ? len : size - 1;
   for (int i = 0; i < n; ++i) dst[i] = NarrowChar(text[i]);
   dst[n] = 0;
@@ -125,24 +173,37 @@ void JString::clear() {
 
 void JString::blank(int n, wchar_t ch) { *this = JString(n, ch); }
 
-// Editing
+// ---- editing ------------------------------------------------------------------
+
+void JString::splice(int pos, int removeCount, wchar_t const *units, int n) {
+  int total = len - removeCount + n;
+  wchar_t *block = NewBlock(total);
+  std::memcpy(block, text, pos * sizeof(wchar_t));
+  if (n) std::memcpy(block + pos, units, n * sizeof(wchar_t));
+  std::memcpy(block + pos + n, text + pos + removeCount, (len - pos - removeCount) * sizeof(wchar_t));
+  adopt(block, total);
+}
 
 JString &JString::operator+=(JString const &s) {
-  if (!s.len) return *this;
-  int n = len + s.len;
-  wchar_t *block = NewBlock(n);
-  std::memcpy(block, text, len * sizeof(wchar_t));
-  std::memcpy(block + len, s.text, s.len * sizeof(wchar_t));
-  adopt(block, n);
+  if (s.len) splice(len, 0, s.text, s.len);
   return *this;
 }
 
-JString &JString::operator+=(wchar_t const *s) { return *this += JString(s); }
-JString &JString::operator+=(char const *s) { return *this += JString(s); }
+JString &JString::operator+=(wchar_t const *s) {
+  if (WideLength(s)) *this += JString(s);
+  return *this;
+}
+
+JString &JString::operator+=(char const *s) {
+  if (NarrowLength(s)) *this += JString(s);
+  return *this;
+}
+
 JString &JString::operator+=(wchar_t ch) {
   append(ch);
   return *this;
 }
+
 JString &JString::operator+=(char ch) {
   append(WidenChar(ch));
   return *this;
@@ -152,26 +213,18 @@ void JString::append(wchar_t ch) { insert(ch, len); }
 
 void JString::insert(wchar_t ch, int pos) {
   if (pos < 0 || pos > len) return;
-  wchar_t *block = NewBlock(len + 1);
-  std::memcpy(block, text, pos * sizeof(wchar_t));
-  block[pos] = ch;
-  std::memcpy(block + pos + 1, text + pos, (len - pos) * sizeof(wchar_t));
-  adopt(block, len + 1);
+  splice(pos, 0, &ch, 1);
 }
 
 void JString::insert(char const *s, int pos) {
   if (pos < 0 || pos > len) return;
   JString wide(s);
-  wchar_t *block = NewBlock(len + wide.len);
-  std::memcpy(block, text, pos * sizeof(wchar_t));
-  std::memcpy(block + pos, wide.text, wide.len * sizeof(wchar_t));
-  std::memcpy(block + pos + wide.len, text + pos, (len - pos) * sizeof(wchar_t));
-  adopt(block, len + wide.len);
+  if (wide.len) splice(pos, 0, wide.text, wide.len);
 }
 
 void JString::remove(int pos) {
   if (pos < 0 || pos >= len) return;
-  remove(pos, pos);
+  splice(pos, 1, nullptr, 0);
 }
 
 void JString::remove(int a, int b) {
@@ -183,25 +236,18 @@ void JString::remove(int a, int b) {
   if (a < 0) a = 0;
   if (b > len - 1) b = len - 1;
   if (b < 0 || b < a) return;
-  int n = len - (b - a + 1);
-  wchar_t *block = NewBlock(n);
-  std::memcpy(block, text, a * sizeof(wchar_t));
-  std::memcpy(block + a, text + b + 1, (len - b - 1) * sizeof(wchar_t));
-  adopt(block, n);
+  splice(a, b - a + 1, nullptr, 0);
 }
 
 void JString::trunc(int n) {
-  if (n < 0) n = 0;
-  if (n >= len) return;
-  wchar_t *block = NewBlock(n);
-  std::memcpy(block, text, n * sizeof(wchar_t));
-  adopt(block, n);
+  if (n < 0 || n >= len) return;
+  splice(n, len - n, nullptr, 0);
 }
 
 void JString::extract(JString const &src, int a, int b) { *this = src(a, b); }
 
 void JString::stompField(int start, int end, JString const &s) {
-  if (start < 0 || start >= len || end < 0 || end >= len || end < start) return;
+  if (start < 0 || start >= len || end < 0 || end >= len) return;
   for (int i = start, k = 0; i <= end; ++i, ++k) text[i] = k < s.len ? s.text[k] : L' ';
 }
 
@@ -217,26 +263,23 @@ int JString::replaceChar(wchar_t from, wchar_t to) {
 }
 
 int JString::removeChar(wchar_t ch) {
-  int n = countChar(ch);
-  if (!n) return 0;
-  wchar_t *block = NewBlock(len - n);
+  int removed = countChar(ch);
+  if (!removed) return 0;
+  wchar_t *block = NewBlock(len - removed);
   for (int i = 0, k = 0; i < len; ++i)
     if (text[i] != ch) block[k++] = text[i];
-  adopt(block, len - n);
-  return n;
+  adopt(block, len - removed);
+  return removed;
 }
 
 int JString::keepChars(CharTest test, bool invert) {
-  JString kept;
-  int removed = 0;
-  for (int i = 0; i < len; ++i) {
-    bool pass = test(text[i]) != 0;
-    if (pass != invert)
-      kept.append(text[i]);
-    else
-      ++removed;
-  }
-  if (removed) *this = kept;
+  if (!test || !len) return 0;
+  std::unique_ptr<wchar_t[]> kept(new wchar_t[len]);
+  int n = 0;
+  for (int i = 0; i < len; ++i)
+    if ((test(text[i]) != 0) != invert) kept[n++] = text[i];
+  int removed = len - n;
+  if (removed) *this = fromUnits(kept.get(), n);
   return removed;
 }
 
@@ -249,33 +292,37 @@ int JString::countChar(wchar_t ch) const {
 
 int JString::nonSpace() const { return len - countChar(L' '); }
 
-// Trimming and case
+// ---- trimming and case --------------------------------------------------------
+
+void JString::keepRange(int a, int b) {
+  if (a > 0 || b < len) *this = (*this)(a, b);
+}
 
 void JString::stripSpaces() {
   int a = 0, b = len;
-  while (a < b && std::iswspace(text[a])) ++a;
-  while (b > a && std::iswspace(text[b - 1])) --b;
-  if (a > 0 || b < len) *this = (*this)(a, b);
+  while (a < b && IsWhite(text[a])) ++a;
+  while (b > a && IsWhite(text[b - 1])) --b;
+  keepRange(a, b);
 }
 
 void JString::stripTrailing() {
   int b = len;
-  while (b > 0 && std::iswspace(text[b - 1])) --b;
-  trunc(b);
+  while (b > 0 && IsWhite(text[b - 1])) --b;
+  keepRange(0, b);
 }
 
 void JString::stripChar(wchar_t ch) {
   int a = 0, b = len;
   while (a < b && text[a] == ch) ++a;
   while (b > a && text[b - 1] == ch) --b;
-  if (a > 0 || b < len) *this = (*this)(a, b);
+  keepRange(a, b);
 }
 
 void JString::stripChars(wchar_t const *set) {
   int a = 0, b = len;
-  while (a < b && std::wcschr(set, text[a]) && text[a]) ++a;
-  while (b > a && std::wcschr(set, text[b - 1]) && text[b - 1]) --b;
-  if (a > 0 || b < len) *this = (*this)(a, b);
+  while (a < b && InSet(text[a], set)) ++a;
+  while (b > a && InSet(text[b - 1], set)) --b;
+  keepRange(a, b);
 }
 
 bool JString::beginsWith(JString const &s, bool caseSensitive) const {
@@ -290,26 +337,24 @@ bool JString::endsWith(JString const &s, bool caseSensitive) const {
 
 bool JString::trim(JString const &s, bool caseSensitive) {
   if (!endsWith(s, caseSensitive)) return false;
-  trunc(len - s.len);
+  keepRange(0, len - s.len);
   return true;
 }
 
 bool JString::skip(JString const &s, bool caseSensitive) {
   if (!beginsWith(s, caseSensitive)) return false;
-  *this = (*this)(s.len, -1);
+  keepRange(s.len, len);
   return true;
 }
 
-void JString::toUpper() {
-  for (int i = 0; i < len; ++i) text[i] = static_cast<wchar_t>(std::towupper(text[i]));
-}
-void JString::toLower() {
-  for (int i = 0; i < len; ++i) text[i] = static_cast<wchar_t>(std::towlower(text[i]));
-}
+void JString::toUpper() { toUpper(0); }
+void JString::toLower() { toLower(0); }
+
 void JString::toUpper(int from) {
   if (from < 0 || from >= len) return;
   for (int i = from; i < len; ++i) text[i] = static_cast<wchar_t>(std::towupper(text[i]));
 }
+
 void JString::toLower(int from) {
   if (from < 0 || from >= len) return;
   for (int i = from; i < len; ++i) text[i] = static_cast<wchar_t>(std::towlower(text[i]));
@@ -317,12 +362,13 @@ void JString::toLower(int from) {
 
 void JString::capitalizeFirstChars() {
   for (int i = 0; i < len; ++i) {
-    bool first = i == 0 || std::iswspace(text[i - 1]);
+    bool first = i == 0 || IsWhite(text[i - 1]);
     text[i] = static_cast<wchar_t>(first ? std::towupper(text[i]) : std::towlower(text[i]));
   }
 }
 
-// Searching, substrings, splitting
+// ---- searching, substrings, splitting ------------------------------------------
+// Searches see the text up to its first 0 unit.
 
 int JString::find(JString const &s) const {
   int n = WideLength(s.text), m = WideLength(text);
@@ -333,33 +379,26 @@ int JString::find(JString const &s) const {
 }
 
 int JString::findChar(wchar_t ch) const {
-  for (int i = 0; i < len; ++i)
-    if (text[i] == ch) return i;
-  return -1;
+  wchar_t const *p = std::wcschr(text, ch);
+  return ch && p ? static_cast<int>(p - text) : -1;
 }
 
 int JString::findLast(wchar_t ch) const {
-  for (int i = len - 1; i >= 0; --i)
-    if (text[i] == ch) return i;
-  return -1;
+  wchar_t const *p = std::wcsrchr(text, ch);
+  return ch && p ? static_cast<int>(p - text) : -1;
 }
 
 JString JString::operator()(int a, int b) const {
   if (a < 0) a = 0;
   if (a > len) a = len;
   if (b < 0 || b > len) b = len;
-  JString out;
-  if (b <= a) return out;
-  wchar_t *block = NewBlock(b - a);
-  std::memcpy(block, text + a, (b - a) * sizeof(wchar_t));
-  out.adopt(block, b - a);
-  return out;
+  return b <= a ? JString() : fromUnits(text + a, b - a);
 }
 
 JString JString::replace(JString const &s, JString const &with) const {
   int at = find(s);
   if (at < 0) return *this;
-  return (*this)(0, at) + with + (*this)(at + s.len, -1);
+  return (*this)(0, at) + with + (*this)(at + WideLength(s.text), -1);
 }
 
 JString JString::replaceToken(JString const &s, JString const &with) const { return replace(s, with); }
@@ -368,12 +407,10 @@ JArray<JString> JString::split(wchar_t sep, bool strip) const {
   JArray<JString> pieces;
   int start = 0;
   for (int i = 0; i <= len; ++i) {
-    if (i == len || text[i] == sep) {
-      JString piece = (*this)(start, i);
-      if (strip) piece.stripSpaces();
-      pieces.add(piece);
-      start = i + 1;
-    }
+    if (i < len && text[i] != sep) continue;
+    JString &piece = pieces.add((*this)(start, i));
+    if (strip) piece.stripSpaces();
+    start = i + 1;
   }
   return pieces;
 }
@@ -382,15 +419,15 @@ JArray<JString> JString::splitTokens() const {
   JArray<JString> tokens;
   int i = 0;
   while (i < len) {
-    while (i < len && std::iswspace(text[i])) ++i;
+    while (i < len && IsWhite(text[i])) ++i;
     int start = i;
-    while (i < len && !std::iswspace(text[i])) ++i;
+    while (i < len && !IsWhite(text[i])) ++i;
     if (i > start) tokens.add((*this)(start, i));
   }
   return tokens;
 }
 
-// Comparison
+// ---- comparison ---------------------------------------------------------------
 
 bool JString::operator==(JString const &s) const { return CompareUnits(text, s.text) == 0; }
 bool JString::operator==(wchar_t const *s) const { return CompareUnits(text, s ? s : L"") == 0; }
@@ -401,20 +438,21 @@ bool JString::operator>(JString const &s) const { return CompareUnits(text, s.te
 bool JString::operator>=(JString const &s) const { return CompareUnits(text, s.text) >= 0; }
 int JString::operator-(JString const &s) const { return CompareUnits(text, s.text); }
 
-// Formatting
+// ---- formatting -----------------------------------------------------------------
 
 int JString::set(char const *fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  _vsprint(fmt, args);
+  _vsprint(fmt ? fmt : "", args);
   va_end(args);
   return len;
 }
 
+// Wide formats are narrowed, and cut at 1000 units.
 int JString::set(wchar_t const *fmt, ...) {
   char narrow[1001];
   int n = 0;
-  for (; fmt[n] && n < 1000; ++n) narrow[n] = NarrowChar(fmt[n]);
+  for (; fmt && fmt[n] && n < 1000; ++n) narrow[n] = NarrowChar(fmt[n]);
   narrow[n] = 0;
   va_list args;
   va_start(args, fmt);
@@ -427,14 +465,14 @@ void JString::append(char const *fmt, ...) {
   JString more;
   va_list args;
   va_start(args, fmt);
-  more._vsprint(fmt, args);
+  more._vsprint(fmt ? fmt : "", args);
   va_end(args);
   *this += more;
 }
 
 void JString::_stompField(int start, int end, char const *fmt, va_list args) {
   JString field;
-  field._vsprint(fmt, args);
+  field._vsprint(fmt ? fmt : "", args);
   stompField(start, end, field);
 }
 
@@ -445,8 +483,13 @@ void JString::stompField(int start, int end, char const *fmt, ...) {
   va_end(args);
 }
 
-// The binary string form: int32 length n, then n + 1 units whose last is the
-// terminator: 0, or 1 when the text ends at its first 0 unit.
+// ---- the binary string form -------------------------------------------------------
+// int32 length n, then n + 1 units whose last is the terminator: 0, or 1 when
+// the text ends at its first 0 unit.
+
+namespace {
+int const MAX_STORED_LENGTH = 1000000;
+}
 
 void JString::write(JFile &file) const {
   int n = len;
@@ -457,7 +500,7 @@ void JString::write(JFile &file) const {
 void JString::read(JFile &file) {
   int n = 0;
   file.read(&n, 4, false);
-  if (static_cast<unsigned>(n) > 1000000u)
+  if (static_cast<unsigned>(n) > static_cast<unsigned>(MAX_STORED_LENGTH))
     throw TavikException(1, "Invalid length=%d in JString::read()\nFile %S offset=%d.", n, &file.getPath(),
                          file.getPos());
   wchar_t *block = NewBlock(n);
@@ -485,29 +528,48 @@ void JString::IO(JFile &file) {
     write(file);
 }
 
-// JStringBuff
+// ---- JStringBuff --------------------------------------------------------------------
+
+namespace {
+int const BUFF_START_UNITS = 128;
+}
 
 JStringBuff::JStringBuff()
-    : buffer(static_cast<wchar_t *>(Malloc(128 * sizeof(wchar_t)))), capacity(128), count(0), mark(0) {}
+    : buffer(static_cast<wchar_t *>(Malloc(BUFF_START_UNITS * sizeof(wchar_t)))), capacity(BUFF_START_UNITS),
+      count(0), mark(0) {
+  if (!buffer) throw std::bad_alloc();
+}
 
 JStringBuff::~JStringBuff() { Free(buffer); }
 
+// On failure the buffer and its contents stay as they were.
 void JStringBuff::verifyBuffer(int n) {
   if (capacity >= n) return;
-  while (capacity < n) capacity *= 2;
-  buffer = static_cast<wchar_t *>(Realloc(buffer, capacity * sizeof(wchar_t)));
+  long long grown = capacity > 0 ? capacity : 1;
+  while (grown < n) grown *= 2;
+  if (grown > INT_MAX) grown = INT_MAX;
+  if (static_cast<unsigned long long>(grown) > SIZE_MAX / sizeof(wchar_t)) throw std::bad_alloc();
+  void *bigger = Realloc(buffer, static_cast<size_t>(grown) * sizeof(wchar_t));
+  if (!bigger) throw std::bad_alloc();
+  buffer = static_cast<wchar_t *>(bigger);
+  capacity = static_cast<int>(grown);
+}
+
+void JStringBuff::reserveMore(int n) {
+  if (n > INT_MAX - count) throw std::bad_alloc();
+  verifyBuffer(count + n);
 }
 
 void JStringBuff::append(wchar_t const *p, int n) {
-  if (n <= 0) return;
-  verifyBuffer(count + n);
+  if (n <= 0 || !p) return;
+  reserveMore(n);
   std::memcpy(buffer + count, p, n * sizeof(wchar_t));
   count += n;
 }
 
 void JStringBuff::append(char const *p, int n) {
-  if (n <= 0) return;
-  verifyBuffer(count + n);
+  if (n <= 0 || !p) return;
+  reserveMore(n);
   for (int i = 0; i < n; ++i) buffer[count + i] = WidenChar(p[i]);
   count += n;
 }
@@ -516,17 +578,24 @@ JStringBuff &JStringBuff::operator+=(wchar_t const *p) {
   append(p, WideLength(p));
   return *this;
 }
+
 JStringBuff &JStringBuff::operator+=(char const *p) {
-  append(p, p ? static_cast<int>(std::strlen(p)) : 0);
+  append(p, NarrowLength(p));
   return *this;
 }
+
 JStringBuff &JStringBuff::operator+=(JString const &s) {
   append(static_cast<wchar_t *>(s), s.length());
   return *this;
 }
-JStringBuff &JStringBuff::operator+=(JString const *s) { return *this += *s; }
+
+JStringBuff &JStringBuff::operator+=(JString const *s) {
+  if (s) *this += *s;
+  return *this;
+}
+
 JStringBuff &JStringBuff::operator+=(wchar_t ch) {
-  if (count == capacity) verifyBuffer(capacity * 2);
+  reserveMore(1);
   buffer[count++] = ch;
   return *this;
 }
@@ -535,7 +604,7 @@ void JStringBuff::padField(int width, wchar_t ch, bool leftJustify) {
   int field = count - mark;
   if (field >= width) return;
   int pad = width - field;
-  verifyBuffer(count + pad);
+  reserveMore(pad);
   if (leftJustify) {
     for (int i = 0; i < pad; ++i) buffer[count + i] = ch;
   } else {
@@ -545,7 +614,19 @@ void JStringBuff::padField(int width, wchar_t ch, bool leftJustify) {
   count += pad;
 }
 
-// Free functions
+JString JStringBuff::toString() const { return JString::fromUnits(buffer, count); }
+
+// One log call for the whole line, so other threads' lines do not cut into it.
+void JStringBuff::print() const {
+  JStringBuff line;
+  line += L'\'';
+  line.append(buffer, count);
+  line += L"'\n";
+  JString text = line.toString();
+  LogPrintf("%S", &text);
+}
+
+// ---- free functions on texts ------------------------------------------------------------
 
 JString operator+(JString const &a, JString const &b) {
   JString joined(a);
@@ -557,14 +638,17 @@ JString ToUpper(JString s) {
   s.toUpper();
   return s;
 }
+
 JString ToLower(JString s) {
   s.toLower();
   return s;
 }
+
 JString StripSpaces(JString s) {
   s.stripSpaces();
   return s;
 }
+
 JString CapitalizeFirstChars(JString s) {
   s.capitalizeFirstChars();
   return s;
@@ -576,27 +660,27 @@ JString InsertLF(JString const &s) {
     if (s[i] == 10) out += static_cast<wchar_t>(13);
     out += s[i];
   }
-  JString result(out.getLength(), 0);
-  std::memcpy(static_cast<wchar_t *>(result), out.getBuff(), out.getLength() * sizeof(wchar_t));
-  return result;
+  return out.toString();
 }
 
+// Every non-overlapping occurrence, left to right, in one pass.
 int ReplaceToken(JString &text, JString const &s, JString const &with) {
-  if (s.isNull()) return 0;
-  JString out;
-  int n = 0, i = 0;
+  int n = s.length();
+  if (!n) return 0;
+  wchar_t const *units = text;
+  JStringBuff out;
+  int replaced = 0, i = 0;
   while (i < text.length()) {
-    if (i + s.length() <= text.length() &&
-        !std::wmemcmp(static_cast<wchar_t *>(text) + i, static_cast<wchar_t *>(s), s.length())) {
+    if (i + n <= text.length() && !std::wmemcmp(units + i, static_cast<wchar_t *>(s), n)) {
       out += with;
-      i += s.length();
-      ++n;
+      i += n;
+      ++replaced;
     } else {
-      out += text[i++];
+      out += units[i++];
     }
   }
-  if (n) text = out;
-  return n;
+  if (replaced) text = out.toString();
+  return replaced;
 }
 
 int LookupIndex(JArray<JString> const &list, JString const &s) {
@@ -606,7 +690,7 @@ int LookupIndex(JArray<JString> const &list, JString const &s) {
 }
 
 int _SafeCopy(char *dst, JString const &s, int size) {
-  if (size <= 0) return 0;
+  if (!dst || size <= 0) return 0;
   int n = s.length() < size - 1 ? s.length() : size - 1;
   for (int i = 0; i < n; ++i) dst[i] = NarrowChar(s[i]);
   dst[n] = 0;
@@ -614,7 +698,7 @@ int _SafeCopy(char *dst, JString const &s, int size) {
 }
 
 int _SafeCopy(char *dst, char const *src, int size) {
-  if (size <= 0) return 0;
+  if (!dst || size <= 0) return 0;
   int n = 0;
   for (; src && src[n] && n < size - 1; ++n) dst[n] = src[n];
   dst[n] = 0;
@@ -622,9 +706,176 @@ int _SafeCopy(char *dst, char const *src, int size) {
 }
 
 int _strcmp(wchar_t const *a, char const *b) {
+  if (!a) a = L"";
+  if (!b) b = "";
   for (;; ++a, ++b) {
     int ua = static_cast<unsigned short>(*a), ub = static_cast<unsigned short>(WidenChar(*b));
     if (ua != ub) return ua - ub;
     if (!ua) return 0;
   }
+}
+
+// ---- small predicates on narrow texts -------------------------------------------------
+
+bool HasLower(char const *s) {
+  for (; s && *s; ++s)
+    if (std::islower(static_cast<unsigned char>(*s))) return true;
+  return false;
+}
+
+bool HasUpper(char const *s) {
+  for (; s && *s; ++s)
+    if (std::isupper(static_cast<unsigned char>(*s))) return true;
+  return false;
+}
+
+int FirstChar(char const *s, char const *set) {
+  for (int i = 0; s && s[i]; ++i)
+    if (InSet(s[i], set)) return i;
+  return -1;
+}
+
+int strcount(char const *s, char const *set) {
+  int n = 0;
+  for (; s && *s; ++s)
+    if (InSet(*s, set)) ++n;
+  return n;
+}
+
+bool strlast(char const *s, char const *set) {
+  int n = NarrowLength(s);
+  return n > 0 && InSet(s[n - 1], set);
+}
+
+int strip_spaces(char *s) {
+  if (!s) return 0;
+  int a = 0, b = NarrowLength(s);
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  std::memmove(s, s + a, b - a);
+  s[b - a] = 0;
+  return b - a;
+}
+
+// ---- thousands separators -----------------------------------------------------------------
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A ',' right of the characters 4, 7, 10, ... counted from the right end of
+// the first `partLength` characters; a non-digit there gets none, and
+// `stopAtNonDigit` ends the insertion there. Stops when the text would no
+// longer fit in `size` bytes with its terminator.
+void InsertSeparators(char *text, int size, int partLength, bool stopAtNonDigit) {
+  int length = NarrowLength(text);
+  for (int k = 4; k <= partLength; k += 3) {
+    int at = partLength - k;
+    if (!IsDigit(text[at])) {
+      if (stopAtNonDigit) return;
+      continue;
+    }
+    if (length + 2 > size) return;
+    std::memmove(text + at + 2, text + at + 1, length - at); // moves the terminator too
+    text[at + 1] = ',';
+    ++length;
+  }
+}
+} // namespace
+
+void InsertCommas(char *digits, int size) {
+  if (!digits) return;
+  InsertSeparators(digits, size, NarrowLength(digits), false);
+}
+
+void InsertFloatCommas(char *number, int size) {
+  if (!number) return;
+  int part = 0;
+  while (number[part] && (IsDigit(number[part]) || number[part] == '+' || number[part] == '-')) ++part;
+  InsertSeparators(number, size, part, true);
+}
+
+// ---- the fixed-width field parser ------------------------------------------------------------
+
+namespace {
+int const MAX_SPLIT_FIELD = 1023;
+
+bool IsSplitLetter(char c) { return std::strchr("Sscduf", c) != nullptr && c; }
+
+void StoreField(char letter, char size, char const *field, va_list &args) {
+  switch (letter) {
+  case 'S': *va_arg(args, JString *) = field; break;
+  case 's': std::strcpy(va_arg(args, char *), field); break;
+  case 'c': *va_arg(args, char *) = field[0]; break;
+  case 'd':
+    if (size == 'H')
+      *va_arg(args, long long *) = std::strtoll(field, nullptr, 10);
+    else if (size == 'l')
+      *va_arg(args, long *) = static_cast<long>(std::strtoll(field, nullptr, 10));
+    else
+      *va_arg(args, int *) = static_cast<int>(std::strtoll(field, nullptr, 10));
+    break;
+  case 'u':
+    if (size == 'l')
+      *va_arg(args, unsigned long *) = static_cast<unsigned long>(std::strtoull(field, nullptr, 10));
+    else
+      *va_arg(args, unsigned int *) = static_cast<unsigned int>(std::strtoull(field, nullptr, 10));
+    break;
+  case 'f': *va_arg(args, double *) = std::strtod(field, nullptr); break;
+  }
+}
+} // namespace
+
+int _splitf(char const *data, char const *fmt, va_list args) {
+  if (!data || !fmt) return 0;
+  va_list ap;
+  va_copy(ap, args);
+  int made = 0;
+  char field[MAX_SPLIT_FIELD + 1];
+  for (char const *f = fmt; *f; ++f) {
+    if (*f != '%' || f[1] == '%') {
+      if (*f == '%') ++f; // "%%" meets one '%'
+      if (*data != *f) {
+        va_end(ap);
+        return 0;
+      }
+      ++data;
+      continue;
+    }
+    ++f;
+    int width = 1;
+    if (*f == '*') {
+      width = va_arg(ap, int);
+      ++f;
+    } else if (IsDigit(*f)) {
+      width = 0;
+      for (; IsDigit(*f); ++f)
+        if (width < INT_MAX / 10) width = width * 10 + (*f - '0');
+    }
+    char size = 0;
+    if (*f && std::strchr("HlhL", *f)) size = *f++;
+    char letter = *f;
+    if (!letter) break; // the format ends inside a conversion
+    // The field is consumed whole; only its first 1023 characters are kept.
+    int taken = 0;
+    while (taken < width && data[taken]) ++taken;
+    int kept = taken < MAX_SPLIT_FIELD ? taken : MAX_SPLIT_FIELD;
+    std::memcpy(field, data, kept);
+    field[kept] = 0;
+    data += taken;
+    ++made;
+    if (!IsSplitLetter(letter))
+      ErrorBox(ERRCODE(1, 1027), "Unknown case '%c' in JString::_vsprint().", letter);
+    else if (size != 'h')
+      StoreField(letter, size, field, ap);
+  }
+  va_end(ap);
+  return made;
+}
+
+int splitf(char const *data, char const *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  int made = _splitf(data, fmt, args);
+  va_end(args);
+  return made;
 }

@@ -2,34 +2,52 @@
 // and elements are moved by their bytes, never copied and destroyed.
 #pragma once
 #include <tavik/jmemory.h>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 TAVIK_API void Fatal(char const *source, int line, char const *fmt, ...);
 
+// A throwing element constructor leaves the storage half built: that is a
+// programming error, and the program ends with this place and text.
+[[noreturn]] inline void JArrayConstructionFailed() {
+  Fatal("jarray.h", 22, "operator delete called");
+  std::abort(); // Fatal does not return
+}
+
 template <class T> class JArray {
 public:
   int capacity;
-  int count;
-  T *items;
+  int count; // -1 after destruction
+  T *items;  // null while the capacity is 0
 
-  explicit JArray(int n = 0) : capacity(n), count(n), items(static_cast<T *>(Calloc(n, sizeof(T)))) {
-    constructDefault(0, n);
+  explicit JArray(int n = 0) : capacity(n > 0 ? n : 0), count(capacity), items(allocate(capacity)) {
+    constructDefault(count);
   }
-  JArray(JArray const &src) : capacity(0), count(0), items(nullptr) { copyFrom(src); }
+  // Copies carry no spare capacity.
+  JArray(JArray const &src) : capacity(src.count > 0 ? src.count : 0), count(capacity), items(allocate(capacity)) {
+    for (int i = 0; i < count; ++i) construct(items + i, src.items[i]);
+  }
   ~JArray() {
     destroyAll();
     Free(items);
     items = nullptr;
     count = -1;
   }
+  // The copy is made before the old contents go, so a source that lives
+  // inside one of our elements stays readable, and a failure keeps them.
   JArray &operator=(JArray const &src) {
     if (this == &src) return *this;
+    JArray copy(src);
     destroyAll();
     Free(items);
-    items = nullptr;
-    capacity = count = 0;
-    copyFrom(src);
+    capacity = copy.capacity;
+    count = copy.count;
+    items = copy.items;
+    copy.capacity = copy.count = 0;
+    copy.items = nullptr;
     return *this;
   }
 
@@ -43,9 +61,14 @@ public:
     // The new element may be one of ours: copy it aside before the storage moves.
     alignas(T) unsigned char spare[sizeof(T)];
     T *copy = construct(reinterpret_cast<T *>(spare), item);
-    grow(count + 1);
+    try {
+      grow(count + 1);
+    } catch (...) {
+      copy->~T();
+      throw;
+    }
     std::memmove(static_cast<void *>(items + index + 1), static_cast<void *>(items + index),
-                 (count - index) * sizeof(T));
+                 static_cast<size_t>(count - index) * sizeof(T));
     std::memcpy(static_cast<void *>(items + index), static_cast<void *>(copy), sizeof(T));
     ++count;
     return items[index];
@@ -54,7 +77,7 @@ public:
   void remove(int index) {
     items[index].~T();
     std::memmove(static_cast<void *>(items + index), static_cast<void *>(items + index + 1),
-                 (count - index - 1) * sizeof(T));
+                 static_cast<size_t>(count - index - 1) * sizeof(T));
     --count;
   }
 
@@ -72,13 +95,21 @@ public:
     count = 0;
   }
 
+  // The old contents are not kept. When the storage cannot be had, the array
+  // is left empty on its old storage.
   void resize(int n, bool setCount = false) {
     destroyAll();
+    count = 0;
+    if (n < 0) n = 0;
+    size_t bytes = bytesFor(n);
+    void *storage = Realloc(items, bytes);
+    if (n && !storage) throw std::bad_alloc();
+    items = static_cast<T *>(storage);
     capacity = n;
-    count = setCount ? n : 0;
-    items = static_cast<T *>(Realloc(items, static_cast<size_t>(n) * sizeof(T)));
-    if (items) std::memset(static_cast<void *>(items), 0, static_cast<size_t>(n) * sizeof(T));
-    constructDefault(0, count);
+    if (items) std::memset(static_cast<void *>(items), 0, bytes);
+    if (!setCount) return;
+    constructDefault(n);
+    count = n;
   }
 
   typedef int (*CompareFn)(T const *, T const *);
@@ -87,7 +118,10 @@ public:
     sort(0, count - 1, compare);
   }
 
+  // Quicksort with the middle element as pivot; the order of equal elements
+  // follows from these exact steps, and callers rely on it.
   void sort(int first, int last, CompareFn compare) {
+    if (first >= last) return;
     alignas(T) unsigned char pivotBytes[sizeof(T)];
     T *pivot = construct(reinterpret_cast<T *>(pivotBytes), items[(first + last) / 2]);
     int j = first, i = last;
@@ -105,35 +139,44 @@ public:
   }
 
 private:
+  static size_t bytesFor(long long n) {
+    if (n < 0 || static_cast<unsigned long long>(n) > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    return static_cast<size_t>(n) * sizeof(T);
+  }
+  static T *allocate(int n) {
+    if (!n) return nullptr;
+    void *storage = Calloc(static_cast<size_t>(n), sizeof(T));
+    if (!storage) throw std::bad_alloc();
+    return static_cast<T *>(storage);
+  }
   static T *construct(T *where, T const &from) {
     try {
       return new (where) T(from);
     } catch (...) {
-      Fatal(__FILE__, 22, "operator delete called");
-      return where;
+      JArrayConstructionFailed();
     }
   }
-  void constructDefault(int from, int to) {
-    for (int i = from; i < to; ++i) {
+  void constructDefault(int n) {
+    for (int i = 0; i < n; ++i) {
       try {
         new (items + i) T();
       } catch (...) {
-        Fatal(__FILE__, 22, "operator delete called");
+        JArrayConstructionFailed();
       }
     }
   }
   void destroyAll() {
     for (int i = 0; i < count; ++i) items[i].~T();
   }
+  // Twice the new count; on failure the storage and elements stay as they were.
   void grow(int newCount) {
     if (newCount <= capacity) return;
-    capacity = 2 * newCount;
-    items = static_cast<T *>(Realloc(items, static_cast<size_t>(capacity) * sizeof(T)));
-  }
-  void copyFrom(JArray const &src) {
-    capacity = count = src.count > 0 ? src.count : 0;
-    items = static_cast<T *>(Calloc(capacity, sizeof(T)));
-    for (int i = 0; i < count; ++i) construct(items + i, src.items[i]);
+    long long wanted = 2LL * newCount;
+    if (wanted > INT_MAX) wanted = INT_MAX;
+    void *storage = Realloc(items, bytesFor(wanted));
+    if (!storage) throw std::bad_alloc();
+    items = static_cast<T *>(storage);
+    capacity = static_cast<int>(wanted);
   }
   static void swapBytes(T *a, T *b) {
     if (a == b) return;

@@ -20,6 +20,9 @@ public:
   JString &operator=(wchar_t const *src);
   JString &operator=(char const *src);
 
+  // A text of the n units at `units` (not terminated; may hold 0 units).
+  static JString fromUnits(wchar_t const *units, int n);
+
   int length() const { return len; }
   bool isNull() const { return len == 0; }
   bool notNull() const { return len > 0; }
@@ -74,6 +77,7 @@ public:
   // Searching, substrings, splitting
   int find(JString const &s) const;
   int hasSub(JString const &s) const { return find(s); }
+  // findChar and findLast see the text up to its first 0 unit, as find does.
   int findChar(wchar_t ch) const;
   int findLast(wchar_t ch) const;
   JString operator()(int a, int b) const;
@@ -110,6 +114,9 @@ private:
   wchar_t *text;
   int len;
   void adopt(wchar_t *block, int n);
+  // Replaces removeCount units at pos by the n units at `units`, in a new exact block.
+  void splice(int pos, int removeCount, wchar_t const *units, int n);
+  void keepRange(int a, int b);
 };
 
 // The formatter's buffer: doubling capacity, not terminated.
@@ -132,9 +139,12 @@ public:
   void padField(int width, wchar_t ch, bool leftJustify);
   wchar_t *getBuff() const { return buffer; }
   int getLength() const { return count; }
+  JString toString() const;
+  // The contents between quotes, as one line of the log.
   void print() const;
 
 private:
+  void reserveMore(int n);
   wchar_t *buffer;
   int capacity;
   int count;
@@ -160,6 +170,9 @@ TAVIK_API bool strlast(char const *s, char const *set);
 TAVIK_API int strip_spaces(char *s);
 TAVIK_API void InsertCommas(char *digits, int size);
 TAVIK_API void InsertFloatCommas(char *number, int size);
+// Reads fixed-width fields ("%2d%5s%*S"): returns the number of conversions,
+// 0 when a literal character of the format does not match. A field keeps at
+// most its first 1023 characters, so a "%s" buffer of 1024 bytes always suffices.
 TAVIK_API int splitf(char const *data, char const *fmt, ...);
 TAVIK_API int _splitf(char const *data, char const *fmt, va_list args);
 
