@@ -491,7 +491,12 @@ namespace {
 int const MAX_STORED_LENGTH = 1000000;
 }
 
+// A text longer than a reader accepts would make the rest of the file
+// unreadable: refuse it before anything is written.
 void JString::write(JFile &file) const {
+  if (len > MAX_STORED_LENGTH)
+    throw TavikException(1, "Invalid length=%d in JString::write()\nFile %S offset=%d.", len, &file.getPath(),
+                         file.getPos());
   int n = len;
   file.write(&n, 4);
   file.write(text, (len + 1) * sizeof(wchar_t));

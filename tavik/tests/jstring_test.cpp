@@ -55,6 +55,25 @@ TEST(JStringFile, WritesLengthUnitsAndTerminator) {
   }
 }
 
+TEST(JStringFile, RefusesToWriteWhatNoReaderAccepts) {
+  TempDir tmp;
+  JFile f;
+  f.open(tmp.file(L"long.bin").c_str(), L"wb");
+  JString("x").write(f);
+  JString(1000000, L'a').write(f); // the longest readable text is written
+  try {
+    JString(1000001, L'a').write(f);
+    ADD_FAILURE() << "no exception";
+  } catch (TavikException &e) {
+    EXPECT_EQ(e.kind, 1);
+    std::string expected = "Invalid length=1000001 in JString::write()\nFile " + Narrow(W(f.getPath())) +
+                           " offset=" + std::to_string(8 + 2000006) + ".";
+    EXPECT_EQ(Narrow(ExceptionText(e)), expected);
+  }
+  f.close();
+  EXPECT_EQ(ReadFileBytes(tmp.file(L"long.bin")).size(), 8u + 2000006u); // nothing of the long text
+}
+
 TEST(JStringFile, ReadsStoredTexts) {
   std::vector<unsigned> million(1000000, 'x');
   struct Case {
