@@ -3,6 +3,9 @@
 //
 // Table file: the toolkit file header (typeName, version 1, sub-version 0),
 // an int32 row count, then the rows, each with its record's own version.
+//
+// T needs a default constructor giving its reset values, a free function
+// IO(JFile &, T *), and T::minFileBytes, the smallest form of a row on file.
 #pragma once
 #include <sampleio/sampleio.h>
 #include <tavik/jarray.h>
@@ -18,7 +21,7 @@ public:
 
   // Sorts, then lets every group of rows with equal keys share what it must.
   void updateSecondaryFields() override;
-  // Numbers the groups and gives every row its group (setGroupsOfRows).
+  // Gives every row its group (setGroupsOfRows) for the editor's table window.
   void update(JTableWin *win) override;
   // Loads fileName when it exists, else empties the table.
   void load() override;
@@ -63,7 +66,8 @@ template <class T> void JFileTable<T>::updateSecondaryFields() {
 }
 
 template <class T> void JFileTable<T>::update(JTableWin *) {
-  // The table window asks for its cells itself; here the rows get their group shading.
+  // The window's refresh to numEntry() rows joins here once the table window
+  // exists; until then the rows get their group shading only.
   setGroupsOfRows();
 }
 
