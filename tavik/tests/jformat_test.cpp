@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tavik/jdebug.h>
 #include <tavik/jformat.h>
 #include <testsupport/boxes.h>
 #include <cstdlib>
@@ -8,6 +9,28 @@
 namespace {
 
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
+
+// What the log of this process holds from `offset` on.
+std::string LogFrom(LONGLONG offset) {
+  HANDLE h = CreateFileW(JDebug::getLogFileName(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "(no log)";
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+  std::string out;
+  char buffer[4096];
+  DWORD n;
+  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
+  CloseHandle(h);
+  return out;
+}
+
+LONGLONG LogSize() {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  GetFileAttributesExW(JDebug::getLogFileName(), GetFileExInfoStandard, &data);
+  return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
 
 } // namespace
 
@@ -85,6 +108,15 @@ TEST(JFormatSpec, LongTextsAreCutToTheirFields) {
   EXPECT_EQ(std::string(spec.sub), std::string(100, 'b'));
   EXPECT_EQ(std::string(spec.suffix), std::string(100, 'c'));
   EXPECT_EQ(std::string(spec.format), "%{" + std::string(98, 'b'));
+}
+
+TEST(JFormatSpec, PrintFormatWritesTheRecordToTheLog) {
+  JFormatSpec spec;
+  spec.parseFormat("Total: %-8.2{x}f kg");
+  LONGLONG before = LogSize();
+  spec.printFormat();
+  EXPECT_EQ(LogFrom(before), "prefix='Total: ' format='%-8.2{x}f' left=1 sign=0 width=8 prec=2 mod=' ' fmt='f' "
+                             "off=15 pad=' ' suffix=' kg' sub='x'\r\n");
 }
 
 TEST(JFormatSpec, IsAPlainRecord) {
