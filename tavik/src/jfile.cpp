@@ -1,12 +1,42 @@
 #include <tavik/jfile.h>
 #include <tavik/jexception.h>
+#include <tavik/jmacro.h>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <direct.h>
 #include <io.h>
 #include <stdlib.h>
+#include <string>
+#include <sys/utime.h>
 
+namespace {
+
+// Paths are kept in buffers of MAX_PATH units, the terminator included.
+void CheckPathLength(JString const &path) {
+  if (path.length() >= MAX_PATH)
+    throw TavikException(1, "Path \"%S\" is too long (at most %d characters).", &path, MAX_PATH - 1);
+}
+
+// Only a '[' can start a macro; texts without one need no pass.
+JString ExpandPath(wchar_t const *path) {
+  if (!std::wcschr(path, L'[')) return JString(path);
+  return ReplaceMacros(path);
+}
+
+void WriteNarrow(JFile &f, JString const &text) {
+  std::string bytes(static_cast<size_t>(text.length()), '\0');
+  for (int i = 0; i < text.length(); ++i) bytes[i] = NarrowChar(text[i]);
+  f.write(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+void WriteRepeated(JFile &f, char ch, int count) {
+  if (count <= 0) return;
+  std::string bytes(static_cast<size_t>(count), ch);
+  f.write(bytes.data(), static_cast<unsigned>(count));
+}
+
+} // namespace
 
 JFile::JFile() : ioMode(0), stream(nullptr), ownBuffer(nullptr) {}
 
@@ -14,6 +44,7 @@ JFile::JFile(wchar_t const *path) : JFile() { setFileName(path); }
 
 JFile::JFile(JString const &folder, JString const &name) : JFile() { setFileName(folder, name); }
 
+// A copy takes the names and the IO mode; the stream stays with its owner.
 JFile::JFile(JFile const &src)
     : ioMode(src.ioMode), fullPath(src.fullPath), drive(src.drive), dir(src.dir), ext(src.ext),
       prefix(src.prefix), filename(src.filename), stream(nullptr), ownBuffer(nullptr) {}
@@ -33,23 +64,41 @@ JFile &JFile::operator=(JFile const &src) {
 
 JFile::~JFile() { close(); }
 
+void JFile::clearNameParts() {
+  fullPath.clear();
+  drive.clear();
+  dir.clear();
+  ext.clear();
+  prefix.clear();
+  filename.clear();
+}
+
 void JFile::setFileName(wchar_t const *path) {
   close();
   ioMode = 0;
   if (!path || !*path) {
-    fullPath.clear();
-    drive.clear();
-    dir.clear();
-    ext.clear();
-    prefix.clear();
-    filename.clear();
+    clearNameParts();
     return;
   }
-  wchar_t full[MAX_PATH], drv[MAX_PATH], folder[MAX_PATH], base[MAX_PATH], extension[MAX_PATH];
-  if (!_wfullpath(full, path, MAX_PATH)) {
-    std::wcsncpy(full, path, MAX_PATH - 1);
-    full[MAX_PATH - 1] = 0;
+  setNameParts(ExpandPath(path));
+}
+
+void JFile::setLiteralFileName(wchar_t const *path) {
+  close();
+  ioMode = 0;
+  if (!path || !*path) {
+    clearNameParts();
+    return;
   }
+  setNameParts(path);
+}
+
+void JFile::setNameParts(wchar_t const *path) {
+  JString given(path);
+  CheckPathLength(given);
+  wchar_t full[MAX_PATH], drv[MAX_PATH], folder[MAX_PATH], base[MAX_PATH], extension[MAX_PATH];
+  if (!_wfullpath(full, given, MAX_PATH))
+    throw TavikException(1, "Path \"%S\" is too long (at most %d characters).", &given, MAX_PATH - 1);
   _wsplitpath(full, drv, folder, base, extension);
   fullPath = full;
   drive = drv;
@@ -59,16 +108,28 @@ void JFile::setFileName(wchar_t const *path) {
   filename = JString(base) + JString(extension);
 }
 
+// Joined without a limit: the length is checked once the macros are replaced.
 void JFile::setFileName(wchar_t const *folder, wchar_t const *name) {
-  wchar_t joined[MAX_PATH];
-  _snwprintf(joined, MAX_PATH, L"%s\\%s", folder, name);
-  joined[MAX_PATH - 1] = 0;
+  JString joined(folder ? folder : L"");
+  joined += L'\\';
+  joined += name ? name : L"";
   setFileName(joined);
 }
 
 void JFile::open(wchar_t const *path, wchar_t const *mode) {
   setFileName(path);
-  switch (mode[0]) {
+  openStream(mode);
+}
+
+// The own path is already resolved: its macros are not replaced a second time.
+void JFile::open(wchar_t const *mode) {
+  JString path = fullPath;
+  setLiteralFileName(path);
+  openStream(mode);
+}
+
+void JFile::openStream(wchar_t const *mode) {
+  switch (mode ? mode[0] : 0) {
   case L'a':
   case L'w':
     ioMode = 2;
@@ -78,7 +139,7 @@ void JFile::open(wchar_t const *path, wchar_t const *mode) {
     ioMode = 1;
     break;
   default:
-    Fatal(__FILE__, __LINE__, "Invalid mode in JFile::open(path='%S', mode='%U')", &fullPath, mode);
+    Fatal(__FILE__, __LINE__, "Invalid mode in JFile::open(path='%S', mode='%U')", &fullPath, mode ? mode : L"");
   }
   stream = _wfopen(fullPath, mode);
   if (!stream) {
@@ -86,11 +147,6 @@ void JFile::open(wchar_t const *path, wchar_t const *mode) {
     JString rel = GetRelPath(fullPath);
     throw TavikException(1, "Error[%d] opening \"%S\".\n%s.", err, &rel, std::strerror(err));
   }
-}
-
-void JFile::open(wchar_t const *mode) {
-  JString path = fullPath;
-  open(path, mode);
 }
 
 void JFile::close() {
@@ -112,9 +168,10 @@ void JFile::rewind() {
   if (stream) std::rewind(stream);
 }
 
-int JFile::seek(int offset) { return std::fseek(stream, offset, SEEK_CUR); }
-int JFile::seekTo(int offset) { return std::fseek(stream, offset, SEEK_SET); }
-int JFile::seekEnd(int offset) { return std::fseek(stream, offset, SEEK_END); }
+// A closed file has no position: the moves fail as the C library's do.
+int JFile::seek(int offset) { return stream ? std::fseek(stream, offset, SEEK_CUR) : -1; }
+int JFile::seekTo(int offset) { return stream ? std::fseek(stream, offset, SEEK_SET) : -1; }
+int JFile::seekEnd(int offset) { return stream ? std::fseek(stream, offset, SEEK_END) : -1; }
 int JFile::getPos() const { return stream ? static_cast<int>(std::ftell(stream)) : 0; }
 
 int JFile::getSize() const {
@@ -127,10 +184,15 @@ bool JFile::atEOF() const { return getPos() >= getSize(); }
 int JFile::isEOF() const { return stream ? std::feof(stream) : 0; }
 int JFile::getFileNo() const { return stream ? _fileno(stream) : -1; }
 
+// The buffer must outlive the stream, so it is freed only after the stream is closed.
 void JFile::setBufSize(int n) {
-  if (!stream) return;
-  char *buffer = static_cast<char *>(Malloc(n));
-  std::setvbuf(stream, buffer, _IOFBF, n);
+  if (!stream || n <= 1) return;
+  char *buffer = static_cast<char *>(Malloc(static_cast<size_t>(n)));
+  if (!buffer) return;
+  if (std::setvbuf(stream, buffer, _IOFBF, static_cast<size_t>(n)) != 0) {
+    Free(buffer);
+    return;
+  }
   Free(ownBuffer);
   ownBuffer = buffer;
 }
@@ -148,7 +210,8 @@ unsigned JFile::read(void *buf, unsigned n, bool allowShort) {
 }
 
 unsigned JFile::write(void const *buf, unsigned n) {
-  unsigned put = stream ? static_cast<unsigned>(std::fwrite(buf, 1, n, stream)) : 0;
+  if (!stream && n) throw TavikException(1, "Could not write to file.\n%s.", std::strerror(EBADF));
+  unsigned put = n ? static_cast<unsigned>(std::fwrite(buf, 1, n, stream)) : 0;
   if (put != n) throw TavikException(1, "Could not write to file.\n%s.", std::strerror(errno));
   return n;
 }
@@ -163,10 +226,117 @@ void JFile::IO(JString *text) {
 void JFile::readObj(JString *text) { text->read(*this); }
 void JFile::writeObj(JString const *text) { text->write(*this); }
 
-// The status record with 32-bit times, whatever the run time's own width.
+// Text access
+
+int JFile::getChar() { return stream ? std::fgetc(stream) : -1; }
+
+wint_t JFile::wGetChar() { return stream ? std::fgetwc(stream) : WEOF; }
+
+// A carriage return is kept as a 0 byte, so "abc\r\n" reads as "abc"; a line
+// that does not fit is refused rather than split.
+int JFile::getLine(char *buf, int len) {
+  if (!buf || len < 1) return 0;
+  buf[0] = 0;
+  int stored = 0;
+  bool metEnd = false;
+  for (;;) {
+    int c = stream ? std::fgetc(stream) : EOF;
+    if (c == EOF) {
+      metEnd = true;
+      break;
+    }
+    if (c == '\n') break;
+    if (stored >= len - 1) {
+      buf[stored] = 0;
+      throw TavikException(1, "Line to long.");
+    }
+    buf[stored++] = c == '\r' ? 0 : static_cast<char>(c);
+  }
+  buf[stored] = 0;
+  return buf[0] == 0 && metEnd ? 0 : 1;
+}
+
+int JFile::getLine(JString &line) {
+  char buf[1025];
+  int r = getLine(buf, sizeof buf);
+  line = buf;
+  return r;
+}
+
+void JFile::print(char const *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  _print(fmt, args);
+  va_end(args);
+}
+
+void JFile::_print(char const *fmt, va_list args) {
+  JString text;
+  text._vsprint(fmt, args);
+  WriteNarrow(*this, text);
+}
+
+void JFile::wprint(char const *fmt, ...) {
+  JString text;
+  va_list args;
+  va_start(args, fmt);
+  text._vsprint(fmt, args);
+  va_end(args);
+  write(static_cast<wchar_t *>(text), static_cast<unsigned>(text.length()) * sizeof(wchar_t));
+}
+
+void JFile::printHeading(int width, char ch, char const *fmt, ...) {
+  JString text;
+  va_list args;
+  va_start(args, fmt);
+  text._vsprint(fmt, args);
+  va_end(args);
+  int pad = width - text.length();
+  WriteRepeated(*this, ch, pad / 2);
+  WriteNarrow(*this, text);
+  WriteRepeated(*this, ch, pad - pad / 2);
+  print("\n");
+}
+
+void JFile::printBoxBar(int width, char ch) {
+  WriteRepeated(*this, ch, width);
+  print("\n");
+}
+
+void JFile::printBoxLines(int count, int width, char ch) {
+  JString line;
+  JString blanks(width - 2, L' ');
+  line.set("%c%S%c\n", ch, &blanks, ch);
+  for (int i = 0; i < count; ++i) WriteNarrow(*this, line);
+}
+
+// A text wider than the box gets no padding rather than a negative one.
+void JFile::printBox(int width, int lines, char ch, char const *fmt, ...) {
+  JString text;
+  va_list args;
+  va_start(args, fmt);
+  text._vsprint(fmt, args);
+  va_end(args);
+  printBoxBar(width, ch);
+  printBoxLines(lines, width, ch);
+  JString blanks(width - text.length() - 3, L' ');
+  print("%c %S%S%c\n", ch, &text, &blanks, ch);
+  printBoxLines(lines, width, ch);
+  printBoxBar(width, ch);
+}
+
+// File system information
+
+// The status record with 32-bit times, whatever the run time's own width. A
+// folder named with its trailing backslash (as JDir names folders) is asked
+// without it, which the run time requires except at a drive's root.
 void JFile::getStat(struct _stat32 *st) const {
+  JString path = fullPath;
+  if (path.length() > 3 && path.lastChar() == L'\\') path.trunc(path.length() - 1);
   struct _stat64 full;
-  if (_wstat64(fullPath, &full) != 0) throw TavikException(1, "stat failed.\n%s.", std::strerror(errno));
+  if (path.isNull() || _wstat64(path, &full) != 0)
+    throw TavikException(1, "stat failed.\n%s.", std::strerror(path.isNull() ? ENOENT : errno));
+  std::memset(st, 0, sizeof *st);
   st->st_dev = full.st_dev;
   st->st_ino = full.st_ino;
   st->st_mode = full.st_mode;
@@ -210,14 +380,42 @@ long JFile::getAccessTime() const {
   return st.st_atime;
 }
 
+// Buffered bytes are written first: flushed later they would stamp the
+// modification time again and undo the setting.
+void JFile::setTimes(long accessTime, long modTime) {
+  struct __utimbuf32 times;
+  times.actime = static_cast<__time32_t>(accessTime);
+  times.modtime = static_cast<__time32_t>(modTime);
+  if (stream) {
+    std::fflush(stream);
+    if (_futime32(_fileno(stream), &times) != 0)
+      throw TavikException(1, "_futime failed.\n%s.", std::strerror(errno));
+  } else if (_wutime32(fullPath, &times) != 0) {
+    throw TavikException(1, "_utime failed.\n%s.", std::strerror(errno));
+  }
+}
+
+// A network path's server and share are its root: they are never created.
 bool JFile::makeDir() {
+  std::wstring folder(static_cast<wchar_t *>(dir), static_cast<size_t>(dir.length()));
   JString running;
-  JArray<JString> parts = dir.split(L'\\');
-  for (int i = 0; i < parts.count; ++i) {
-    if (parts[i].isNull()) continue;
-    running += parts[i];
+  size_t pos = 0;
+  if (folder.compare(0, 2, L"\\\\") == 0) {
+    size_t server = folder.find(L'\\', 2);
+    size_t share = server == std::wstring::npos ? std::wstring::npos : folder.find(L'\\', server + 1);
+    if (share == std::wstring::npos) return true;
+    running = JString(folder.substr(0, share + 1).c_str());
+    pos = share + 1;
+  }
+  while (pos < folder.size()) {
+    size_t end = folder.find(L'\\', pos);
+    if (end == std::wstring::npos) end = folder.size();
+    std::wstring part = folder.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    running += part.c_str();
     running += L'\\';
-    if (parts[i].findChar(L':') >= 0) continue;
+    if (part.find(L':') != std::wstring::npos) continue;
     if (_wmkdir(running) != 0 && errno != EEXIST && errno != EACCES)
       throw TavikException(1, "Could not create directory \"%S\": %s.", &running, std::strerror(errno));
   }
@@ -243,7 +441,7 @@ void JFileHeader::IO(JFile &f) {
   f.IO(&magic);
   f.IO(&headerVersion);
   f.IO(&hundred);
-  f.IO(type, sizeof type);
+  f.IO(static_cast<void *>(type), sizeof type);
   type[100] = 0;
   f.IO(&version);
   f.IO(&subVersion);
@@ -263,7 +461,7 @@ void WriteHeader(JFile &f, JString const &type, short version, short subVersion)
     f.open(L"wb");
   JFileHeader h;
   int n = type.length() < 100 ? type.length() : 100;
-  std::memcpy(h.type, static_cast<wchar_t *>(type), n * sizeof(wchar_t));
+  std::memcpy(h.type, static_cast<wchar_t *>(type), static_cast<size_t>(n) * sizeof(wchar_t));
   h.version = version;
   h.subVersion = subVersion;
   h.IO(f);
@@ -280,12 +478,84 @@ JSysErrorMode::JSysErrorMode() : previous(SetErrorMode(SEM_FAILCRITICALERRORS)) 
 JSysErrorMode::JSysErrorMode(unsigned mode) : previous(SetErrorMode(mode)) {}
 JSysErrorMode::~JSysErrorMode() { SetErrorMode(previous); }
 
+// File-name functions
+
+int IsValidFileNameChar(int ch) {
+  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return 1;
+  return ch > 0 && ch < 128 && std::strchr(" $%'-_@~`!()^#&+,.;=[]", ch) != nullptr;
+}
+
+int IsValidDirNameChar(int ch) { return IsValidFileNameChar(ch) || ch == '\\' || ch == ':'; }
+
+namespace {
+bool AllChars(JString const &name, int (*test)(int)) {
+  if (name.isNull()) return false;
+  for (int i = 0; i < name.length(); ++i)
+    if (!test(name[i])) return false;
+  return true;
+}
+
+int KeepFileNameChar(wint_t ch) { return IsValidFileNameChar(static_cast<int>(ch)); }
+} // namespace
+
+bool IsValidFileName(JString const &name) { return AllChars(name, IsValidFileNameChar); }
+bool IsValidDirName(JString const &name) { return AllChars(name, IsValidDirNameChar); }
+
+JString MakeValidFileName(JString name) {
+  name.keepChars(KeepFileNameChar);
+  return name;
+}
+
+// A path whose macros cannot be replaced names no file.
+bool FileExists(JString const &path) {
+  JSysErrorMode quiet;
+  JString expanded;
+  try {
+    expanded = ExpandPath(path);
+  } catch (TavikException &) {
+    return false;
+  }
+  return expanded.notNull() && _waccess(expanded, 0) == 0;
+}
+
+long GetModTime(wchar_t const *path) {
+  struct _stat64 st;
+  if (!path || _wstat64(path, &st) != 0) return 0;
+  return static_cast<long>(st.st_mtime);
+}
+
+bool GetArchiveBit(JString const &path) {
+  DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_ARCHIVE) != 0;
+}
+
+// "Normal" stands only alone: it goes when another bit is set and comes back when none is left.
+bool SetArchiveBit(JString const &path) {
+  DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  attributes = (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | FILE_ATTRIBUTE_ARCHIVE;
+  return SetFileAttributesW(path, attributes) != 0;
+}
+
+bool ClearArchiveBit(JString const &path) {
+  DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE);
+  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+  return SetFileAttributesW(path, attributes) != 0;
+}
+
+bool ToggleArchiveBit(JString const &path) {
+  return GetArchiveBit(path) ? ClearArchiveBit(path) : SetArchiveBit(path);
+}
+
 JString GetRelPath(wchar_t const *path) {
+  if (!path) return JString();
   wchar_t current[MAX_PATH + 1];
-  DWORD n = GetCurrentDirectoryW(MAX_PATH, current);
+  DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, current);
   JString p(path);
-  if (n && n < MAX_PATH && p.length() > static_cast<int>(n) && _wcsnicmp(path, current, n) == 0 &&
+  if (n && n <= MAX_PATH && p.length() > static_cast<int>(n) && _wcsnicmp(path, current, n) == 0 &&
       path[n] == L'\\')
-    return p(n + 1, -1);
+    return p(n + 1, p.length());
   return p;
 }

@@ -18,15 +18,20 @@ public:
   ~JFile();
   bool operator==(JFile const &other) const { return this == &other; }
 
+  // Paths may hold environment macros ("[TOLVARAN_DIR]"); longer than 259 characters throws.
   void setFileName(wchar_t const *path);
   void setFileName(wchar_t const *dir, wchar_t const *name);
+  // The path taken as it is, without macros: names found on disk may hold brackets.
+  void setLiteralFileName(wchar_t const *path);
   JString const &getPath() const { return fullPath; }
   JString const &getDir() const { return dir; }
   JString const &getExt() const { return ext; }
   JString const &getPrefix() const { return prefix; }
   JString const &getFilename() const { return filename; }
 
+  // "w" and "a" create the missing folders; failures throw TavikException (kind 1).
   void open(wchar_t const *path, wchar_t const *mode);
+  // Opens the file's own, already resolved path.
   void open(wchar_t const *mode);
   void close();
   int isOpen() const { return stream != nullptr; }
@@ -108,6 +113,10 @@ public:
   bool makeDir();
 
 private:
+  void setNameParts(wchar_t const *path);
+  void openStream(wchar_t const *mode);
+  void clearNameParts();
+
   int ioMode;
   JString fullPath;
   JString drive;
