@@ -1,4 +1,5 @@
 #include <tavik/jfolder.h>
+#include <tavik/japp.h>
 #include <tavik/jdebug.h>
 #include <tavik/jmacro.h>
 #include <shlobj.h>
@@ -94,8 +95,10 @@ void MessageAreaError(ERRCODE code, char const *fmt, ...) {
   va_end(args);
   if (areaHook)
     areaHook(code, text, areaContext);
+  else if (App && App->getMainWindow())
+    App->err_printf(code, "%S", &text);
   else
-    LogPrintf("ERROR(%02d-%04d) %S\n", code.module, code.number, &text);
+    LogPrintf("ERROR(%02d-%04d) %S\n", code.module, code.number, &text); // nowhere to show it
 }
 
 // JDir

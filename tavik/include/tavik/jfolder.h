@@ -107,9 +107,10 @@ TAVIK_API void FindFiles(JString const &path, JArray<JFileInfo> &result, int fla
 // Several blank-separated patterns, each searched in turn; each one's finds follow the previous one's.
 TAVIK_API void FindFilesEx(JString const &folder, JString const &patterns, JArray<JFileInfo> &result, int flags);
 
-// Errors that belong in the main window's message area (no box). Until main
-// windows carry one, they go to the hook set here, else to the log as
-// "ERROR(%02d-%04d) %S".
+// Errors that belong in the main window's message area (no box): the hook set
+// here takes them when there is one (tests, programs that show them
+// elsewhere); else the application's err_printf; else, without a main window,
+// the log line "ERROR(%02d-%04d) %S".
 typedef void (*MessageAreaHook)(ERRCODE code, JString const &text, void *context);
 TAVIK_API void SetMessageAreaHook(MessageAreaHook hook, void *context);
 TAVIK_API MessageAreaHook GetMessageAreaHook(void **context);
