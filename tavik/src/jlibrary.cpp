@@ -1,10 +1,16 @@
 #include <tavik/jlibrary.h>
+#include <tavik/jexception.h>
 #include <tavik/jfile.h>
 #include <tavik/jmacro.h>
 
 bool JLibrary::loadLibrary(JString const &libraryPath) {
   freeLibrary();
-  path = ReplaceMacros(libraryPath);
+  try {
+    path = ReplaceMacros(libraryPath);
+  } catch (TavikException &) {
+    path = libraryPath; // a path naming an unset variable cannot be loaded
+    return false;
+  }
   JSysErrorMode quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   module = LoadLibraryW(path);
   return module != nullptr;

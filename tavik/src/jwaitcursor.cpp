@@ -1,5 +1,6 @@
 #include <tavik/jwaitcursor.h>
 #include <tavik/japp.h>
+#include "widgetbridge.h"
 
 int JWaitCursor::wait_count = 0;
 
@@ -29,6 +30,9 @@ void JWaitCursor::startWait() {
 }
 
 void JWaitCursor::setCursor() { SetCursor(WAIT_CURSOR); }
+
+// The window core asks this before it shows a window's own cursor.
+bool UsingWaitCursor() { return JWaitCursor::usingWaitCursor(); }
 
 namespace {
 // The window under the pointer picks its own cursor again (the hourglass while

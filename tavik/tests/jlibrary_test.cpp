@@ -60,6 +60,10 @@ TEST(JLibrary, FailedLoadLeavesNothingLoaded) {
   EXPECT_FALSE(lib.loadLibrary(tmp.jfile(L"missing.dll")));
   EXPECT_FALSE(lib.isLoaded());
   EXPECT_EQ(lib.getProcAddress("Answer"), nullptr);
+
+  SetEnvironmentVariableW(L"TAVIK_TEST_UNSET", nullptr);
+  EXPECT_FALSE(lib.loadLibrary(JString(L"[TAVIK_TEST_UNSET]\\tavik_testlib.dll")));
+  EXPECT_FALSE(lib.isLoaded());
 }
 
 TEST(JLibrary, StaysLoadedAfterTheObjectIsGone) {

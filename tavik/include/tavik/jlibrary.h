@@ -9,7 +9,8 @@ public:
   JLibrary() : module(nullptr) {}
 
   // Frees a loaded library, replaces the path's macros, keeps the path and
-  // loads it; false when it cannot be loaded (nothing is loaded then).
+  // loads it; false when it cannot be loaded (nothing is loaded then), a
+  // path naming an unset variable included.
   bool loadLibrary(JString const &path);
   // The path formatted with the toolkit's printf, then loadLibrary.
   bool loadLibraryF(char const *format, ...);
