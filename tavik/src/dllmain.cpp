@@ -5,6 +5,7 @@
 #include <tavik/japp.h>
 #include <tavik/jdebug.h>
 #include <tavik/jmemory.h>
+#include <tavik/jsystem.h>
 #include "startup.h"
 #include <ctime>
 #include <string>
@@ -58,20 +59,6 @@ void RemoveOneTrailingBackslash(std::wstring &path) {
 // Drive part of a path ("c:" or nothing), as the C run time splits it.
 size_t DriveLength(std::wstring const &path) { return path.size() >= 2 && path[1] == L':' ? 2 : 0; }
 
-int MajorWindowsVersion() {
-  OSVERSIONINFOW info = {};
-  info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  BOOL known = GetVersionExW(&info);
-#pragma GCC diagnostic pop
-  if (!known) {
-    FatalAppExitW(0, L"GetVersionEx failed");
-    ExitProcess(3);
-  }
-  return static_cast<int>(info.dwMajorVersion);
-}
-
 void SetLibraryFolders(HINSTANCE library) {
   wchar_t path[MAX_PATH];
   DWORD n = GetModuleFileNameW(library, path, MAX_PATH);
@@ -107,7 +94,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   switch (reason) {
   case DLL_PROCESS_ATTACH:
     JDebug::Init();
-    if (MajorWindowsVersion() < 5) {
+    if (GetOSVersion() < 5) {
       FatalAppExitW(0, L"Quellaform requires WinXP or greater.");
       ExitProcess(3);
     }

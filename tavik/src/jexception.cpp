@@ -227,8 +227,12 @@ void Fatal(char const *source, int line, char const *fmt, ...) {
   va_end(args);
   text.set("FILE: %s LINE: %d %S", source, line, &body);
   LogPrintf("%S\n", &text);
-  if (boxHook) boxHook(nullptr, text, L"Tolvaran", MB_ICONSTOP | MB_SYSTEMMODAL, boxHookContext);
-  FatalAppExitW(0, text);
+  // A hook answers boxes so that nothing blocks an unattended run: it takes
+  // this one too, in place of the native box.
+  if (boxHook)
+    boxHook(nullptr, text, L"Tolvaran", MB_ICONSTOP | MB_SYSTEMMODAL, boxHookContext);
+  else
+    FatalAppExitW(0, text);
   ExitProcess(3);
 }
 

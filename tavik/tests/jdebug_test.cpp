@@ -188,29 +188,30 @@ TEST(Mutex, ScopedLockCountsOnItsOwnerAndLeavesOnExceptions) {
   EXPECT_EQ(lock.getCount(), 0);
 }
 
+struct LockAndSignal {
+  JMutex *lock;
+  HANDLE entered;
+};
+
+DWORD WINAPI EnterAndSignal(void *p) {
+  auto *s = static_cast<LockAndSignal *>(p);
+  JMutex scoped(s->lock);
+  SetEvent(s->entered);
+  return 0;
+}
+
 TEST(Mutex, KeepsOtherThreadsOut) {
   JMutex lock;
   lock.enter();
-  HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  struct Shared {
-    JMutex *lock;
-    HANDLE entered;
-  } shared = {&lock, entered};
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void *p) -> DWORD {
-        auto *s = static_cast<Shared *>(p);
-        JMutex scoped(s->lock);
-        SetEvent(s->entered);
-        return 0;
-      },
-      &shared, 0, nullptr);
-  EXPECT_EQ(WaitForSingleObject(entered, 100), static_cast<DWORD>(WAIT_TIMEOUT));
+  LockAndSignal shared = {&lock, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE thread = CreateThread(nullptr, 0, EnterAndSignal, &shared, 0, nullptr);
+  // Only a bound against hanging: the other thread must still be waiting.
+  EXPECT_EQ(WaitForSingleObject(shared.entered, 100), static_cast<DWORD>(WAIT_TIMEOUT));
   lock.leave();
-  EXPECT_EQ(WaitForSingleObject(entered, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(shared.entered, INFINITE), WAIT_OBJECT_0);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
-  CloseHandle(entered);
+  CloseHandle(shared.entered);
 }
 
 // ---- a child writing into its parent's log --------------------------------

@@ -3,7 +3,11 @@
 #include <tavik/japp.h>
 #include <tavik/jdebug.h>
 #include <testsupport/boxes.h>
+#include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <commdlg.h>
+#include <fstream>
+#include <sstream>
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
@@ -265,6 +269,18 @@ TEST(ErrorTexts, PrintWin32ErrorWritesTheLastErrorToTheLog) {
   SetLastError(0x2FFFFFF0);
   PrintWin32Error("nothing:");
   EXPECT_EQ(LogFrom(before), "");
+}
+
+TEST(Fatal, ShowsFileAndLineThenEndsTheProcess) {
+  TempDir temp;
+  std::wstring report = temp.file(L"fatal.txt");
+  ProgramResult run = RunProgram(Quoted(TestBinDir() + L"\\fatal_probe.exe") + L" " + Quoted(report));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 3u);
+  std::ifstream in(report.c_str());
+  std::stringstream shown;
+  shown << in.rdbuf();
+  EXPECT_EQ(shown.str(), "Tolvaran|" + std::to_string(MB_ICONSTOP | MB_SYSTEMMODAL) + "|FILE: probe.cpp LINE: 12 broken 5");
 }
 
 // ---- hardware faults -------------------------------------------------------
