@@ -40,6 +40,8 @@ bool IsTranslatedFault(DWORD code) {
   case EXCEPTION_PRIV_INSTRUCTION:
   case EXCEPTION_ILLEGAL_INSTRUCTION:
   case EXCEPTION_IN_PAGE_ERROR:
+  case STATUS_FLOAT_MULTIPLE_FAULTS: // SSE arithmetic reports these
+  case STATUS_FLOAT_MULTIPLE_TRAPS:
     return true;
   default:
     return false;
@@ -113,7 +115,20 @@ TavikFaultEntry:
 
 namespace {
 
+// A floating-point fault leaves its flags set; the x87 unit would fault again
+// at the next instruction, before the throw gets anywhere.
+void ClearFloatingPointFlags(CONTEXT *ctx) {
+#ifdef _WIN64
+  ctx->FltSave.StatusWord &= ~0x80FFu;
+  ctx->FltSave.MxCsr &= ~0x3Fu;
+  ctx->MxCsr &= ~0x3Fu;
+#else
+  ctx->FloatSave.StatusWord &= ~0x80FFu;
+#endif
+}
+
 void RedirectToThrower(CONTEXT *ctx, bool badCall) {
+  ClearFloatingPointFlags(ctx);
 #ifdef _WIN64
   if (!badCall) {
     ctx->Rsp -= 8;

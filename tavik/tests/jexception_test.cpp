@@ -6,6 +6,7 @@
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <commdlg.h>
+#include <float.h>
 #include <fstream>
 #include <sstream>
 #include <atomic>
@@ -366,6 +367,29 @@ TEST(HardwareFaults, CallThroughANullPointerBecomesKind7) {
       EXPECT_EQ(Text(e.text).rfind("EXCEPTION_ACCESS_VIOLATION(c0000005)\nAddress=", 0), 0u) << Text(e.text);
     }
   }
+}
+
+TEST(HardwareFaults, UnmaskedFloatingPointDivisionBecomesKind7) {
+  volatile double nothing = 0.0;
+  unsigned saved = _controlfp(0, 0);
+  for (int i = 0; i < 2; ++i) {
+    _clearfp();
+    _controlfp(saved & ~static_cast<unsigned>(_EM_ZERODIVIDE), _MCW_EM);
+    unsigned code = 0;
+    try {
+      volatile double r = 1.0 / nothing;
+      (void)r;
+      volatile double again = r + 1.0; // the x87 unit reports at its next instruction
+      (void)again;
+    } catch (TavikException &e) {
+      code = static_cast<unsigned>(e.code);
+    }
+    _clearfp();
+    _controlfp(saved, _MCW_EM);
+    EXPECT_TRUE(code == 0xC000008E || code == 0xC00002B5 || code == 0xC00002B4) << std::hex << code;
+  }
+  volatile double one = 1.0;
+  EXPECT_EQ(one / 4, 0.25); // arithmetic goes on as before
 }
 
 TEST(HardwareFaults, OtherExceptionsPassUntouched) {
