@@ -1,1 +1,0 @@
-#include <component/component.h>
