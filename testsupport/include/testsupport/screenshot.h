@@ -1,0 +1,11 @@
+// Pictures of real windows for window tests: pixels read back from the screen
+// and BMP files saved under the build's screens folder.
+#pragma once
+#include <tavik/tavik.h>
+#include <string>
+
+// The pixel at (x, y) of the window's client area (of the whole window with whole).
+COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole = false);
+// Saves the window as it is on screen (whole: with its frame) as ScreensDir()\name.bmp;
+// returns the file's path, empty on failure.
+std::wstring SaveWindowBmp(HWND hwnd, std::wstring const &name, bool whole = true);

@@ -1,0 +1,40 @@
+// Ground for tests that make toolkit windows: an application object (the
+// window procedure serves windows only while one exists), the toolkit's window
+// classes registered as WinMain would, message pumping, and real input.
+#pragma once
+#include <tavik/japp.h>
+#include <functional>
+
+class JWindow;
+
+// The test program's application object; one per test program.
+class TestApplication : public JAppClass {
+public:
+  explicit TestApplication(char const *name = "Tavik Test");
+  JString getAppName() override { return appName; }
+  // Makes a plain window the application's main window (null: none), as a
+  // program's main would.
+  void setMainWindow(JWindow *w);
+
+private:
+  JString appName;
+};
+
+// Registers "Tavik Window" and "Tavik Popup" under this program, once.
+void RegisterToolkitClasses();
+
+// Runs every message waiting now (and the sent ones).
+void PumpPending();
+// Pumps until done() holds or the bound passes; true when done. Only a bound
+// against hanging, never a measure.
+bool PumpUntil(std::function<bool()> const &done, unsigned boundMs = 10000);
+// Pumps for a while so that the window system settles (X round trips).
+void Settle(unsigned ms = 150);
+
+// Real input through SendInput, in screen coordinates.
+void MouseTo(int x, int y);
+void MouseButton(int button, bool down); // 0 left, 1 right, 2 middle
+void MouseClick(int button);
+void MouseWheel(int delta);
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);

@@ -1,0 +1,53 @@
+#include <testsupport/screenshot.h>
+#include <testsupport/paths.h>
+#include <cstdio>
+#include <vector>
+
+COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole) {
+  HDC dc = whole ? GetWindowDC(hwnd) : GetDC(hwnd);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
+}
+
+std::wstring SaveWindowBmp(HWND hwnd, std::wstring const &name, bool whole) {
+  RECT r;
+  if (whole)
+    GetWindowRect(hwnd, &r);
+  else
+    GetClientRect(hwnd, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return std::wstring();
+  HDC source = whole ? GetWindowDC(hwnd) : GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(source);
+  HBITMAP bitmap = CreateCompatibleBitmap(source, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, source, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+
+  BITMAPINFOHEADER info = {};
+  info.biSize = sizeof info;
+  info.biWidth = w;
+  info.biHeight = h; // bottom-up rows
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  int stride = (w * 3 + 3) & ~3;
+  std::vector<unsigned char> pixels(static_cast<size_t>(stride) * h);
+  GetDIBits(memory, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, source);
+
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42; // "BM"
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  std::wstring path = ScreensDir() + L"\\" + name + L".bmp";
+  FILE *f = _wfopen(path.c_str(), L"wb");
+  if (!f) return std::wstring();
+  bool ok = fwrite(&file, sizeof file, 1, f) == 1 && fwrite(&info, sizeof info, 1, f) == 1 &&
+            fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+  ok = fclose(f) == 0 && ok;
+  return ok ? path : std::wstring();
+}
