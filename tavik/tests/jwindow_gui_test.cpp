@@ -543,20 +543,33 @@ TEST_F(WindowGui, ADumpCopiesTheWindowAndTurnsChildrenWithoutBackgroundBlackOnWh
   EXPECT_EQ(RGB(128, 128, 128), GetPixel(hidden.getHDC(), 1, 1));
 }
 
+struct Thrower {
+  bool hardware = false;
+  void onResize(JWindow *, ResizeEvent *) {
+    if (hardware) *static_cast<int volatile *>(nullptr) = 1;
+    throw TavikException(1, "Layout failed.");
+  }
+};
+
 TEST_F(WindowGui, AnExceptionInAHandlerIsShownAndGoesNoFurther) {
-  struct Thrower {
-    void onResize(JWindow *, ResizeEvent *) { throw TavikException(1, "Layout failed."); }
-  } thrower;
-  BoxRecorder boxes;
+  struct Case {
+    bool hardware;
+    char const *shown;
+  } cases[] = {{false, "Layout failed."}, {true, "EXCEPTION_ACCESS_VIOLATION(c0000005)"}};
   Recorder *t = top();
-  JArgList list = ChildList(0, 0, 20, 20);
-  JWindow *c = MakeWindow(t, &list);
-  c->addEventHandler(new ResizeEventHandler<Thrower>(&thrower, &Thrower::onResize));
-  c->resize(30, 30);
-  ASSERT_EQ(1u, boxes.count());
-  EXPECT_NE(std::string::npos, boxes.lastText().find("Error while handling window message 5."));
-  EXPECT_NE(std::string::npos, boxes.lastText().find("Layout failed."));
-  EXPECT_EQ(30, c->Width());
+  for (auto &c : cases) {
+    BoxRecorder boxes;
+    Thrower thrower{c.hardware};
+    JArgList list = ChildList(0, 0, 20, 20);
+    JWindow *w = MakeWindow(t, &list);
+    w->addEventHandler(new ResizeEventHandler<Thrower>(&thrower, &Thrower::onResize));
+    w->resize(30, 30);
+    ASSERT_EQ(1u, boxes.count()) << c.shown;
+    EXPECT_EQ(0u, boxes.lastText().find("Error while handling window message 5.\n\n")) << boxes.lastText();
+    EXPECT_NE(std::string::npos, boxes.lastText().find(c.shown)) << boxes.lastText();
+    EXPECT_EQ(30, w->Width());
+    delete w;
+  }
 }
 
 TEST_F(WindowGui, DeferredMovesApplyTogether) {
