@@ -23,6 +23,7 @@ protected:
     RegCloseKey(raw);
     RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
     RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\TolvaranTests"); // only when no other test still uses it
   }
   JString jpath() const { return JString(path.c_str()); }
 
