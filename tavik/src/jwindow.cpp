@@ -128,6 +128,8 @@ JWindow::~JWindow() {
   DestroyEvent destroyed(this);
   callHandlers(&destroyed);
   if (high_win == this) high_win = nullptr;
+  // A window that goes while its tip is shown gets no leave notice to close it.
+  if (tip_owner == this) closeToolTip();
 
   // Children go first, each out of its tab group; they leave no trace in our
   // list while we walk it, since their parent is cleared before they go.
@@ -166,8 +168,13 @@ void JWindow::init(JWindow *p, JArgList *list) {
   }
 }
 
+// The constructor is kept for subclasses; plain windows come from here.
+struct PlainWindowMaker {
+  static JWindow *make() { return new JWindow(); }
+};
+
 JWindow *MakeWindow(JWindow *parent, JArgList *list) {
-  JWindow *w = new JWindow();
+  JWindow *w = PlainWindowMaker::make();
   w->init(parent, list);
   return w;
 }

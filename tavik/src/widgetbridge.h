@@ -1,6 +1,6 @@
 // What the window core asks of widgets that are built on top of it (the message
-// window, the tool tip, the list box). Each widget gives the real definition in
-// its own source; widgetbridge.cpp holds the stand-ins until then.
+// window, the tool tip, the list box, the wait cursor); each widget defines its
+// part in its own source, so the core needs none of their headers.
 #pragma once
 #include <tavik/jwindow.h>
 

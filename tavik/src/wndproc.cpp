@@ -224,10 +224,17 @@ void TrackPointer(HWND hwnd, DWORD flags, DWORD hoverTime) {
 }
 } // namespace
 
+JWindow *JWindow::tip_owner;
+
+void JWindow::closeToolTip() {
+  if (tool_tip) CloseToolTip(tool_tip);
+  tool_tip = nullptr;
+  tip_owner = nullptr;
+}
+
 void JWindow::_enterLeaveNotify(bool entered) {
   if (!entered) {
-    if (tool_tip) CloseToolTip(tool_tip);
-    tool_tip = nullptr;
+    closeToolTip();
   } else if (!tool_tip && toolTipText.notNull() && JAppClass::getUseToolTip()) {
     TrackPointer(hwnd, TME_LEAVE | TME_HOVER, 500);
   }
@@ -244,8 +251,9 @@ void JWindow::_enterLeaveNotify(bool entered) {
 }
 
 void JWindow::_hoverHandler() {
-  if (tool_tip) CloseToolTip(tool_tip);
+  closeToolTip();
   POINT p;
   GetCursorPos(&p);
   tool_tip = OpenToolTip(toolTipText, p.x + 16, p.y + 24);
+  if (tool_tip) tip_owner = this;
 }

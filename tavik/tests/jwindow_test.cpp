@@ -145,7 +145,7 @@ TEST(Modified, TreeQueries) {
 }
 
 TEST(Window, NullWindowAccessorsAreSafe) {
-  JWindow *none = nullptr;
+  JWindow *volatile none = nullptr; // hidden from the compiler: the point is the call on null
   EXPECT_EQ(nullptr, none->getParent());
   EXPECT_EQ(nullptr, none->getOwner());
   EXPECT_EQ(nullptr, none->getWindow());

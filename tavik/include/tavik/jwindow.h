@@ -281,7 +281,7 @@ public:
 
   friend struct WindowProcedure;
   friend class JDeferPos;
-  friend JWindow *MakeWindow(JWindow *parent, JArgList *list);
+  friend struct PlainWindowMaker;
 
 protected:
   JWindow();
@@ -340,6 +340,8 @@ protected:
   bool addToTabGroupFlag;
 
 private:
+  static JWindow *tip_owner; // the window whose tool tip is shown
+  void closeToolTip();
   void applySavedPlacement();
   void writeMessage(int field, COLORREF text, COLORREF back, JString const &line);
 };
