@@ -1,0 +1,38 @@
+// What printing tests printed for real: the PDF files that the PDF printer
+// (scripts/printer) writes into TOLVARAN_PDF_DIR, found by their document
+// title, and the facts a test checks in their bytes. Pages are also kept under
+// the screens folder with the texts each page must show, for the step that
+// reads them back after the test (tavik/tests/printed_pages.sh).
+#pragma once
+#include <string>
+#include <vector>
+
+// TOLVARAN_PDF_DIR as a Windows path; empty when the variable is not set.
+std::wstring PdfDir();
+
+// A document title no other test or test run uses: stem, process id and a counter.
+std::wstring UniqueDocTitle(std::wstring const &stem);
+
+struct PrintedPdf {
+  std::wstring path; // empty when none came
+  std::string bytes;
+  std::wstring title;
+  int pages = 0;
+  bool rotated = false; // landscape pages carry /Rotate 90
+};
+
+// Waits (bounded) for `count` complete PDFs titled `title` and returns them,
+// oldest job first; fewer when they do not all come.
+std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, unsigned boundMs = 90000);
+// The facts of one PDF file's bytes.
+PrintedPdf ReadPdf(std::wstring const &path);
+// Deletes the PDFs, so that the printer's folder does not fill up.
+void RemovePdfs(std::vector<PrintedPdf> const &pdfs);
+
+// Keeps the PDF's bytes as ScreensDir()\<name>.pdf with <name>.expect: one line per
+// text that must show, "<page>\t<text>" (pages counted from 1).
+struct PageText {
+  int page;
+  std::string text;
+};
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected);

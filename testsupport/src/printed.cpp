@@ -1,0 +1,146 @@
+#include <testsupport/printed.h>
+#include <testsupport/bytes.h>
+#include <testsupport/paths.h>
+#include <windows.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+// The text of a PDF literal string starting at its '(' (escapes and nested
+// parentheses as the format has them).
+std::wstring LiteralString(std::string const &bytes, size_t open) {
+  std::wstring text;
+  int depth = 0;
+  for (size_t i = open; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\\' && i + 1 < bytes.size()) {
+      char e = bytes[++i];
+      switch (e) {
+      case 'n': text += L'\n'; break;
+      case 'r': text += L'\r'; break;
+      case 't': text += L'\t'; break;
+      default: text += static_cast<wchar_t>(static_cast<unsigned char>(e));
+      }
+      continue;
+    }
+    if (c == '(' && depth++ == 0) continue;
+    if (c == ')' && --depth == 0) break;
+    text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  }
+  return text;
+}
+
+std::wstring InfoTitle(std::string const &bytes) {
+  size_t at = bytes.find("/Title");
+  if (at == std::string::npos) return L"";
+  size_t open = bytes.find_first_not_of(" \r\n", at + 6);
+  if (open == std::string::npos || bytes[open] != '(') return L"";
+  return LiteralString(bytes, open);
+}
+
+// Page objects: "/Type/Page" or "/Type /Page", not "/Pages".
+int CountPages(std::string const &bytes) {
+  int pages = 0;
+  for (size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
+    size_t name = bytes.find_first_not_of(" \r\n", at + 5);
+    if (name == std::string::npos || bytes.compare(name, 5, "/Page") != 0) continue;
+    char next = name + 5 < bytes.size() ? bytes[name + 5] : ' ';
+    if (next != 's') ++pages;
+  }
+  return pages;
+}
+
+bool Complete(std::string const &bytes) {
+  size_t tail = bytes.size() > 64 ? bytes.size() - 64 : 0;
+  return bytes.find("%%EOF", tail) != std::string::npos;
+}
+
+// The printer's job number: its files end in "job_<n>.pdf".
+long JobNumber(std::wstring const &path) {
+  size_t at = path.rfind(L"job_");
+  return at == std::wstring::npos ? 0 : std::wcstol(path.c_str() + at + 4, nullptr, 10);
+}
+
+std::vector<std::wstring> PdfFiles(std::wstring const &dir) {
+  std::vector<std::wstring> files;
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW((dir + L"\\*.pdf").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return files;
+  do {
+    files.push_back(dir + L"\\" + data.cFileName);
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  return files;
+}
+
+} // namespace
+
+std::wstring PdfDir() {
+  wchar_t value[MAX_PATH];
+  DWORD n = GetEnvironmentVariableW(L"TOLVARAN_PDF_DIR", value, MAX_PATH);
+  if (!n || n >= MAX_PATH) return L"";
+  std::wstring dir(value);
+  if (!dir.empty() && dir[0] == L'/') {
+    for (wchar_t &c : dir)
+      if (c == L'/') c = L'\\';
+    dir = L"Z:" + dir;
+  }
+  while (!dir.empty() && dir.back() == L'\\') dir.pop_back();
+  return dir;
+}
+
+std::wstring UniqueDocTitle(std::wstring const &stem) {
+  // Process ids repeat between Wine prefixes, so the clock is part of it too.
+  static std::atomic<int> serial{0};
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  wchar_t tail[64];
+  swprintf(tail, 64, L"-%08lx%08lx-%lu-%d", now.dwHighDateTime, now.dwLowDateTime, GetCurrentProcessId(),
+           serial++);
+  return stem + tail;
+}
+
+PrintedPdf ReadPdf(std::wstring const &path) {
+  PrintedPdf pdf;
+  pdf.path = path;
+  std::vector<uint8_t> raw = ReadFileBytes(path);
+  pdf.bytes.assign(raw.begin(), raw.end());
+  pdf.title = InfoTitle(pdf.bytes);
+  pdf.pages = CountPages(pdf.bytes);
+  pdf.rotated = pdf.bytes.find("/Rotate 90") != std::string::npos;
+  return pdf;
+}
+
+std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, unsigned boundMs) {
+  std::vector<PrintedPdf> found;
+  std::wstring dir = PdfDir();
+  if (dir.empty()) return found;
+  DWORD start = GetTickCount();
+  for (;;) {
+    found.clear();
+    for (std::wstring const &file : PdfFiles(dir)) {
+      PrintedPdf pdf = ReadPdf(file);
+      if (pdf.title == title && Complete(pdf.bytes)) found.push_back(pdf);
+    }
+    if (found.size() >= count || GetTickCount() - start > boundMs) break;
+    Sleep(200);
+  }
+  std::sort(found.begin(), found.end(),
+            [](PrintedPdf const &a, PrintedPdf const &b) { return JobNumber(a.path) < JobNumber(b.path); });
+  return found;
+}
+
+void RemovePdfs(std::vector<PrintedPdf> const &pdfs) {
+  for (PrintedPdf const &pdf : pdfs) DeleteFileW(pdf.path.c_str());
+}
+
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected) {
+  std::wstring base = ScreensDir() + L"\\" + name;
+  if (!WriteFileBytes(base + L".pdf", std::vector<uint8_t>(pdf.bytes.begin(), pdf.bytes.end()))) return false;
+  std::string lines;
+  for (PageText const &t : expected) lines += std::to_string(t.page) + "\t" + t.text + "\n";
+  return WriteFileBytes(base + L".expect", std::vector<uint8_t>(lines.begin(), lines.end()));
+}
