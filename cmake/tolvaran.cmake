@@ -59,8 +59,8 @@ set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
 
 # tolvaran_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL])
 # A GoogleTest executable under the build's tests folder, run by CTest under Wine.
-# GUI tests share the one X display and take turns on it, so focus and
-# activation are never fought over by two processes.
+# GUI tests each take a GUI slot (their own X display and Wine prefix, given by
+# scripts/test), so focus and activation are never fought over by two processes.
 function(tolvaran_add_test name)
   cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -73,7 +73,7 @@ function(tolvaran_add_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
                        ENVIRONMENT "TOLVARAN_BUILD=${CMAKE_BINARY_DIR}")
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display LABELS gui)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS gui:1 LABELS gui)
   endif()
   if(T_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
@@ -90,7 +90,7 @@ endfunction()
 # tolvaran_add_library(<name> EXPORT_MACRO <MACRO_BUILD> [LIBS ...] [SYSLIBS ...])
 # A shared library of the run tree from <dir>/src/*.cpp and <dir>/res/*.rc, public headers in
 # <dir>/include, with one test executable per <dir>/tests/*_test.cpp (named <name>_<file>;
-# files named *_gui_test.cpp take turns on the display) and helper programs from
+# files named *_gui_test.cpp run in GUI slots) and helper programs from
 # <dir>/tests/programs/*.cpp built beside the tests.
 function(tolvaran_add_library name)
   cmake_parse_arguments(L "" "EXPORT_MACRO" "LIBS;SYSLIBS" ${ARGN})
