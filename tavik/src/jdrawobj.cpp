@@ -4,19 +4,23 @@
 JDrawObj::JDrawObj(int stockIndex) : handle(GetStockObject(stockIndex)), owned(false) {}
 
 JDrawObj &JDrawObj::operator=(JDrawObj const &src) {
-  if (this != &src && handle != src.handle) destroy();
+  if (handle == src.handle) return *this; // the same object: its owner stays
+  destroy();
   handle = src.handle;
   owned = false;
   return *this;
 }
 
 JDrawObj &JDrawObj::operator=(JDrawObj &&src) noexcept {
-  if (this != &src) {
-    if (handle != src.handle) destroy();
+  if (this == &src) return *this;
+  if (handle == src.handle) {
+    owned = owned || src.owned;
+  } else {
+    destroy();
     handle = src.handle;
     owned = src.owned;
-    src.owned = false;
   }
+  src.owned = false;
   return *this;
 }
 

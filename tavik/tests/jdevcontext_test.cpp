@@ -378,6 +378,12 @@ TEST(DrawObjects, CopiesBorrowAndMovesHandOver) {
   EXPECT_EQ(nullptr, moved.getHandle());
   EXPECT_TRUE(moved.isOwned()); // the flag keeps its value
 
+  JDrawObj owner(CreateSolidBrush(BLUE), true), borrower;
+  borrower = owner;
+  owner = borrower; // the same object back: still owned
+  EXPECT_TRUE(owner.isOwned());
+  EXPECT_FALSE(borrower.isOwned());
+
   JDrawObj stock(BLACK_PEN);
   EXPECT_EQ(GetStockObject(BLACK_PEN), stock.getHandle());
   EXPECT_FALSE(stock.isOwned());
