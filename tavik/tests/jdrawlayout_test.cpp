@@ -178,6 +178,15 @@ TEST(TextLayout, LinesSplitAtNewlinesWithAnEmptyLastLineAfterAFinalNewline) {
   }
 }
 
+TEST(TextLayout, NoTextOrANegativeCountIsAnEmptyLine) {
+  EXPECT_EQ((std::vector<Line>{{0, L""}}), Layout(nullptr, 5));
+  EXPECT_EQ((std::vector<Line>{{0, L""}}), Layout(L"abc", -1));
+  int w = -1, h = -1;
+  JDevInfo::measureText(nullptr, 4, 7, TenPerChar, &w, &h);
+  EXPECT_EQ(0, w);
+  EXPECT_EQ(7, h);
+}
+
 TEST(TextLayout, TheLinesPointIntoTheMeasuredText) {
   wchar_t const *text = L"one\ntwo";
   JDevInfo::layoutText(text, 7, 5, TenPerChar);
