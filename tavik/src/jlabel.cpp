@@ -30,7 +30,7 @@ JTimer &JLabel::timer = LabelClassTimer;
 JLabel::JLabel(wchar_t const *t, int fw)
     : repeatDelay(0), repeatInterval(0), bitmapId(-1), repeatHandler(nullptr), text(t ? t : L""),
       font(DEFAULT_VAR_FONT), leftMargin(2), rightMargin(2), marginHeight(2), alignX(0), alignY(0), justX(2),
-      fieldWidth(fw), drawFocus(false) {
+      fieldWidth(fw), drawFocus(false), widthGiven(false), heightGiven(false) {
   shadowEdge = 5;
 }
 
@@ -48,11 +48,15 @@ JLabel *MakeLabel(JWindow *parent, JArgList *args, wchar_t const *text, int fiel
 void JLabel::init(JWindow *parent, JArgList *args) {
   JWindow::init(parent, args);
   addEventHandler(new ExposeEventHandler<JLabel>(this, &JLabel::exposeHandler));
+  if (!widthGiven) clientWidth = 0;
+  if (!heightGiven) clientHeight = 0;
   configure(false);
 }
 
 void JLabel::setValues(JArgList *list) {
   JWindow::setValues(list);
+  widthGiven = winWidth != 0 || clientWidth != 0;
+  heightGiven = winHeight != 0 || clientHeight != 0;
   if (!list) return;
   for (int i = 0; i < list->numArg(); ++i) {
     int id = list->attr(i);

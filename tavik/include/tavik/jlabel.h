@@ -90,6 +90,12 @@ protected:
   int justX;
   int fieldWidth;
   bool drawFocus;
+
+private:
+  // Whether the attributes gave a width or a height: a window made without
+  // one still reads a small client area (its edge is not taken off a window
+  // that is no larger than the edge), which must not pass for a known size.
+  bool widthGiven, heightGiven;
 };
 
 TAVIK_API JLabel *MakeLabel(JWindow *parent, JArgList *args, wchar_t const *text, int fieldWidth = -1);
