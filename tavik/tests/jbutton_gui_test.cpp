@@ -48,7 +48,7 @@ protected:
     top->show(true);
     SetForegroundWindow(top->getWindow());
     MouseTo(2, 2);
-    Settle();
+    Settle(300);
   }
   void TearDown() override {
     KeyUp(VK_SHIFT);
@@ -65,7 +65,11 @@ protected:
     JPOINT p(x, y);
     w->clientToScreen(&p);
     MouseTo(p.x, p.y);
-    Settle(30);
+    PumpUntil([&] {
+      POINT now;
+      return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+    });
+    Settle(50);
     MouseClick(0);
   }
   JWindow *top = nullptr;
