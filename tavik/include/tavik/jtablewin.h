@@ -287,6 +287,10 @@ private:
   void makeCurrent(int r, int c);
   void scrollToRow(int first);
   void sendMouseEvent(MouseEvent *event, int r, int c);
+  void editCellMouse(MouseEvent *event, int r, int c);
+  void buttonCellMouse(MouseEvent *event, int r, int c);
+  void selectCellMouse(MouseEvent *event, int r, int c);
+  void viewCellMouse(MouseEvent *event, int r, int c);
   void sendCellEvent(TableWinCellEvent &event);
   void startRepeat(MouseEvent *event, bool title);
   void stopRepeat();
