@@ -1,6 +1,7 @@
 #include <tavik/jform.h>
 #include <tavik/japp.h>
 #include <tavik/jexception.h>
+#include "childgeometry.h"
 #include <algorithm>
 #include <vector>
 
@@ -407,7 +408,8 @@ JArray<FormChild> JForm::childRecords() const {
   JArray<FormChild> records;
   for (int i = 0; i < n; ++i) {
     JWindow *w = child(i);
-    FormChild c = MakeFormChild(w->X(), w->Y(), w->Width(), w->Height());
+    DCRect outer = ChildOuterRect(w);
+    FormChild c = MakeFormChild(outer.x, outer.y, outer.width, outer.height);
     if (FormConstraint *k = getConstraint(w)) {
       for (int s = 0; s < 4; ++s) {
         c.kind[s] = k->kind[s];

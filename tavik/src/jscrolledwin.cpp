@@ -1,4 +1,5 @@
 #include <tavik/jscrolledwin.h>
+#include "childgeometry.h"
 #include <algorithm>
 
 namespace {
@@ -18,12 +19,10 @@ SCROLLINFO EmptyScrollInfo() {
 
 ScrollPlan PlanScrollBars(int contentWidth, int contentHeight, int clientWidth, int clientHeight, bool allowHorz,
                           bool allowVert, int vertBarWidth, int horzBarHeight) {
-  ScrollPlan p = {false, false, 0, 0, false, clientWidth, clientHeight};
+  ScrollPlan p = {false, false, false, clientWidth, clientHeight};
   if (!allowHorz && !allowVert) return p;
   p.showVert = allowVert && contentHeight >= clientHeight;
   p.showHorz = allowHorz && contentWidth >= clientWidth;
-  if (p.showVert && contentHeight > 0) p.vertPage = clientHeight * 100 / contentHeight;
-  if (p.showHorz && contentWidth > 0) p.horzPage = clientWidth * 100 / contentWidth;
   if (allowVert && !allowHorz) {
     p.resize = true;
     p.clientWidth = contentWidth + (p.showVert ? vertBarWidth : 0);
@@ -33,6 +32,8 @@ ScrollPlan PlanScrollBars(int contentWidth, int contentHeight, int clientWidth, 
   }
   return p;
 }
+
+int ScrollPageSize(int clientExtent, int content) { return content > 0 ? clientExtent * 100 / content : 0; }
 
 int MaxScrollPosition(int minimum, int maximum, int page) { return std::max(0, maximum - page - minimum + 1); }
 
@@ -100,9 +101,9 @@ void JScrolledWindow::configure(bool force) {
   }
   contentWidth = contentHeight = 0;
   for (int i = 0; i < numChild(); ++i) {
-    JWindow *c = child(i);
-    contentWidth = std::max(contentWidth, c->X() + c->Width() - 1);
-    contentHeight = std::max(contentHeight, c->Y() + c->Height() - 1);
+    DCRect c = ChildOuterRect(child(i));
+    contentWidth = std::max(contentWidth, c.x + c.width - 1);
+    contentHeight = std::max(contentHeight, c.y + c.height - 1);
   }
   ScrollPlan plan = PlanScrollBars(contentWidth, contentHeight, clientWidth, clientHeight, allowHorz, allowVert,
                                    GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
@@ -110,17 +111,19 @@ void JScrolledWindow::configure(bool force) {
   showHorz(plan.showHorz);
   if (plan.showVert && contentHeight > 0) {
     setVertRange(0, 99);
-    setVertPageSize(plan.vertPage);
+    setVertPageSize(ScrollPageSize(clientHeight, contentHeight));
   }
   if (plan.showHorz && contentWidth > 0) {
     setHorzRange(0, 99);
-    setHorzPageSize(plan.horzPage);
+    setHorzPageSize(ScrollPageSize(clientWidth, contentWidth));
   }
   // The form has just put the children back where their attachments say, that
   // is at the top: the bars must say so too, or later scrolls would run off.
   setCurVertVal(vert.nMin);
   setCurHorzVal(horz.nMin);
-  if (plan.resize) resizeClient(plan.clientWidth, plan.clientHeight, true);
+  // The direction that scrolls keeps its client size as the bars left it.
+  if (plan.resize)
+    resizeClient(allowHorz ? clientWidth : plan.clientWidth, allowVert ? clientHeight : plan.clientHeight, true);
 }
 
 // ---------------------------------------------------------------- bars

@@ -271,3 +271,22 @@ TEST_F(FormGui, ASystemWithoutSolutionIsReportedAndLaidAtZero) {
   std::string log = LogText();
   EXPECT_NE(std::string::npos, log.find("ERROR(01-1005) Could not configure Form widget.\r\n")) << log;
 }
+
+TEST_F(FormGui, AnUnattachedChildWithAnEdgeStaysWhereItIs) {
+  makeTop(200, 100);
+  JArgList list;
+  list.add(WA_X, 20);
+  list.add(WA_Y, 30);
+  list.add(WA_WIDTH, 40);
+  list.add(WA_HEIGHT, 20);
+  list.add(WA_SHADOW_STYLE, static_cast<short>(5));
+  JWindow *edged = MakeWindow(top, &list);
+  // Its stored position is its client area's origin, inside the edge: the
+  // form reads the outer rectangle, so the child does not creep on each pass.
+  for (int i = 0; i < 3; ++i) {
+    top->configure(false);
+    Settle(20);
+    EXPECT_EQ("20,30 40x20", Native(edged)) << "pass " << i;
+    EXPECT_EQ(20, top->childRecords()[0].X) << "pass " << i;
+  }
+}

@@ -12,24 +12,22 @@ TEST(ScrollPlanning, BarsPagesAndFixedDirections) {
     ScrollPlan expected;
   };
   Case const cases[] = {
-      {"a tall content", 150, 399, 200, 200, true, true, {true, false, 50, 0, false, 200, 200}},
-      {"a wide content", 399, 150, 200, 200, true, true, {false, true, 0, 50, false, 200, 200}},
-      {"both", 399, 799, 200, 200, true, true, {true, true, 25, 50, false, 200, 200}},
+      {"a tall content", 150, 399, 200, 200, true, true, {true, false, false, 200, 200}},
+      {"a wide content", 399, 150, 200, 200, true, true, {false, true, false, 200, 200}},
+      {"both", 399, 799, 200, 200, true, true, {true, true, false, 200, 200}},
       {"not across: the content's width and the vertical bar", 150, 399, 200, 200, false, true,
-       {true, false, 50, 0, true, 150 + 17, 200}},
-      {"not across, nothing to scroll", 150, 99, 200, 200, false, true, {false, false, 0, 0, true, 150, 200}},
+       {true, false, true, 150 + 17, 200}},
+      {"not across, nothing to scroll", 150, 99, 200, 200, false, true, {false, false, true, 150, 200}},
       {"not down: the content's height and the horizontal bar", 399, 150, 200, 200, true, false,
-       {false, true, 0, 50, true, 200, 150 + 16}},
-      {"neither", 399, 399, 200, 200, false, false, {false, false, 0, 0, false, 200, 200}},
-      {"no content", 0, 0, 0, 0, true, true, {true, true, 0, 0, false, 0, 0}},
+       {false, true, true, 200, 150 + 16}},
+      {"neither", 399, 399, 200, 200, false, false, {false, false, false, 200, 200}},
+      {"no content", 0, 0, 0, 0, true, true, {true, true, false, 0, 0}},
   };
   for (auto const &c : cases) {
     ScrollPlan p = PlanScrollBars(c.contentWidth, c.contentHeight, c.clientWidth, c.clientHeight, c.allowHorz,
                                   c.allowVert, 17, 16);
     EXPECT_EQ(c.expected.showVert, p.showVert) << c.name;
     EXPECT_EQ(c.expected.showHorz, p.showHorz) << c.name;
-    EXPECT_EQ(c.expected.vertPage, p.vertPage) << c.name;
-    EXPECT_EQ(c.expected.horzPage, p.horzPage) << c.name;
     EXPECT_EQ(c.expected.resize, p.resize) << c.name;
     EXPECT_EQ(c.expected.clientWidth, p.clientWidth) << c.name;
     EXPECT_EQ(c.expected.clientHeight, p.clientHeight) << c.name;
@@ -53,6 +51,13 @@ TEST(ScrollPlanning, TargetsOfTheScrollCodes) {
     EXPECT_EQ(c.known, ScrollTarget(c.code, 20, 30, 33, 2, 70, target)) << c.code;
     if (c.known) EXPECT_EQ(c.target, target) << c.code;
   }
+}
+
+TEST(ScrollPlanning, PagesAreThePercentShown) {
+  EXPECT_EQ(50, ScrollPageSize(200, 399));
+  EXPECT_EQ(25, ScrollPageSize(200, 799));
+  EXPECT_EQ(100, ScrollPageSize(200, 200));
+  EXPECT_EQ(0, ScrollPageSize(200, 0));
 }
 
 TEST(ScrollPlanning, LargestPositionAndShift) {

@@ -8,12 +8,15 @@
 // largest right and bottom pixel coordinates) in the given client area.
 struct ScrollPlan {
   bool showVert, showHorz;
-  int vertPage, horzPage; // 0 when that bar gets no range (hidden, or no content)
-  bool resize;            // only one direction may scroll: the client takes this size
+  bool resize; // only one direction may scroll: the client takes this size
   int clientWidth, clientHeight;
 };
 TAVIK_API ScrollPlan PlanScrollBars(int contentWidth, int contentHeight, int clientWidth, int clientHeight,
                                     bool allowHorz, bool allowVert, int vertBarWidth, int horzBarHeight);
+// The page of a shown bar: the percent of the content that the client area
+// shows, measured once the bars stand (they take room from the client area);
+// 0 without content.
+TAVIK_API int ScrollPageSize(int clientExtent, int content);
 // The largest position of a bar: maximum - page - minimum + 1, at least 0.
 TAVIK_API int MaxScrollPosition(int minimum, int maximum, int page);
 // The position a scroll code asks for; false for a code that is not known.
