@@ -5,6 +5,7 @@
 // between them in the library's load order; they draw no ids, so the values
 // depend on this file alone. Libraries loaded after the toolkit draw 102 on.
 #include <tavik/jarglist.h>
+#include <tavik/jdialog.h>
 #include <tavik/jtimer.h>
 
 // Ids 0 to 15: prompts.
@@ -91,7 +92,8 @@ int WA_TOGGLE_MASK = GetUniqueAttrib();
 int WA_SET_COLOR = GetUniqueAttrib();
 int WA_SET_TEXT = GetUniqueAttrib();
 
-// (the dialogs' shared printer is built here)
+// The printer shared by all dialogs and reports.
+JPrintDC JDialog::printer;
 
 // Ids 66 to 70: scroll bars, main windows, button bars, message windows.
 int WA_ORIENTATION = GetUniqueAttrib();
