@@ -80,7 +80,7 @@ protected:
     top->show(true);
     SetForegroundWindow(top->getWindow());
     MouseTo(2, 2);
-    Settle();
+    Settle(300);
   }
   void TearDown() override {
     JLabel::stopRepeat();
@@ -98,6 +98,19 @@ protected:
     JPOINT p(x, y);
     w->clientToScreen(&p);
     MouseTo(p.x, p.y);
+    PumpUntil([&] {
+      POINT now;
+      return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+    });
+    Settle(50);
+  }
+  // Moves the pointer onto w until w has seen it arrive.
+  bool enter(JWindow *w) {
+    for (int nudge = 0; nudge < 3; ++nudge) {
+      at(w, 5 + nudge, 5 + nudge);
+      if (PumpUntil([&] { return JWindow::high_win == w; }, 2000)) return true;
+    }
+    return false;
   }
   JWindow *top = nullptr;
 };
@@ -180,8 +193,7 @@ TEST_F(LabelGui, DisabledAndHighlightedColours) {
   static Presses sink;
   l->addEventHandler(new MouseEventHandler<Presses>(&sink, &Presses::seen, 451));
   EXPECT_TRUE(l->isEnterLeaveEnabled()) << "an input handler turns on the highlighting";
-  at(l, 5, 5);
-  ASSERT_TRUE(PumpUntil([&] { return JWindow::high_win == l; }));
+  ASSERT_TRUE(enter(l));
   Settle(50);
   EXPECT_GT(Count(l, BLUE), 0);
   EXPECT_EQ(0, Count(l, BLACK));
