@@ -46,8 +46,12 @@ struct WindowProcedure {
     return Default(w, message, wParam, lParam);
   }
 
+  // Visible top-level windows besides the main window; a tool tip is none of them.
+  // An open tip is always shown.
+  static int OtherTopLevelWindows() { return CountVisibleTopLevelWindows() - 1 - (JWindow::tool_tip ? 1 : 0); }
+
   static LRESULT OnClose(JWindow *w) {
-    if (IsMainWindow(w) && CountVisibleTopLevelWindows() > 1) {
+    if (IsMainWindow(w) && OtherTopLevelWindows() > 0) {
       ErrorBox(w, ERRCODE(1, 1022), "Cannot exit while dialogs are open!");
       return 0;
     }
