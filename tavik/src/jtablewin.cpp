@@ -354,7 +354,7 @@ void JTableWin::paintCell(JDevContext &dc, JRECT const &clip, int row, int col) 
 
   DCRect inner = cell;
   if (e.shadowThick > 0) {
-    if (e.shadowStyle) dc.drawShadow(cell, e.shadowStyle, e.shadowThick);
+    dc.drawShadow(cell, e.shadowStyle, e.shadowThick);
     inner = DCRect(cell.x + e.shadowThick, cell.y + e.shadowThick, cell.width - 2 * e.shadowThick,
                    cell.height - 2 * e.shadowThick);
   }

@@ -59,6 +59,12 @@ TEST_F(TableGui, EachPaintAsksTheOwnerOnceForEachVisibleCell) {
   EXPECT_EQ(0, owner.totalAsked());
   EXPECT_TRUE(table->getCellString(2, 1) == "r2c1");
   EXPECT_EQ(1, owner.totalAsked());
+
+  // Text set from code reaches the owner, stripped as the column says.
+  table->setCellString(2, 1, JString("  new "));
+  table->setCellString(2, 9, JString(" far "));
+  EXPECT_EQ((std::vector<std::string>{"set 2,1=new", "set 2,9=far"}), owner.only("set"));
+  EXPECT_FALSE(table->getIsModified());
 }
 
 TEST_F(TableGui, MergedTitlesEntryColumnAndInsertRow) {
@@ -226,6 +232,13 @@ TEST_F(TableGui, RowKeysOfAnInsertDeleteColumn) {
   EXPECT_EQ(1, table->curRow());
   EXPECT_EQ(2, table->numRow());
 
+  // Without a current row there is nowhere to insert.
+  table->clearCurRow();
+  owner.log.clear();
+  key(VK_INSERT);
+  EXPECT_EQ(0, owner.count("ins"));
+  EXPECT_EQ(2, table->numRow());
+
   // In a column without the flag the keys do nothing but reach the owner.
   clickCell(0, 1);
   owner.log.clear();
@@ -382,6 +395,24 @@ TEST_F(TableGui, SidewaysScrollMovesCellsAndTitlesTogether) {
   clickAt(onScreen(table->cellWin(), 3, table->getCellHeight() + 3));
   EXPECT_EQ(1, table->curCol());
   EXPECT_EQ(1, table->curRow());
+}
+
+TEST_F(TableGui, ADoubleClickOnAButtonCellStartsNoRepeat) {
+  TableOwner owner(3, 2);
+  JArgList args;
+  args.add(WA_TABLE_MODE, static_cast<int>(TM_SELECT)); // the cells take double clicks
+  make(owner, args, [](JTableWin *t) {
+    t->addCol(JString("Push"), COL_WIDTH, 6, COL_MODE, static_cast<int>(TM_BUTTON));
+    t->addCol(JString("Pick"), COL_WIDTH, 6);
+  });
+  pointAt(cellPoint(1, 0));
+  MouseClick(0);
+  MouseClick(0);
+  ASSERT_TRUE(PumpUntil([&] { return owner.count("mouse") >= 3; }, 3000));
+  Settle(700); // a repeat would have fired by now
+  EXPECT_EQ((std::vector<std::string>{"mouse 65 1,0", "mouse 66 1,0", "mouse 81 1,0"}), owner.only("mouse"));
+  EXPECT_FALSE(JTableWin::isRepeating());
+  EXPECT_TRUE(JTableWin::timer.isStopped());
 }
 
 TEST_F(TableGui, ADestroyedTableLeavesNoRepeatRunning) {
