@@ -49,6 +49,7 @@ protected:
     SetForegroundWindow(top->getWindow());
     MouseTo(2, 2);
     Settle(300);
+    MouseEvent::button_held = false;
   }
   void TearDown() override {
     KeyUp(VK_SHIFT);
@@ -61,15 +62,19 @@ protected:
     list.add(WA_Y, y);
     return list;
   }
-  void click(JWindow *w, int x = 5, int y = 5) {
-    JPOINT p(x, y);
-    w->clientToScreen(&p);
-    MouseTo(p.x, p.y);
-    PumpUntil([&] {
-      POINT now;
-      return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
-    });
+  // Moves the pointer onto w until w has seen it arrive (buttons take
+  // enter and leave), then clicks.
+  void enter(JWindow *w) {
+    for (int nudge = 0; nudge < 3 && JWindow::high_win != w; ++nudge) {
+      JPOINT p(5 + nudge, 5 + nudge);
+      w->clientToScreen(&p);
+      MouseTo(p.x, p.y);
+      PumpUntil([&] { return JWindow::high_win == w; }, 2000);
+    }
     Settle(50);
+  }
+  void click(JWindow *w) {
+    enter(w);
     MouseClick(0);
   }
   JWindow *top = nullptr;
@@ -172,6 +177,22 @@ TEST_F(ButtonGui, CheckBoxesShowTheirStateInABox) {
   EXPECT_EQ(GREEN, WindowPixel(a->getWindow(), cx, cy));
   EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), WindowPixel(a->getWindow(), boxA.x, cy)) << "sunken while on";
   EXPECT_TRUE(a->isFocus()) << "a check box takes the focus when pressed";
+  // The focus rectangle: dots in the highlight colour around the text, gone with the focus.
+  COLORREF const HIGHLIGHT = GetSysColor(COLOR_HIGHLIGHT);
+  auto focusDots = [&] {
+    int n = 0;
+    for (int x = 0; x < a->width(); ++x)
+      for (int y = 0; y < a->height(); ++y)
+        if (WindowPixel(a->getWindow(), x, y) == HIGHLIGHT) ++n;
+    return n;
+  };
+  EXPECT_GT(focusDots(), 4);
+  top->setFocus();
+  Settle(50);
+  EXPECT_EQ(0, focusDots());
+  a->setFocus();
+  Settle(50);
+  EXPECT_GT(focusDots(), 4);
   b->setState(1);
   Settle(50);
   EXPECT_EQ(GREEN, WindowPixel(b->getWindow(), boxB.x + boxB.width / 2, boxB.y + boxB.height / 2));
@@ -197,13 +218,43 @@ TEST_F(ButtonGui, AToggleMaskChoosesTheButtons) {
   JArgList list = at(10, 10);
   list.add(WA_TOGGLE_MASK, Event::MOUSE_LEFT | Event::MOUSE_PRESS | Event::MOUSE_RELEASE);
   JToggleButton *t = MakeToggleButton(top, &list, L"Left only");
-  JPOINT p(5, 5);
-  t->clientToScreen(&p);
-  MouseTo(p.x, p.y);
-  Settle(30);
+  struct Right {
+    int presses = 0;
+    void seen(JWindow *, MouseEvent *) { ++presses; }
+  } right;
+  t->addEventHandler(new MouseEventHandler<Right>(&right, &Right::seen, Event::MOUSE_RIGHT | Event::MOUSE_PRESS));
+  enter(t);
   MouseClick(1);
-  Settle(100);
-  EXPECT_FALSE(t->getState());
+  ASSERT_TRUE(PumpUntil([&] { return right.presses == 1; }));
+  Settle(50);
+  EXPECT_FALSE(t->getState()) << "the right button is not in the mask";
   MouseClick(0);
   ASSERT_TRUE(PumpUntil([&] { return t->getState(); }));
+}
+
+TEST_F(ButtonGui, AMouseLimitingToggleKeepsThePointerInsideWhileOn) {
+  JArgList list = at(100, 100);
+  list.add(WA_LIMIT_MOUSE, true);
+  list.add(WA_CLIENT_WIDTH, 80);
+  list.add(WA_CLIENT_HEIGHT, 30);
+  JToggleButton *t = MakeToggleButton(top, &list, L"Track");
+  RECT screen;
+  GetClipCursor(&screen);
+  click(t);
+  ASSERT_TRUE(PumpUntil([&] { return t->getState() && !MouseEvent::button_held; }));
+  Settle(50);
+  RECT clip, client;
+  GetClipCursor(&clip);
+  GetClientRect(t->getWindow(), &client);
+  MapWindowPoints(t->getWindow(), nullptr, reinterpret_cast<POINT *>(&client), 2);
+  EXPECT_TRUE(EqualRect(&clip, &client)) << clip.left << "," << clip.top << " " << clip.right << "," << clip.bottom;
+  click(t);
+  ASSERT_TRUE(PumpUntil([&] { return !t->getState() && !MouseEvent::button_held; }));
+  Settle(50);
+  GetClipCursor(&clip);
+  EXPECT_TRUE(EqualRect(&clip, &screen)) << "released when off";
+  t->setState(true, false, true);
+  GetClipCursor(&clip);
+  EXPECT_TRUE(EqualRect(&clip, &client)) << "setState with limit";
+  t->setState(false, false, true);
 }

@@ -203,6 +203,18 @@ TEST_F(LabelGui, DisabledAndHighlightedColours) {
   EXPECT_EQ(0, Count(l, BLUE));
   EXPECT_GT(Count(l, BLACK), 0);
 
+  // On a blue background the highlight is green.
+  JArgList blueList = Plain(WHITE);
+  blueList.add(WA_BACKGROUND, static_cast<unsigned long>(BLUE));
+  JLabel *onBlue = label(blueList, L"MMMM", -1, 200, 100);
+  onBlue->addEventHandler(new MouseEventHandler<Presses>(&sink, &Presses::seen, 451));
+  ASSERT_TRUE(enter(onBlue));
+  Settle(50);
+  EXPECT_GT(Count(onBlue, RGB(0, 255, 0)), 0);
+  EXPECT_EQ(0, Count(onBlue, WHITE));
+  MouseTo(2, 2);
+  ASSERT_TRUE(PumpUntil([&] { return JWindow::high_win != onBlue; }));
+
   l->enableWindow(false);
   Settle(50);
   EXPECT_GT(Count(l, GetSysColor(COLOR_GRAYTEXT)), 0);
