@@ -25,6 +25,7 @@ static TestApplication app("Dialog Test");
 // What a dialog saw, kept beyond its deletion.
 struct DialogReport {
   int oks = 0, cancels = 0;
+  std::vector<unsigned> commands;
   bool shiftedAtOk = false;
   bool deleted = false;
 };
@@ -54,6 +55,12 @@ public:
     getClientForm()->attach(check, SIDE_TOP, field);
   }
   ~ProbeDialog() override { report->deleted = true; }
+  // The dialog's own accelerator: F6 gives command 201.
+  void makeMenu(HMENU &, HACCEL &table) override {
+    ACCEL key = {FVIRTKEY, VK_F6, 201};
+    table = CreateAcceleratorTableW(&key, 1);
+  }
+  void menuHandler(unsigned id, unsigned) override { report->commands.push_back(id); }
   void okHandler() override {
     ++report->oks;
     report->shiftedAtOk = wasShifted();
@@ -99,6 +106,7 @@ void PostClick(JWindow *w, bool shift = false) {
 class Owner : public JMainWin {
 public:
   int presses = 0, paints = 0, ticks = 0;
+  std::vector<unsigned> commands;
   JToggleButton *opener = nullptr;
   JWindow *surface = nullptr;
   JTimer clock;
@@ -125,6 +133,12 @@ public:
     w->clock.setHandler(new TimerEventHandler<Owner>(w, &Owner::tick));
     return w;
   }
+  // The main window's accelerator: F5 gives command 101.
+  void makeMenu(HMENU &, HACCEL &table) override {
+    ACCEL key = {FVIRTKEY, VK_F5, 101};
+    table = CreateAcceleratorTableW(&key, 1);
+  }
+  void menuHandler(unsigned id, unsigned) override { commands.push_back(id); }
   void press(JWindow *, MouseEvent *) { ++presses; }
   void paint(JWindow *, ExposeEvent *) { ++paints; }
   void tick(JTimer *) { ++ticks; }
@@ -453,4 +467,69 @@ TEST_F(DialogGui, TheQuitMessageEndsTheLoopAndReachesTheOuterLoop) {
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(5u, msg.wParam);
+}
+
+TEST_F(DialogGui, AModalDialogTranslatesOnlyItsOwnAccelerators) {
+  ProbeDialog *d = probe();
+  Script s;
+  s.steps.push_back([&] {
+    PostMessageW(d->field->getWindow(), WM_KEYDOWN, VK_F6, 0);
+    PostMessageW(d->field->getWindow(), WM_KEYDOWN, VK_F5, 0);
+  });
+  s.steps.push_back([&] { PostClick(d->getOkButton()); });
+  s.start();
+  EXPECT_TRUE(ShowModal(d));
+  ASSERT_EQ(1u, report.commands.size());
+  EXPECT_EQ(201u, report.commands[0]);
+  EXPECT_TRUE(owner->commands.empty());
+}
+
+TEST_F(DialogGui, AModelessDialogLeavesTheMainWindowsAcceleratorsToTheMainWindowAlone) {
+  ProbeDialog *d = probe();
+  Script s;
+  s.steps.push_back([&] {
+    SetActiveWindow(d->getWindow());
+    EXPECT_EQ(d->getWindow(), GetActiveWindow());
+    PostMessageW(d->field->getWindow(), WM_KEYDOWN, VK_F5, 0);
+  });
+  s.steps.push_back([&] {
+    EXPECT_TRUE(owner->commands.empty()) << "not while the dialog is the active window";
+    SetActiveWindow(owner->getWindow());
+    PostMessageW(owner->surface->getWindow(), WM_KEYDOWN, VK_F5, 0);
+  });
+  s.steps.push_back([&] {
+    EXPECT_EQ(owner->getWindow(), GetActiveWindow());
+    EXPECT_EQ(std::vector<unsigned>{101u}, owner->commands) << "translated while the main window is active";
+    PostClick(d->getOkButton());
+  });
+  s.start(120);
+  EXPECT_TRUE(ShowDialog(d));
+  EXPECT_TRUE(report.commands.empty()) << "a modeless dialog does not translate its own table";
+}
+
+TEST_F(DialogGui, ReconfiguringTakesTheNaturalSizeOfTheContent) {
+  ProbeDialog *d = probe();
+  Script s;
+  int before = 0;
+  s.steps.push_back([&] {
+    before = d->width();
+    JArgList list;
+    list.add(WA_WIDTH, before + 120);
+    list.add(WA_HEIGHT, 30);
+    JWindow *wide = MakeWindow(d->getClientForm(), &list);
+    d->getClientForm()->attachForm(wide, SIDE_RIGHT);
+    d->getClientForm()->attach(wide, SIDE_TOP, d->check);
+    d->getClientForm()->attachForm(d->check, SIDE_LEFT);
+    d->getClientForm()->attachNone(d->check, SIDE_BOTTOM);
+    d->getClientForm()->attachForm(wide, SIDE_BOTTOM);
+    d->getClientForm()->reconfigureContainer();
+    d->reconfigureContainer();
+  });
+  s.steps.push_back([&] {
+    EXPECT_EQ(before + 120 + 10, d->width()) << "the new widget and the form's offsets";
+    EXPECT_EQ(d->width(), RightOf(d->getBottomForm()));
+    PostClick(d->getCancelButton());
+  });
+  s.start(120);
+  EXPECT_FALSE(ShowModal(d));
 }

@@ -219,3 +219,20 @@ TEST(MainWinProgram, TheExitCodeTravelsFromTheMainWindowToWinMain) {
   std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ("restored=1\r\nvisible=1\r\nclass is program path=1\r\nlaid out=1\r\ncaption=Main Window Program\r\n", text);
 }
+
+TEST_F(MainWinGui, AWidgetDeletedFromTheButtonBarLeavesItsLists) {
+  open(Main::make(true, true));
+  JWindow *a = main->addPushButton(L"A", SIDE_LEFT);
+  JWindow *b = main->addPushButton(L"B", SIDE_LEFT);
+  JWindow *toggle = main->addToggle(L"T", SIDE_RIGHT);
+  EXPECT_FALSE(toggle->getModifiedOnChange()) << "a bar toggle marks nothing modified";
+  JButtonBar *bar = main->titleBar();
+  EXPECT_EQ(2, bar->numLeft());
+  delete a;
+  delete toggle;
+  EXPECT_EQ(1, bar->numLeft());
+  EXPECT_EQ(0, bar->numRight());
+  bar->configure(false);
+  Settle(50);
+  EXPECT_EQ(2, LeftOf(b)) << "the remaining widget moves up to the side margin";
+}
