@@ -1,6 +1,6 @@
 // Push buttons, toggle buttons and check boxes on real windows under the X
-// server: real clicks and keys, the events they send, the edge, colours, texts
-// and the check box they show.
+// server: clicks and keys through the window procedure, the events they send,
+// the edge, colours, texts and the check box they show.
 #include <gtest/gtest.h>
 #include <tavik/jbutton.h>
 #include <testsupport/screenshot.h>
@@ -34,6 +34,23 @@ struct Seen {
   }
 };
 
+// Input goes straight to the window procedure of the button, as the system
+// would deliver it: no other window on the shared desktop can take it.
+void Send(JWindow *w, UINT message, WPARAM keys) { SendMessageW(w->getWindow(), message, keys, MAKELPARAM(5, 5)); }
+
+void Click(JWindow *w, WPARAM keys = 0, int button = 0) {
+  static UINT const down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN}, up[] = {WM_LBUTTONUP, WM_RBUTTONUP};
+  static WPARAM const held[] = {MK_LBUTTON, MK_RBUTTON};
+  Send(w, down[button], held[button] | keys);
+  Send(w, up[button], keys);
+  PumpPending();
+}
+
+void Type(JWindow *w, wchar_t c) {
+  SendMessageW(w->getWindow(), WM_CHAR, c, 1);
+  PumpPending();
+}
+
 class ButtonGui : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -47,12 +64,10 @@ protected:
     top = MakeWindow(nullptr, &list);
     top->show(true);
     SetForegroundWindow(top->getWindow());
-    MouseTo(2, 2);
-    Settle(300);
+    Settle();
     MouseEvent::button_held = false;
   }
   void TearDown() override {
-    KeyUp(VK_SHIFT);
     delete top;
     PumpPending();
   }
@@ -64,19 +79,6 @@ protected:
   }
   // Moves the pointer onto w until w has seen it arrive (buttons take
   // enter and leave), then clicks.
-  void enter(JWindow *w) {
-    for (int nudge = 0; nudge < 3 && JWindow::high_win != w; ++nudge) {
-      JPOINT p(5 + nudge, 5 + nudge);
-      w->clientToScreen(&p);
-      MouseTo(p.x, p.y);
-      PumpUntil([&] { return JWindow::high_win == w; }, 2000);
-    }
-    Settle(50);
-  }
-  void click(JWindow *w) {
-    enter(w);
-    MouseClick(0);
-  }
   JWindow *top = nullptr;
   Seen seen;
 };
@@ -87,7 +89,7 @@ TEST_F(ButtonGui, APushButtonSinksWhileHeldAndReportsPressAndRelease) {
   JPushButton *b = MakePushButtonF(top, &list, "Run %d", 3);
   EXPECT_EQ(JString(L"Run 3"), b->getText());
   b->addEventHandler(new PushButtonHandler<Seen>(&seen, &Seen::pushed));
-  click(b);
+  Click(b);
   ASSERT_TRUE(PumpUntil([&] { return seen.pushStates.size() >= 2; }));
   EXPECT_EQ((std::vector<bool>{true, false}), seen.pushStates);
   EXPECT_EQ((std::vector<short>{10, 5}), seen.edgesAtPush);
@@ -100,15 +102,13 @@ TEST_F(ButtonGui, AToggleButtonTurnsOnAndOffWithTheMouse) {
   JArgList list = at(10, 10);
   JToggleButton *t = MakeToggleButton(top, &list, L"Pumps");
   t->addEventHandler(new ToggleButtonHandler<Seen>(&seen, &Seen::toggled));
-  click(t);
+  Click(t);
   ASSERT_TRUE(PumpUntil([&] { return seen.toggleStates.size() >= 1; }));
   EXPECT_TRUE(t->getState());
   EXPECT_EQ(10, t->shadowStyle());
   EXPECT_EQ(1, t->getModifiedCount());
-  KeyDown(VK_SHIFT);
-  click(t);
+  Click(t, MK_SHIFT);
   ASSERT_TRUE(PumpUntil([&] { return seen.toggleStates.size() >= 2; }));
-  KeyUp(VK_SHIFT);
   EXPECT_EQ((std::vector<bool>{true, false}), seen.toggleStates);
   EXPECT_EQ((std::vector<int>{65, 65}), seen.toggleKinds);
   EXPECT_EQ((std::vector<bool>{false, true}), seen.shifted);
@@ -129,7 +129,7 @@ TEST_F(ButtonGui, StateColoursAndTexts) {
   EXPECT_EQ(WHITE, t->getOffColor());
   EXPECT_EQ(JString(L"Stopped"), t->getOffText());
   EXPECT_EQ(WHITE, WindowPixel(t->getWindow(), 1, 1));
-  click(t);
+  Click(t);
   ASSERT_TRUE(PumpUntil([&] { return t->getState(); }));
   Settle(50);
   EXPECT_EQ(JString(L"Running"), t->getText());
@@ -171,7 +171,7 @@ TEST_F(ButtonGui, CheckBoxesShowTheirStateInABox) {
   int cx = boxA.x + boxA.width / 2, cy = boxA.y + boxA.height / 2;
   EXPECT_EQ(WHITE, WindowPixel(a->getWindow(), cx, cy));
   EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), WindowPixel(a->getWindow(), boxA.x, cy)) << "raised while off";
-  click(a);
+  Click(a);
   ASSERT_TRUE(PumpUntil([&] { return a->getState(); }));
   Settle(50);
   EXPECT_EQ(GREEN, WindowPixel(a->getWindow(), cx, cy));
@@ -200,16 +200,14 @@ TEST_F(ButtonGui, CheckBoxesShowTheirStateInABox) {
 
   // Space toggles a check box that has the focus and marks it modified.
   int modified = a->getModifiedCount();
-  KeyDown(VK_SPACE);
-  KeyUp(VK_SPACE);
+  Type(a, L' ');
   ASSERT_TRUE(PumpUntil([&] { return !a->getState(); }));
   EXPECT_EQ(modified + 1, a->getModifiedCount());
   EXPECT_EQ((std::vector<int>{65, 65}), seen.toggleKinds);
   EXPECT_EQ((std::vector<bool>{true, false}), seen.toggleStates);
   Settle(50);
   EXPECT_EQ(WHITE, WindowPixel(a->getWindow(), cx, cy));
-  KeyDown('X');
-  KeyUp('X');
+  Type(a, L'X');
   Settle(50);
   EXPECT_EQ(2u, seen.toggleStates.size()) << "other keys are ignored";
 }
@@ -223,12 +221,10 @@ TEST_F(ButtonGui, AToggleMaskChoosesTheButtons) {
     void seen(JWindow *, MouseEvent *) { ++presses; }
   } right;
   t->addEventHandler(new MouseEventHandler<Right>(&right, &Right::seen, Event::MOUSE_RIGHT | Event::MOUSE_PRESS));
-  enter(t);
-  MouseClick(1);
-  ASSERT_TRUE(PumpUntil([&] { return right.presses == 1; }));
-  Settle(50);
+  Click(t, 0, 1);
+  EXPECT_EQ(1, right.presses);
   EXPECT_FALSE(t->getState()) << "the right button is not in the mask";
-  MouseClick(0);
+  Click(t);
   ASSERT_TRUE(PumpUntil([&] { return t->getState(); }));
 }
 
@@ -240,7 +236,7 @@ TEST_F(ButtonGui, AMouseLimitingToggleKeepsThePointerInsideWhileOn) {
   JToggleButton *t = MakeToggleButton(top, &list, L"Track");
   RECT screen;
   GetClipCursor(&screen);
-  click(t);
+  Click(t);
   ASSERT_TRUE(PumpUntil([&] { return t->getState() && !MouseEvent::button_held; }));
   Settle(50);
   RECT clip, client;
@@ -248,7 +244,7 @@ TEST_F(ButtonGui, AMouseLimitingToggleKeepsThePointerInsideWhileOn) {
   GetClientRect(t->getWindow(), &client);
   MapWindowPoints(t->getWindow(), nullptr, reinterpret_cast<POINT *>(&client), 2);
   EXPECT_TRUE(EqualRect(&clip, &client)) << clip.left << "," << clip.top << " " << clip.right << "," << clip.bottom;
-  click(t);
+  Click(t);
   ASSERT_TRUE(PumpUntil([&] { return !t->getState() && !MouseEvent::button_held; }));
   Settle(50);
   GetClipCursor(&clip);

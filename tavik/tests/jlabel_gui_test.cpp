@@ -104,13 +104,15 @@ protected:
     });
     Settle(50);
   }
-  // Moves the pointer onto w until w has seen it arrive.
-  bool enter(JWindow *w) {
-    for (int nudge = 0; nudge < 3; ++nudge) {
-      at(w, 5 + nudge, 5 + nudge);
-      if (PumpUntil([&] { return JWindow::high_win == w; }, 2000)) return true;
-    }
-    return false;
+  // The pointer arrives on w: moved there, and the window procedure told so
+  // at once (another window of the shared desktop could take the real motion).
+  void enter(JWindow *w) {
+    at(w, 5, 5);
+    SendMessageW(w->getWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  }
+  void leave(JWindow *w) {
+    MouseTo(2, 2);
+    SendMessageW(w->getWindow(), WM_MOUSELEAVE, 0, 0);
   }
   JWindow *top = nullptr;
 };
@@ -193,13 +195,12 @@ TEST_F(LabelGui, DisabledAndHighlightedColours) {
   static Presses sink;
   l->addEventHandler(new MouseEventHandler<Presses>(&sink, &Presses::seen, 451));
   EXPECT_TRUE(l->isEnterLeaveEnabled()) << "an input handler turns on the highlighting";
-  ASSERT_TRUE(enter(l));
-  Settle(50);
+  enter(l);
+  EXPECT_EQ(l, JWindow::high_win);
   EXPECT_GT(Count(l, BLUE), 0);
   EXPECT_EQ(0, Count(l, BLACK));
-  MouseTo(2, 2);
-  ASSERT_TRUE(PumpUntil([&] { return JWindow::high_win != l; }));
-  Settle(50);
+  leave(l);
+  EXPECT_NE(l, JWindow::high_win);
   EXPECT_EQ(0, Count(l, BLUE));
   EXPECT_GT(Count(l, BLACK), 0);
 
@@ -208,12 +209,10 @@ TEST_F(LabelGui, DisabledAndHighlightedColours) {
   blueList.add(WA_BACKGROUND, static_cast<unsigned long>(BLUE));
   JLabel *onBlue = label(blueList, L"MMMM", -1, 200, 100);
   onBlue->addEventHandler(new MouseEventHandler<Presses>(&sink, &Presses::seen, 451));
-  ASSERT_TRUE(enter(onBlue));
-  Settle(50);
+  enter(onBlue);
   EXPECT_GT(Count(onBlue, RGB(0, 255, 0)), 0);
   EXPECT_EQ(0, Count(onBlue, WHITE));
-  MouseTo(2, 2);
-  ASSERT_TRUE(PumpUntil([&] { return JWindow::high_win != onBlue; }));
+  leave(onBlue);
 
   l->enableWindow(false);
   Settle(50);
@@ -232,9 +231,7 @@ TEST_F(LabelGui, AHeldPressRepeatsFirstAfter500ThenEvery30) {
   l->setDelay(500, 30);
   other->setDelay(500, 30);
   l->addEventHandler(new MouseEventHandler<Presses>(&presses, &Presses::seen, 451));
-  at(l, 5, 5);
-  Settle(50);
-  MouseButton(0, true);
+  SendMessageW(l->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return presses.count >= 4; }));
   EXPECT_EQ(500, presses.firstTimeout);
   EXPECT_TRUE(presses.firstRunning);
@@ -247,8 +244,8 @@ TEST_F(LabelGui, AHeldPressRepeatsFirstAfter500ThenEvery30) {
   other->callHandlers(&press);
   EXPECT_EQ(l, JLabel::rep_event.window);
 
-  MouseButton(0, false);
-  ASSERT_TRUE(PumpUntil([&] { return JLabel::rep_event.window == nullptr; }));
+  SendMessageW(l->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(nullptr, JLabel::rep_event.window);
   EXPECT_FALSE(JLabel::timer.isRunning());
   int after = presses.count;
   Settle(200);
