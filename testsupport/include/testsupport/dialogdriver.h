@@ -1,0 +1,47 @@
+// Drives a modal dialog of the test process (a system common dialog or a
+// toolkit dialog) from a second thread while the test's own thread sits in the
+// dialog's loop: it waits for the dialog to appear, runs the steps, and closes
+// a dialog that is still open after them, so that a test never hangs.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <thread>
+
+// A visible top-level window of this process whose title is `title`, or of
+// class "#32770" (the system dialogs) when the title is empty; waits up to boundMs.
+HWND WaitForProcessWindow(std::wstring const &title, unsigned boundMs = 20000);
+// Waits until the window is gone (true) or the bound passes.
+bool WaitUntilGone(HWND hwnd, unsigned boundMs = 20000);
+
+class DialogDriver {
+public:
+  typedef std::function<void(HWND dialog)> Steps;
+  // Starts the thread at once; the steps run when the dialog shows.
+  DialogDriver(std::wstring const &title, Steps steps, unsigned boundMs = 20000);
+  // Joins the thread.
+  ~DialogDriver();
+  DialogDriver(DialogDriver const &) = delete;
+  DialogDriver &operator=(DialogDriver const &) = delete;
+
+  void join();
+  bool found() const { return dialog != nullptr; }
+  // The dialog had to be cancelled by the driver after the steps.
+  bool forcedClose() const { return forced; }
+  HWND window() const { return dialog; }
+
+private:
+  std::thread worker;
+  HWND dialog = nullptr;
+  bool forced = false;
+};
+
+// The text of a dialog item (of the edit inside a combo box item too).
+void SetItemText(HWND dialog, int id, std::wstring const &text);
+std::wstring GetItemText(HWND dialog, int id);
+// A button's click as the dialog hears it (posted, so the dialog's thread acts).
+void PressButton(HWND dialog, int id);
+// The file-name field of a system file dialog (explorer or old style).
+void SetFileNameField(HWND dialog, std::wstring const &text);
+// The first child window of the class (case-insensitive), depth first; null when none.
+HWND FindChildOfClass(HWND parent, std::wstring const &className);
