@@ -2,7 +2,9 @@
 // clicks, drags past the window's edge, wheel turns, the pointer entering and
 // leaving, and keys.
 #include <gtest/gtest.h>
+#include <tavik/jtooltip.h>
 #include <tavik/jwindow.h>
+#include <testsupport/boxes.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <vector>
@@ -140,7 +142,9 @@ TEST_F(EventGui, DoubleClicksOnlyWhereTakenAndWithoutModifiers) {
     Settle(200); // nothing more may follow
     if (c.key) KeyUp(c.key);
     EXPECT_EQ(c.kinds, logA.kinds()) << c.name;
-    if (!logA.mouse.empty()) EXPECT_EQ(c.modifiers, logA.mouse.back().modifiers) << c.name;
+    if (!logA.mouse.empty()) {
+      EXPECT_EQ(c.modifiers, logA.mouse.back().modifiers) << c.name;
+    }
     EXPECT_EQ(nullptr, GetCapture()) << c.name;
     Settle(600); // the next case's first click is no double click
   }
@@ -217,6 +221,78 @@ TEST_F(EventGui, ThePointerEnteringAndLeaving) {
   EXPECT_EQ((std::vector<bool>{true, false}), a->enterLeave);
   EXPECT_FALSE(a->isEntered());
   EXPECT_EQ(nullptr, JWindow::high_win);
+}
+
+// Sets the user's tool-tip preference for one test and puts the old one back.
+class ToolTipPreference {
+public:
+  explicit ToolTipPreference(DWORD value) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Tolvaran\\Preferences", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &key, nullptr);
+    DWORD size = sizeof old;
+    had = RegQueryValueExW(key, L"Use Tool Tips", nullptr, nullptr, reinterpret_cast<BYTE *>(&old), &size) ==
+          ERROR_SUCCESS;
+    RegSetValueExW(key, L"Use Tool Tips", 0, REG_DWORD, reinterpret_cast<BYTE const *>(&value), sizeof value);
+  }
+  ~ToolTipPreference() {
+    if (had)
+      RegSetValueExW(key, L"Use Tool Tips", 0, REG_DWORD, reinterpret_cast<BYTE const *>(&old), sizeof old);
+    else
+      RegDeleteValueW(key, L"Use Tool Tips");
+    RegCloseKey(key);
+  }
+
+private:
+  HKEY key = nullptr;
+  DWORD old = 0;
+  bool had = false;
+};
+
+TEST_F(EventGui, RestingOnAWindowWithATipOpensItAndLeavingClosesIt) {
+  ToolTipPreference tips(1);
+  b->setToolTipText("Probe speed");
+  JPOINT rest = OnScreen(b, 40, 30);
+  MouseTo(rest.x, rest.y);
+  ASSERT_TRUE(PumpUntil([&] { return JWindow::tool_tip != nullptr; }));
+  JWindow *tip = JWindow::tool_tip;
+  Settle();
+  EXPECT_TRUE(IsWindowVisible(tip->getWindow()));
+  JRECT r = tip->getWindowRect();
+  EXPECT_EQ(rest.x + 16, r.left);
+  EXPECT_EQ(rest.y + 24, r.top);
+  SaveWindowBmp(tip->getWindow(), L"event_tool_tip");
+  at(top, 200, 190); // off the window with the tip
+  ASSERT_TRUE(PumpUntil([&] { return JWindow::tool_tip == nullptr; }));
+
+  // A window deleted while its tip is shown takes the tip with it.
+  MouseTo(rest.x, rest.y);
+  ASSERT_TRUE(PumpUntil([&] { return JWindow::tool_tip != nullptr; }));
+  HWND tipWindow = JWindow::tool_tip->getWindow();
+  delete b;
+  b = nullptr;
+  EXPECT_EQ(nullptr, JWindow::tool_tip);
+  EXPECT_FALSE(IsWindow(tipWindow));
+
+  ToolTipPreference none(0);
+  at(a, 40, 30);
+  Settle(1000);
+  EXPECT_EQ(nullptr, JWindow::tool_tip);
+}
+
+TEST_F(EventGui, AnOpenTipKeepsNoMainWindowOpen) {
+  ToolTipPreference tips(1);
+  b->setToolTipText("Probe speed");
+  at(b, 40, 30);
+  ASSERT_TRUE(PumpUntil([&] { return JWindow::tool_tip != nullptr; }));
+  BoxRecorder boxes;
+  app.setMainWindow(top);
+  SendMessageW(top->getWindow(), WM_CLOSE, 0, 0);
+  app.setMainWindow(nullptr);
+  EXPECT_EQ(0u, boxes.count());
+  EXPECT_EQ(nullptr, JWindow::tool_tip); // went with its window
+  top = nullptr;                         // the close deleted it
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(EventGui, KeysAndFocusReachTheFocusWindow) {

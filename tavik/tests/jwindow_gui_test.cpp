@@ -3,6 +3,7 @@
 // messages the window procedure turns into calls.
 #include <gtest/gtest.h>
 #include <tavik/jdevcontext.h>
+#include <tavik/jmessagewin.h>
 #include <tavik/jwindow.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
@@ -633,6 +634,62 @@ TEST_F(WindowGui, CompressingMotionKeepsTheLastMove) {
   EXPECT_EQ(0, t->compressMotionEvents(&e));
 }
 
+// A window with a message area of its own, as main windows and dialogs have.
+class Panel : public JWindow {
+public:
+  JMessageWin *messages = nullptr;
+  JMessageWin *getMessageWin() override { return messages; }
+};
+
+TEST_F(WindowGui, MessagesGoToTheNearestMessageWindow) {
+  JArgList list = TopList(40, 40, 300, 120);
+  Panel *panel = new Panel;
+  panel->init(nullptr, &list);
+  tops.push_back(panel->getWindow());
+  JArgList bottom = ChildList(0, 90, 300, 30);
+  panel->messages = MakeMessageWin(panel, &bottom);
+  panel->messages->add(10, SIDE_RIGHT);
+  JArgList inner = ChildList(10, 10, 100, 60);
+  JWindow *deep = MakeWindow(MakeWindow(panel, &inner), &inner);
+  panel->show(true);
+  Settle();
+  JProgressBar *field0 = panel->messages->field(0);
+  JProgressBar *field1 = panel->messages->field(1);
+
+  deep->err_printf(ERRCODE(1, 13), "Pusher %s stalled", "P2");
+  EXPECT_EQ(JString("(01-0013) Pusher P2 stalled"), field0->getText());
+  EXPECT_EQ(0x0000FFul, field0->getBackground());
+  EXPECT_EQ(0xFFFFFFul, field0->getForeground());
+
+  deep->warn_printf(1, ERRCODE(12, 7), "Low disk");
+  EXPECT_EQ(JString("(12-0007) Low disk"), field1->getText());
+  EXPECT_EQ(0x00FFFFul, field1->getBackground());
+  EXPECT_EQ(0x000000ul, field1->getForeground());
+
+  deep->mprintf(1, 0x112233, 0x445566, "%d%%", 40);
+  EXPECT_EQ(JString("40%"), field1->getText());
+  EXPECT_EQ(0x445566ul, field1->getBackground());
+  deep->mprintf(1, "plain");
+  EXPECT_EQ(BUTTON_FACE_COLOR, field1->getBackground());
+  EXPECT_EQ(BUTTON_TEXT_COLOR, field1->getForeground());
+  deep->mprintf(9, "no such field"); // writes nothing
+  SaveWindowBmp(panel->getWindow(), L"window_messages");
+
+  // A press of any button on any window clears field 0 first.
+  SendMessageW(deep->getWindow(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(deep->getWindow(), WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(0, panel->messages->getMessageLength(0));
+  EXPECT_EQ(5, panel->messages->getMessageLength(1));
+
+  // Without a message window the output goes nowhere and nothing breaks.
+  JArgList alone = TopList(40, 200, 50, 50);
+  JWindow *lone = MakeWindow(nullptr, &alone);
+  tops.push_back(lone->getWindow());
+  lone->err_printf(ERRCODE(1, 1), "nowhere");
+  lone->mshow_progress(0, 50);
+  lone->clearMessageWin();
+}
+
 // ---------------------------------------------------------------- saved placement
 
 class Placed : public JWindow {
@@ -721,6 +778,21 @@ TEST_F(PlacementGui, ASavedPlacementIsTakenAtCreation) {
   ASSERT_TRUE(loaded->loadRegistry());
   EXPECT_EQ(120, loaded->X()); // position and tab only
   EXPECT_NE(320, loaded->Width());
+}
+
+// A registry key's name holds at most 255 characters.
+class PlacedWindowWithANameTooLongForARegistryKeyXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX : public JWindow {};
+
+TEST_F(PlacementGui, AFailedStoreIsReported) {
+  BoxRecorder boxes;
+  JArgList list = TopList(11, 12, 100, 50);
+  auto *w = new PlacedWindowWithANameTooLongForARegistryKeyXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX;
+  w->init(nullptr, &list);
+  tops.push_back(w->getWindow());
+  EXPECT_FALSE(w->storeRegistry());
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Window Test (01-1024)", boxes.lastTitle());
+  EXPECT_EQ(0u, boxes.lastText().find("Could not store window options.\n\n")) << boxes.lastText();
 }
 
 TEST_F(PlacementGui, OffScreenPlacesAndBadValues) {
