@@ -115,3 +115,15 @@ HWND FindChildOfClass(HWND parent, std::wstring const &className) {
   EnumChildWindows(parent, &VisitChild, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
+
+TickSteps::TickSteps(std::vector<Step> list, int intervalMs) : steps(std::move(list)) {
+  timer.setHandler(new TimerEventHandler<TickSteps>(this, &TickSteps::tick));
+  timer.start(intervalMs);
+}
+
+TickSteps::~TickSteps() { timer.stop(); }
+
+void TickSteps::tick(JTimer *) {
+  if (next < steps.size() && steps[next]()) ++next;
+  if (done()) timer.stop();
+}

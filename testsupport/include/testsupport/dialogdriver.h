@@ -3,10 +3,11 @@
 // dialog's loop: it waits for the dialog to appear, runs the steps, and closes
 // a dialog that is still open after them, so that a test never hangs.
 #pragma once
-#include <windows.h>
+#include <tavik/jtimer.h>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A visible top-level window of this process whose title is `title`, or of
 // class "#32770" (the system dialogs) when the title is empty; waits up to boundMs.
@@ -45,3 +46,22 @@ void PressButton(HWND dialog, int id);
 void SetFileNameField(HWND dialog, std::wstring const &text);
 // The first child window of the class (case-insensitive), depth first; null when none.
 HWND FindChildOfClass(HWND parent, std::wstring const &className);
+
+// Steps run on the test's own thread, one per timer tick, inside whatever loop
+// runs then (a toolkit dialog's nested loop); for dialogs whose objects the
+// steps touch. A step that returns false is tried again on the next tick.
+class TickSteps {
+public:
+  typedef std::function<bool()> Step;
+  explicit TickSteps(std::vector<Step> steps, int intervalMs = 80);
+  ~TickSteps();
+  TickSteps(TickSteps const &) = delete;
+  TickSteps &operator=(TickSteps const &) = delete;
+  bool done() const { return next >= steps.size(); }
+  void tick(JTimer *);
+
+private:
+  std::vector<Step> steps;
+  size_t next = 0;
+  JTimer timer;
+};
