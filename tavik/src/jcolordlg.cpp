@@ -42,5 +42,3 @@ bool JColorDlg::choose(JWindow *owner, COLORREF *colour) {
   CustColorOpt.store(path, true);
   return true;
 }
-
-CustomColorOptions CustColorOpt;

@@ -5,6 +5,7 @@
 // between them in the library's load order; they draw no ids, so the values
 // depend on this file alone. Libraries loaded after the toolkit draw 102 on.
 #include <tavik/jarglist.h>
+#include <tavik/jcolordlg.h>
 #include <tavik/jdialog.h>
 #include <tavik/jtimer.h>
 
@@ -65,7 +66,8 @@ int WA_INNER_MARGIN = GetUniqueAttrib();
 int WA_TAB_NAME = GetUniqueAttrib();
 int WA_TAB_RESIZE = GetUniqueAttrib();
 
-// (the custom colour option file is built here)
+// The custom colours shared by every colour dialog and colour prompt.
+CustomColorOptions CustColorOpt;
 
 // Ids 47 to 60: edit controls and labels.
 int WA_VERT_SCROLL = GetUniqueAttrib();

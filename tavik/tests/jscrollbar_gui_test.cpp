@@ -3,6 +3,9 @@
 // mouse) turned into ScrollBarEvents.
 #include <gtest/gtest.h>
 #include <tavik/jscrollbar.h>
+#include <testsupport/bytes.h>
+#include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <atomic>
@@ -191,4 +194,15 @@ TEST_F(ScrollBarGui, TheRealMouseScrollsAndEnds) {
   for (Seen const &e : listener.events) tracked |= e.isFinal == 0 && e.fromControl;
   EXPECT_TRUE(tracked);
   SaveWindowBmp(top->getWindow(), L"scrollbar_dragged");
+}
+
+TEST(ScrollBarFatal, AnUnknownScrollCodeEndsTheProgram) {
+  TempDir tmp;
+  std::wstring out = tmp.file(L"fatal.txt");
+  ProgramResult r = RunProgram(Quoted(TestBinDir() + L"\\scrollbar_fatal.exe"), {{L"TAVIK_FATAL_FILE", out}});
+  ASSERT_TRUE(r.started && r.ended);
+  EXPECT_EQ(3u, r.exitCode);
+  std::vector<uint8_t> bytes = ReadFileBytes(out);
+  std::wstring text(reinterpret_cast<wchar_t const *>(bytes.data()), bytes.size() / sizeof(wchar_t));
+  EXPECT_EQ(std::wstring(L"FILE: scrollb LINE: 150 Unknown code=9"), text);
 }
