@@ -108,6 +108,14 @@ TEST_F(ContainerGui, AGridPlacesItsChildrenInEqualCells) {
   EXPECT_EQ("34,20 32x20", Native(grid->child(4)));
   EXPECT_EQ("68,0 32x20", Native(grid->child(2)));
 
+  // Asked for its natural size while already of that size (the cells of 32 x 20
+  // are now the largest children), it still lays out.
+  grid->child(0)->move(50, 50);
+  grid->configure(true);
+  Settle(50);
+  EXPECT_EQ(100, grid->width());
+  EXPECT_EQ("0,0 32x20", Native(grid->child(0)));
+
   // A given cell raises the rows; renumbering skips children that are not managed.
   JArgList given;
   given.add(WA_ROW, 3);
@@ -215,7 +223,9 @@ TEST_F(ContainerGui, AFrameSurroundsItsChildUnderItsTitle) {
   EXPECT_EQ("4," + std::to_string(th + 4) + " 192x" + std::to_string(120 - th - 8), Native(content));
   frame->setText(L"");
   frame->configure(false);
+  Settle(50);
   EXPECT_EQ(0, frame->getTitleHeight());
+  EXPECT_EQ(shadow, WindowPixel(h, 24, 1)) << "without a title the top edge is whole";
 }
 
 TEST_F(ContainerGui, AScrolledWindowScrollsItsContent) {
@@ -264,6 +274,9 @@ TEST_F(ContainerGui, AScrolledWindowScrollsItsContent) {
     EXPECT_EQ(50, w->getCurVertVal());
     SendMessageW(w->getWindow(), WM_VSCROLL, SB_ENDSCROLL, 0);
   }
+  // A scroll bar control among the children reports to us too; it scrolls nothing.
+  SendMessageW(w->getWindow(), WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(tall->getWindow()));
+  EXPECT_EQ(50, w->getCurVertVal());
   SendMessageW(w->getWindow(), WM_VSCROLL, SB_TOP, 0);
   Settle(50);
   EXPECT_EQ(0, tall->Y());
