@@ -6,6 +6,7 @@
 #include <tavik/jmainwin.h>
 #include <tavik/jmessagewin.h>
 #include "startup.h"
+#include <memory>
 
 // What ShowDialog learns when its dialog is deleted while the loop runs.
 struct DialogLoopState {
@@ -311,8 +312,10 @@ bool ShowDialog(JDialog *dialog, bool modal, JToggleButton *button) {
   HWND dialogHandle = dialog->getWindow();
   HWND buttonHandle = button ? button->getWindow() : nullptr;
   LoopAccelerators accelerators = {modal, dialogHandle, dialog->getAccel(), modal ? nullptr : MainWindowTable()};
-  DialogLoopState state = {false, false};
-  dialog->loopState = &state;
+  // On the heap: the dialog points at it while the loop runs.
+  std::unique_ptr<DialogLoopState> watch(new DialogLoopState{false, false});
+  DialogLoopState &state = *watch;
+  dialog->loopState = watch.get();
   MSG msg;
   while (!state.gone && dialog->running) {
     BOOL got = GetMessageW(&msg, nullptr, 0, 0);

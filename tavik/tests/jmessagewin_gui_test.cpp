@@ -111,7 +111,9 @@ TEST_F(MessageWinGui, AnIndexOutOfRangeWritesNothing) {
   EXPECT_EQ(-1, mw->getMessageLength(-1));
   EXPECT_EQ(0, mw->getMessageLength(0));
   EXPECT_EQ(0, mw->getMessageLength(1));
-  JMessageWin *none = nullptr;
+  // A window without a message window hands on a null one.
+  JMessageWin *volatile absent = nullptr;
+  JMessageWin *none = absent;
   none->wprintf(0, 0, 0, "nothing");
   none->showProgress(0, 3);
   EXPECT_EQ(-1, none->getMessageLength(0));
@@ -154,7 +156,9 @@ TEST_F(MessageWinGui, ErrorsWarningsAndStatusLinesTakeTheirColours) {
     EXPECT_EQ(c.fore, f->getForeground()) << c.what;
     EXPECT_EQ(c.back, f->getBackground()) << c.what;
     EXPECT_EQ(c.back, WindowPixel(f->getWindow(), f->width() - 3, 2)) << c.what << ": the field is painted";
-    if (!c.logLine.empty()) EXPECT_NE(std::string::npos, LogSince(mark).find(c.logLine)) << c.what;
+    if (!c.logLine.empty()) {
+      EXPECT_NE(std::string::npos, LogSince(mark).find(c.logLine)) << c.what;
+    }
   }
   widget->err_printf(ERRCODE(1, 2), "shown");
   SaveWindowBmp(host->getWindow(), L"messagewin_error");

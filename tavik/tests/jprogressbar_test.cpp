@@ -14,7 +14,9 @@ TEST(ProgressBar, FillWidthAndTextFollowTheValue) {
   };
   for (auto &c : cases) {
     EXPECT_EQ(c.fill, ProgressFillWidth(200, c.value)) << c.value;
-    if (c.text) EXPECT_STREQ(c.text, static_cast<char const *>(ProgressText(c.value))) << c.value;
+    if (c.text) {
+      EXPECT_STREQ(c.text, static_cast<char const *>(ProgressText(c.value))) << c.value;
+    }
   }
   EXPECT_EQ(-1, ProgressFillWidth(200, std::nan(""))) << "a value that is no number shows no bar";
 }

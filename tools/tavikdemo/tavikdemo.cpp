@@ -62,7 +62,7 @@ public:
     inside->attachForm(plugged, SIDE_LEFT);
     inside->attach(plugged, SIDE_TOP, row);
     JToggleButton *repeat = MakeToggleButton(inside, &check, L"Repeat inspection");
-    inside->attachForm(repeat, SIDE_LEFT, SIDE_BOTTOM);
+    inside->attachForm(repeat, SIDE_LEFT);
     inside->attach(repeat, SIDE_TOP, plugged);
     repeat->setState(1);
 
