@@ -164,6 +164,36 @@ TEST_F(PrintOptionsGui, ControlsShowTheArgumentsAndTheirLook) {
   delete d;
 }
 
+TEST_F(PrintOptionsGui, FontSizeAndColourChangesRestyleTheTextBox) {
+  JTablePrintArg args = SampleArgs();
+  JQueryOptionDlg *d = open(&args, nullptr);
+  PrintSectionControls const &t = d->getSectionControls(RS_REPORT_TITLE);
+  auto face = [&] {
+    LOGFONTW lf = {};
+    GetObjectW(t.text->getFont(), sizeof lf, &lf);
+    return Narrow(lf.lfFaceName);
+  };
+  auto height = [&] {
+    LOGFONTW lf = {};
+    GetObjectW(t.text->getFont(), sizeof lf, &lf);
+    return lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  };
+  EXPECT_EQ(face(), "Arial");
+  ASSERT_GT(t.font->getCount(), 1);
+  int other = Text(t.font->getListString(0)) == "Arial" ? 1 : 0;
+  std::string otherFace = Text(t.font->getListString(other));
+  t.font->setCurSel(other, true); // as the user's choice reports it
+  EXPECT_EQ(face(), otherFace);
+  long before = height();
+  t.size->arrowHandler(1, true); // ten points up
+  EXPECT_EQ(t.size->getValue(), 24);
+  EXPECT_GT(height(), before);
+  t.color->arrowHandler(1, false);
+  EXPECT_EQ(t.text->getTextForeground(), t.color->getColor());
+  EXPECT_TRUE(d->isAnyModified());
+  delete d;
+}
+
 TEST_F(PrintOptionsGui, OkStoresTheFileAndGivesTheArgumentsBack) {
   JTablePrintArg args = SampleArgs();
   JString path("print_options\\tubes.opt");

@@ -193,6 +193,7 @@ TEST_F(TablePrinting, RowsGoOnPagesWithTheReportSectionsAndPageMacros) {
   make(owner);
   std::wstring title = UniqueDocTitle(L"table-pages");
   JTablePrintArg args = ReportArgs(title);
+  args.section(RS_PAGE_HEADER).align = 9; // from a damaged file: printed on the left, no error
   std::vector<TablePage> pages = PagesFor(args, 120, table->numTitleRow());
   ASSERT_GE(pages.size(), 3u);
   int N = static_cast<int>(pages.size());
