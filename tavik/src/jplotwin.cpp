@@ -345,7 +345,7 @@ void JPlotWin::draw() {
 
   DCRect area(left, top, right - left, bottom - top);
   picture.fillRect(area, RGB(255, 255, 255));
-  drawTitles(W, H, e);
+  drawTitles(H);
 
   picture.setClipRect(area);
   for (int i = 0; i < bands.count; ++i) {
@@ -368,9 +368,7 @@ void JPlotWin::draw() {
   setHorzLimits();
 }
 
-void JPlotWin::drawTitles(int W, int H, int e) {
-  (void)W;
-  (void)e;
+void JPlotWin::drawTitles(int H) {
   picture.setTextColor(titleColor);
   picture.setFont(titleFont, titleSize, 0, FW_NORMAL);
   picture.setAlign(0, 4);
@@ -464,12 +462,15 @@ void JPlotWin::setData() {
   showStatusY();
 }
 
+// The window makes no scale labels of its own; a subclass may.
 void JPlotWin::labelHorzScale() {
-  horzScaleLabel->wprintf("%.1fx10e%d/div", PlotStepValue(param->xStep), param->xExp);
+  if (horzScaleLabel)
+    horzScaleLabel->wprintf("%.1fx10e%d/div", PlotStepValue(param->xStep), param->xExp);
 }
 
 void JPlotWin::labelVertScale() {
-  vertScaleLabel->wprintf("%.1fx10e%d/div", PlotStepValue(param->yStep), param->yExp);
+  if (vertScaleLabel)
+    vertScaleLabel->wprintf("%.1fx10e%d/div", PlotStepValue(param->yStep), param->yExp);
 }
 
 namespace {

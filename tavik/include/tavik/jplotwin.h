@@ -233,7 +233,7 @@ protected:
   JArray<PlotWinCurve> curves;
 
 private:
-  void drawTitles(int W, int H, int e);
+  void drawTitles(int H);
   void drawGrid(double xDiv, double yDiv, int e);
   void placeXCursor(JPOINT const &p);
   void placeYCursor(JPOINT const &p);
