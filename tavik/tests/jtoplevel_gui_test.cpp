@@ -164,3 +164,31 @@ TEST_F(TabGroups, FirstActivationFocusesTheFirstWidget) {
   EXPECT_EQ(a->getWindow(), focus());
   delete fresh;
 }
+
+namespace {
+class MenuTop : public JTopLevel {
+public:
+  MenuTop() : JTopLevel(L"Menu") {}
+  void open(JArgList *list) { init(nullptr, list); }
+  void makeMenu(HMENU &menu, HACCEL &) override {
+    menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 7, L"&Grid");
+  }
+};
+} // namespace
+
+TEST(TopLevelMenu, CheckMenuItemMarksTheItemByItsCommand) {
+  RegisterToolkitClasses();
+  auto *top = new MenuTop;
+  JArgList list;
+  list.add(WA_CLIENT_WIDTH, 100);
+  list.add(WA_CLIENT_HEIGHT, 50);
+  top->open(&list);
+  HMENU menu = GetMenu(top->getWindow());
+  ASSERT_NE(nullptr, menu);
+  top->checkMenuItem(7, 1);
+  EXPECT_TRUE(GetMenuState(menu, 7, MF_BYCOMMAND) & MF_CHECKED);
+  top->checkMenuItem(7, 0);
+  EXPECT_FALSE(GetMenuState(menu, 7, MF_BYCOMMAND) & MF_CHECKED);
+  delete top;
+}
