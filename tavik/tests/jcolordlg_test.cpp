@@ -94,6 +94,8 @@ TEST(CustomColors, AMissingFileLoadsNothingAndSaysNothing) {
 TEST(ColorDlg, RecordPointsAtTheSharedCustomColours) {
   JColorDlg d;
   EXPECT_EQ(sizeof(CHOOSECOLORW), d.getRecord().lStructSize);
-  if (sizeof(void *) == 4) EXPECT_EQ(36u, d.getRecord().lStructSize);
+  if (sizeof(void *) == 4) {
+    EXPECT_EQ(36u, d.getRecord().lStructSize);
+  }
   EXPECT_EQ(CustColorOpt.getColors(), d.getRecord().lpCustColors);
 }

@@ -64,7 +64,9 @@ TEST(FileDlg, Defaults) {
   JFileDlg d;
   OPENFILENAMEW const &r = d.getRecord();
   EXPECT_EQ(sizeof(OPENFILENAMEW), r.lStructSize);
-  if (sizeof(void *) == 4) EXPECT_EQ(88u, r.lStructSize);
+  if (sizeof(void *) == 4) {
+    EXPECT_EQ(88u, r.lStructSize);
+  }
   EXPECT_EQ(260u, r.nMaxFile);
   EXPECT_EQ(1u, r.nFilterIndex);
   EXPECT_EQ(DWORD(OFN_EXPLORER | OFN_NOCHANGEDIR), r.Flags);

@@ -59,7 +59,7 @@ TEST(ScrollBar, OneEndOfTheRangeKeepsTheOther) {
 }
 
 TEST(ScrollBar, NullBarIgnoresARange) {
-  JScrollBar *none = nullptr;
+  JScrollBar *volatile none = nullptr;
   none->setRange(0, 10); // must not touch memory
   SUCCEED();
 }

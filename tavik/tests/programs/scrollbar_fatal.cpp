@@ -1,9 +1,10 @@
 // Test helper: a scroll bar hears a scroll code that no scroll bar sends. The
 // fatal exit's text reaches the box hook, which writes it (UTF-16) into the
-// file named by TAVIK_FATAL_FILE and ends the process with 3.
+// file named by TAVIK_FATAL_FILE and ends the process with 3. The program
+// takes its entry point from the toolkit.
+#include <tavik/japp.h>
 #include <tavik/jexception.h>
 #include <tavik/jscrollbar.h>
-#include <testsupport/windowtest.h>
 #include <cwchar>
 
 namespace {
@@ -20,18 +21,22 @@ int RecordAndExit(HWND, wchar_t const *text, wchar_t const *, unsigned, void *) 
   }
   ExitProcess(3);
 }
-} // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  static TestApplication app("Scroll Bar Fatal");
-  SetMessageBoxHook(&RecordAndExit, nullptr);
-  RegisterToolkitClasses();
-  JArgList list;
-  list.add(WA_CLIENT_WIDTH, 100);
-  list.add(WA_CLIENT_HEIGHT, 100);
-  JWindow *top = MakeWindow(nullptr, &list);
-  JScrollBar *bar = MakeScrollBar(top, &empty_arg_list);
-  SendMessageW(bar->getWindow(), WM_VSCROLL, SB_LINEDOWN, 0); // a known code passes
-  SendMessageW(bar->getWindow(), WM_VSCROLL, 9, 0);
-  return 0;
-}
+class ScrollBarFatalApp : public JAppClass {
+public:
+  void main() override {
+    SetMessageBoxHook(&RecordAndExit, nullptr);
+    JArgList list;
+    list.add(WA_CLIENT_WIDTH, 100);
+    list.add(WA_CLIENT_HEIGHT, 100);
+    JWindow *top = MakeWindow(nullptr, &list);
+    JScrollBar *bar = MakeScrollBar(top, &empty_arg_list);
+    SendMessageW(bar->getWindow(), WM_VSCROLL, SB_LINEDOWN, 0); // a known code passes
+    SendMessageW(bar->getWindow(), WM_VSCROLL, 9, 0);
+    PostQuitMessage(0);
+  }
+  JString getAppName() override { return JString(L"ScrollBarFatal"); }
+};
+
+ScrollBarFatalApp app;
+} // namespace
