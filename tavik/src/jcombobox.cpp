@@ -56,10 +56,10 @@ int DropDownScrollTarget(int code, int position, int trackPosition, int page, in
   case SB_THUMBTRACK: newPosition = trackPosition; break;
   case SB_TOP: newPosition = minimum; break;
   case SB_BOTTOM: newPosition = count - rowsShown; break;
-  default: return SCROLL_UNKNOWN_CODE;
+  default: return DROP_SCROLL_UNKNOWN_CODE;
   }
-  if (newPosition < minimum || newPosition > count - rowsShown) return SCROLL_REFUSED;
-  return SCROLL_TO;
+  if (newPosition < minimum || newPosition > count - rowsShown) return DROP_SCROLL_REFUSED;
+  return DROP_SCROLL_TO;
 }
 
 int ComboArrowTarget(int current, int count, int direction, bool shift) {
@@ -519,11 +519,11 @@ LRESULT JDropDownList::defMsgHandler(UINT message, WPARAM wParam, LPARAM lParam)
   int target = old;
   switch (DropDownScrollTarget(code, si.nPos, si.nTrackPos, static_cast<int>(si.nPage), si.nMin,
                                combo ? combo->getCount() : 0, rowsShown, target)) {
-  case SCROLL_UNKNOWN_CODE:
+  case DROP_SCROLL_UNKNOWN_CODE:
     if (GetCapture() == hwnd) ReleaseCapture();
     ErrorBox(ERRCODE(1, 1002), "Unknown scroll code=%d.", code);
     return 0;
-  case SCROLL_REFUSED:
+  case DROP_SCROLL_REFUSED:
     si.fMask = SIF_POS;
     si.nPos = old;
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);

@@ -449,20 +449,18 @@ TEST_F(ComboGui, ColourPromptWalksTheCustomColours) {
 HWND chooserOwner = nullptr;
 int chooserButton = IDCANCEL;
 bool chooserSeen = false;
+
+BOOL CALLBACK FindVisibleDialog(HWND w, LPARAM found) {
+  wchar_t cls[32] = {};
+  GetClassNameW(w, cls, 32);
+  if (!IsWindowVisible(w) || wcscmp(cls, L"#32770") != 0) return TRUE;
+  *reinterpret_cast<HWND *>(found) = w;
+  return FALSE;
+}
+
 void CALLBACK AnswerChooser(HWND, UINT, UINT_PTR id, DWORD) {
   HWND dialog = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM found) -> BOOL {
-        wchar_t cls[32] = {};
-        GetClassNameW(w, cls, 32);
-        if (IsWindowVisible(w) && wcscmp(cls, L"#32770") == 0) {
-          *reinterpret_cast<HWND *>(found) = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&dialog));
+  EnumThreadWindows(GetCurrentThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
   if (!dialog) return;
   KillTimer(nullptr, id);
   chooserSeen = true;

@@ -32,12 +32,12 @@ TEST(DropDownRows, ScrollCodes) {
     int code, position, track;
     int result, target;
   } const cases[] = {
-      {SB_LINEUP, 5, 0, SCROLL_TO, 4},       {SB_LINEDOWN, 5, 0, SCROLL_TO, 6},
-      {SB_PAGEUP, 25, 0, SCROLL_TO, 5},      {SB_PAGEDOWN, 5, 0, SCROLL_TO, 25},
-      {SB_THUMBPOSITION, 7, 0, SCROLL_TO, 7}, {SB_THUMBTRACK, 7, 12, SCROLL_TO, 12},
-      {SB_TOP, 17, 0, SCROLL_TO, 0},         {SB_BOTTOM, 3, 0, SCROLL_TO, 30},
-      {SB_LINEUP, 0, 0, SCROLL_REFUSED, -1}, {SB_LINEDOWN, 30, 0, SCROLL_REFUSED, 31},
-      {SB_PAGEDOWN, 15, 0, SCROLL_REFUSED, 35}, {SB_PAGEUP, 5, 0, SCROLL_REFUSED, -15},
+      {SB_LINEUP, 5, 0, DROP_SCROLL_TO, 4},       {SB_LINEDOWN, 5, 0, DROP_SCROLL_TO, 6},
+      {SB_PAGEUP, 25, 0, DROP_SCROLL_TO, 5},      {SB_PAGEDOWN, 5, 0, DROP_SCROLL_TO, 25},
+      {SB_THUMBPOSITION, 7, 0, DROP_SCROLL_TO, 7}, {SB_THUMBTRACK, 7, 12, DROP_SCROLL_TO, 12},
+      {SB_TOP, 17, 0, DROP_SCROLL_TO, 0},         {SB_BOTTOM, 3, 0, DROP_SCROLL_TO, 30},
+      {SB_LINEUP, 0, 0, DROP_SCROLL_REFUSED, -1}, {SB_LINEDOWN, 30, 0, DROP_SCROLL_REFUSED, 31},
+      {SB_PAGEDOWN, 15, 0, DROP_SCROLL_REFUSED, 35}, {SB_PAGEUP, 5, 0, DROP_SCROLL_REFUSED, -15},
   };
   for (auto const &c : cases) {
     int target = -99;
@@ -46,8 +46,8 @@ TEST(DropDownRows, ScrollCodes) {
     EXPECT_EQ(c.target, target) << c.code << " " << c.position;
   }
   int target = 0;
-  EXPECT_EQ(SCROLL_UNKNOWN_CODE, DropDownScrollTarget(SB_ENDSCROLL, 5, 0, 20, 0, 50, 20, target));
-  EXPECT_EQ(SCROLL_UNKNOWN_CODE, DropDownScrollTarget(99, 5, 0, 20, 0, 50, 20, target));
+  EXPECT_EQ(DROP_SCROLL_UNKNOWN_CODE, DropDownScrollTarget(SB_ENDSCROLL, 5, 0, 20, 0, 50, 20, target));
+  EXPECT_EQ(DROP_SCROLL_UNKNOWN_CODE, DropDownScrollTarget(99, 5, 0, 20, 0, 50, 20, target));
 }
 
 TEST(ComboArrows, ClosedListChoices) {

@@ -43,7 +43,7 @@ TEST(PromptNumbers, DecimalFieldsReadBaseTen) {
   };
   for (auto const &c : cases) EXPECT_EQ(c.value, PromptTextToLong(c.text, 10)) << Narrow(c.text);
   EXPECT_EQ(8ul, PromptTextToULong(L"08", 10));
-  EXPECT_EQ(0ul, PromptTextToLong(nullptr, 10));
+  EXPECT_EQ(0L, PromptTextToLong(nullptr, 10));
 }
 
 TEST(PromptNumbers, HexadecimalFieldsReadBaseSixteen) {

@@ -58,7 +58,7 @@ public:
 TAVIK_API int DropDownFirstVisible(int highlighted, int firstVisible, int rowsShown, int count);
 
 // Where a scroll code moves the list's position.
-enum DropDownScroll { SCROLL_TO = 0, SCROLL_REFUSED = 1, SCROLL_UNKNOWN_CODE = 2 };
+enum DropDownScroll { DROP_SCROLL_TO = 0, DROP_SCROLL_REFUSED = 1, DROP_SCROLL_UNKNOWN_CODE = 2 };
 TAVIK_API int DropDownScrollTarget(int code, int position, int trackPosition, int page, int minimum, int count,
                                    int rowsShown, int &newPosition);
 
