@@ -54,7 +54,7 @@ TEST(ToggleButton, SetStateMarksModifiedOnlyOnAChange) {
   EXPECT_FALSE(t.isSet());
   EXPECT_EQ(1, t.getModifiedCount()) << "setState(int) never marks";
   EXPECT_EQ(10, (t.setState(1), t.shadowStyle())) << "sunken while on";
-  JToggleButton *none = nullptr;
+  JToggleButton *volatile none = nullptr; // unknown to the compiler, as at a real call
   none->setState(true, true, true);
   EXPECT_FALSE(none->getState());
 }

@@ -93,7 +93,7 @@ TEST(Label, PrintText) {
 }
 
 TEST(Label, WprintfOnANullLabelIsIgnored) {
-  JLabel *none = nullptr;
+  JLabel *volatile none = nullptr; // unknown to the compiler, as at a real call
   none->wprintf("%d", 3);
   JLabel l(L"x");
   l.wprintf("%d mm", 12);

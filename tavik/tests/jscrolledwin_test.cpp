@@ -49,7 +49,9 @@ TEST(ScrollPlanning, TargetsOfTheScrollCodes) {
   for (auto const &c : cases) {
     int target = 0;
     EXPECT_EQ(c.known, ScrollTarget(c.code, 20, 30, 33, 2, 70, target)) << c.code;
-    if (c.known) EXPECT_EQ(c.target, target) << c.code;
+    if (c.known) {
+      EXPECT_EQ(c.target, target) << c.code;
+    }
   }
 }
 
@@ -86,7 +88,7 @@ TEST(ScrolledWindowState, SettersWithoutANativeWindow) {
   w.setMaxHorzVal(49);
   w.setHorzPageSize(10);
   EXPECT_EQ(40, w.getMaxHorzPos());
-  JScrolledWindow *none = nullptr;
+  JScrolledWindow *volatile none = nullptr; // unknown to the compiler, as at a real call
   none->setCurVertVal(3);
   none->setVertRange(1, 2);
   none->showVert(true);
