@@ -195,3 +195,30 @@ TEST(RangeBtn, FormatterFormHasNoEditAndShowsItsText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RangeBtn, UnsignedAndFloatInstances) {
+  JRangeBtn<unsigned long> count("Count", -1, 8, 1ul, 0ul, 100ul, 1ul, "%lu");
+  count.arrowHandler(-1, false);
+  EXPECT_EQ(0ul, count.value);
+  count.arrowHandler(-1, false);
+  EXPECT_EQ(0ul, count.value) << "the keys stop at the ends";
+  EXPECT_EQ(std::string("0"), std::string(static_cast<char const *>(count.getText())));
+  count.setText(JString(L"42"));
+  EXPECT_TRUE(count.editChangeHandler());
+  EXPECT_EQ(42ul, count.value);
+  count.setText(JString(L"420"));
+  EXPECT_FALSE(count.editChangeHandler());
+  EXPECT_EQ(42ul, count.value);
+
+  JRangeBtn<float> gain("Gain", -1, 8, 1.5f, 0.0f, 20.0f, 0.5f, "%6.3f");
+  gain.arrowHandler(1, true);
+  EXPECT_FLOAT_EQ(6.5f, gain.value);
+  EXPECT_EQ(std::string("6.500"), std::string(static_cast<char const *>(gain.getText())));
+  gain.setText(JString(L"2.25"));
+  EXPECT_TRUE(gain.editChangeHandler());
+  EXPECT_FLOAT_EQ(2.25f, gain.value);
+}
+
+} // namespace
