@@ -14,5 +14,4 @@ void SetTableBarPage(JScrollBar *bar, int page);
 // With notify, the bar's handlers hear of the new position.
 void SetTableBarValue(JScrollBar *bar, int value, bool notify);
 int TableBarValue(JScrollBar *bar);
-int TableBarMax(JScrollBar *bar);
 JWindow *TableBarWindow(JScrollBar *bar);
