@@ -254,9 +254,13 @@ TEST_F(PrintOptionsGui, CancelAsksAboutChangesAndNoClosesWithoutStoring) {
     ClickWhenShown cancel(d->getCancelButton()->getWindow());
     EXPECT_EQ(ShowModal(d), c.accepted) << c.what;
     EXPECT_EQ(boxes.count(), c.modify ? 1u : 0u) << c.what;
-    if (c.modify) EXPECT_EQ(boxes.lastText(), "Do you wish to save changes?") << c.what;
+    if (c.modify) {
+      EXPECT_EQ(boxes.lastText(), "Do you wish to save changes?") << c.what;
+    }
     EXPECT_EQ(FileExists(JString(inProject(L"print_options\\tubes.opt").c_str())), c.stored) << c.what;
-    if (!c.accepted) EXPECT_EQ(owner->status(), "No changes to print options.") << c.what;
+    if (!c.accepted) {
+      EXPECT_EQ(owner->status(), "No changes to print options.") << c.what;
+    }
   }
   EXPECT_EQ(Text(args.section(RS_PAGE_HEADER).text), "typed"); // from the Yes
 }
