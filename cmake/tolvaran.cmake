@@ -101,6 +101,11 @@ function(tolvaran_add_library name)
   target_compile_definitions(${name} PRIVATE ${L_EXPORT_MACRO})
   target_link_libraries(${name} PUBLIC ${L_LIBS} ${L_SYSLIBS})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  # 32-bit stdcall exports also go out under their plain names (WinMain, not
+  # WinMain@16), as other Windows tools write them and GetProcAddress finds them.
+  if(TOLVARAN_ARCH STREQUAL "i686")
+    target_link_options(${name} PRIVATE -Wl,--add-stdcall-alias)
+  endif()
   tolvaran_add_tests(${name} LIBS ${name} ${L_LIBS})
 endfunction()
 

@@ -50,6 +50,7 @@ bool IsTranslatedFault(DWORD code) {
 
 HMODULE ModuleAt(void const *address) {
   HMODULE module = nullptr;
+  if (!address) return nullptr; // the query would answer with the program itself
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           static_cast<wchar_t const *>(address), &module))
     return nullptr;
@@ -71,6 +72,14 @@ bool InSystemModule(HMODULE module) {
 bool IsBadCall(EXCEPTION_RECORD const *record) {
   return record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2 &&
          record->ExceptionInformation[1] == reinterpret_cast<ULONG_PTR>(record->ExceptionAddress);
+}
+
+void const *ReturnAddressOf(CONTEXT const *ctx) {
+#ifdef _WIN64
+  return *reinterpret_cast<void *const *>(ctx->Rsp);
+#else
+  return *reinterpret_cast<void *const *>(ctx->Esp);
+#endif
 }
 
 FaultState *TranslatingThreadState() {
@@ -116,29 +125,36 @@ TavikFaultEntry:
 namespace {
 
 // A floating-point fault leaves its flags set; the x87 unit would fault again
-// at the next instruction, before the throw gets anywhere.
-void ClearFloatingPointFlags(CONTEXT *ctx) {
+// at the next instruction, before the throw gets anywhere. Its register stack
+// is emptied too, as at any call: the code that catches expects it so.
+void ClearFloatingPointState(CONTEXT *ctx) {
 #ifdef _WIN64
-  ctx->FltSave.StatusWord &= ~0x80FFu;
+  ctx->FltSave.StatusWord &= ~0xB8FFu;
+  ctx->FltSave.TagWord = 0; // abridged tags: 0 is empty
   ctx->FltSave.MxCsr &= ~0x3Fu;
   ctx->MxCsr &= ~0x3Fu;
 #else
-  ctx->FloatSave.StatusWord &= ~0x80FFu;
+  ctx->FloatSave.StatusWord &= ~0xB8FFu;
+  ctx->FloatSave.TagWord = 0xFFFF;
 #endif
 }
 
-void RedirectToThrower(CONTEXT *ctx, bool badCall) {
-  ClearFloatingPointFlags(ctx);
+// The faulting instruction "calls" the thrower. An x87 fault is noticed at the
+// unit's next instruction, which need not lie in the same handler region; the
+// exception address names the instruction that failed, so that one calls.
+void RedirectToThrower(CONTEXT *ctx, void const *faultingInstruction, bool badCall) {
+  ClearFloatingPointState(ctx);
+  auto caller = reinterpret_cast<ULONG_PTR>(faultingInstruction) + 1;
 #ifdef _WIN64
   if (!badCall) {
     ctx->Rsp -= 8;
-    *reinterpret_cast<DWORD64 *>(ctx->Rsp) = ctx->Rip + 1;
+    *reinterpret_cast<DWORD64 *>(ctx->Rsp) = caller;
   }
   ctx->Rip = reinterpret_cast<DWORD64>(&TavikFaultEntry);
 #else
   if (!badCall) {
     ctx->Esp -= 4;
-    *reinterpret_cast<DWORD *>(ctx->Esp) = ctx->Eip + 1;
+    *reinterpret_cast<DWORD *>(ctx->Esp) = caller;
   }
   ctx->Eip = reinterpret_cast<DWORD>(&TavikThrowFault);
 #endif
@@ -150,15 +166,16 @@ LONG CALLBACK TranslateFault(EXCEPTION_POINTERS *pointers) {
   EXCEPTION_RECORD const *record = pointers->ExceptionRecord;
   if (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) return EXCEPTION_CONTINUE_SEARCH;
   if (!IsTranslatedFault(record->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-  HMODULE module = ModuleAt(record->ExceptionAddress);
-  bool badCall = !module && IsBadCall(record);
-  if (!module && !badCall) return EXCEPTION_CONTINUE_SEARCH;
-  if (module && InSystemModule(module)) return EXCEPTION_CONTINUE_SEARCH;
+  // A bad call is judged by its caller, whose return address tops the stack;
+  // the target itself may be 0, which the module query takes for the program.
+  bool badCall = IsBadCall(record);
+  HMODULE module = ModuleAt(badCall ? ReturnAddressOf(pointers->ContextRecord) : record->ExceptionAddress);
+  if (!module || InSystemModule(module)) return EXCEPTION_CONTINUE_SEARCH;
 
   state->record = *record;
   state->record.ExceptionRecord = nullptr;
   state->context = *pointers->ContextRecord;
-  RedirectToThrower(pointers->ContextRecord, badCall);
+  RedirectToThrower(pointers->ContextRecord, record->ExceptionAddress, badCall);
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 

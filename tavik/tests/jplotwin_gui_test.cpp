@@ -57,7 +57,7 @@ protected:
       PlotWinCurve &sine = plot->addCurve();
       sine.setPen(RGB(255, 0, 255), PS_SOLID, 2);
       for (int i = 0; i <= 200; ++i) {
-        double x = -5 + i * 0.05;
+        double x = (i - 100) / 20.0; // exactly -5 and 5 at the ends, on x87 too
         sine.addPoint(x, 5 * std::sin(x));
       }
       PlotWinCurve &line = plot->addCurve();
