@@ -9,10 +9,12 @@
 #pragma once
 #include <sampleio/sampleio.h>
 #include <tavik/jarray.h>
+#include <tavik/jcombobox.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
 #include <tavik/jfiletablebase.h>
 #include <tavik/jsafestore.h>
+#include <tavik/jtablewin.h>
 #include <cstring>
 
 template <class T> class JFileTable : public JFileTableBase {
@@ -21,7 +23,8 @@ public:
 
   // Sorts, then lets every group of rows with equal keys share what it must.
   void updateSecondaryFields() override;
-  // Gives every row its group (setGroupsOfRows) for the editor's table window.
+  // Gives every row its group (setGroupsOfRows), then shows numEntry() rows in
+  // the editor's table window (none given: the groups only).
   void update(JTableWin *win) override;
   // Loads fileName when it exists, else empties the table.
   void load() override;
@@ -53,6 +56,15 @@ public:
   // Group numbers start at 0 and grow at every row whose key differs from the row before.
   void setGroupsOfRows();
 
+  // The first level of a pair of combo boxes: the table is loaded again from its
+  // file (unstored changes are not offered), then one item per key, its data the
+  // key's first row, and last an empty item with data -1.
+  void setPrimaryList(JComboBox *box);
+  // The second level: the secondary texts of every row sharing the key of `row`
+  // (data: the row), in table order, with `row` chosen; empty for any other row.
+  void setSecondaryList(JComboBox *box, int row);
+  void setSecondaryList(JComboBox *box, T const &rec) { setSecondaryList(box, lookupValue(rec)); }
+
 private:
   bool isRow(int row) const { return row >= 0 && row < numEntry(); }
   // Calls `each(first, last)` for every run of rows with equal keys.
@@ -65,10 +77,9 @@ template <class T> void JFileTable<T>::updateSecondaryFields() {
   forEachGroup([this](int first, int last) { updateSecondaryFields(first, last); });
 }
 
-template <class T> void JFileTable<T>::update(JTableWin *) {
-  // The window's refresh to numEntry() rows joins here once the table window
-  // exists; until then the rows get their group shading only.
+template <class T> void JFileTable<T>::update(JTableWin *win) {
   setGroupsOfRows();
+  if (win) win->update(numEntry());
 }
 
 template <class T> void JFileTable<T>::setGroupsOfRows() {
@@ -77,6 +88,25 @@ template <class T> void JFileTable<T>::setGroupsOfRows() {
     if (row > 0 && !cmpKey(row, row - 1)) ++group;
     setGroup(row, group);
   }
+}
+
+template <class T> void JFileTable<T>::setPrimaryList(JComboBox *box) {
+  if (!box) return;
+  box->clear();
+  load();
+  for (int row = 0; row < numEntry(); ++row)
+    if (row == 0 || !cmpKey(row, row - 1)) box->addString(row, getKeyString(row));
+  box->addString(-1, L"");
+}
+
+template <class T> void JFileTable<T>::setSecondaryList(JComboBox *box, int row) {
+  if (!box) return;
+  box->clear();
+  if (!isRow(row)) return;
+  JString key = getKeyString(row);
+  for (int other = 0; other < numEntry(); ++other)
+    if (getKeyString(other) == key) box->addString(other, getSecString(other));
+  box->setCurItem(row, false);
 }
 
 template <class T> template <class F> void JFileTable<T>::forEachGroup(F each) {
