@@ -51,8 +51,10 @@ void JTableWin::printCopy(JPrintDC &dc, JTablePrintArg &args) {
   space.lastPageExtra = hRF;
   space.rowHeight = R;
   std::vector<TablePage> pages = PaginateTable(space, numRow());
-  if (space.pageHeight - space.fixedHeight < 1) {
-    dc.endDoc(); // the page cannot even hold the fixed parts
+  if (space.pageHeight - space.fixedHeight < 1 || (pages.empty() && numRow() > 0)) {
+    // Margins and sections leave no room for a row: an empty job is no success.
+    dc.endDoc();
+    mprintf("Nothing printed: the table does not fit on the page.");
     return;
   }
   int const N = static_cast<int>(pages.size());

@@ -344,6 +344,22 @@ TEST_F(TablePrinting, NoPrinterShowsTheErrorAndPrintsNothing) {
   EXPECT_TRUE(owner.statusSeen.empty());
 }
 
+// Margins that leave no room for a row print nothing, and say so.
+TEST_F(TablePrinting, ATableThatDoesNotFitIsNotReportedAsPrinted) {
+  Owner owner{5};
+  make(owner);
+  std::wstring title = UniqueDocTitle(L"table-nofit");
+  JTablePrintArg args = ReportArgs(title);
+  args.marginTop = 5.5;
+  args.marginBottom = 5.9;
+  owner.statusSeen.clear();
+  TestPrinter printer;
+  table->print(printer, args);
+  EXPECT_TRUE(owner.statusSeen.empty()) << "no row is asked for";
+  EXPECT_EQ(form->status(), "Nothing printed: the table does not fit on the page.");
+  RemovePdfs(WaitForPdfs(title, 1, 3000));
+}
+
 TEST_F(TablePrinting, CellBackgroundsOtherThanWhiteAreFilled) {
   Owner owner{6};
   owner.backgrounds[1] = RGB(0, 255, 0);
