@@ -35,21 +35,21 @@ LONGLONG LogSize() {
 } // namespace
 
 TEST(JFormatSpec, ResetValues) {
-  JFormatSpec spec;
-  spec.parseFormat("x%-+08.3{s}ld y");
-  spec.reset();
-  EXPECT_FALSE(spec.left);
-  EXPECT_FALSE(spec.sign);
-  EXPECT_EQ(spec.pad, ' ');
-  EXPECT_EQ(spec.mod, ' ');
-  EXPECT_EQ(spec.fmt, ' ');
-  EXPECT_EQ(spec.width, 0);
-  EXPECT_EQ(spec.prec, -1);
-  EXPECT_EQ(spec.off, 0);
-  EXPECT_STREQ(spec.format, "");
-  EXPECT_STREQ(spec.prefix, "");
-  EXPECT_STREQ(spec.suffix, "");
-  EXPECT_STREQ(spec.sub, "");
+  JFormatSpec parsed;
+  parsed.parseFormat("x%-+08.3{s}ld y");
+  parsed.reset();
+  EXPECT_FALSE(parsed.left);
+  EXPECT_FALSE(parsed.sign);
+  EXPECT_EQ(parsed.pad, ' ');
+  EXPECT_EQ(parsed.mod, ' ');
+  EXPECT_EQ(parsed.fmt, ' ');
+  EXPECT_EQ(parsed.width, 0);
+  EXPECT_EQ(parsed.prec, -1);
+  EXPECT_EQ(parsed.off, 0);
+  EXPECT_STREQ(parsed.format, "");
+  EXPECT_STREQ(parsed.prefix, "");
+  EXPECT_STREQ(parsed.suffix, "");
+  EXPECT_STREQ(parsed.sub, "");
 }
 
 TEST(JFormatSpec, ParseFormat) {
@@ -78,43 +78,43 @@ TEST(JFormatSpec, ParseFormat) {
       {"cut %-5", "cut %-5", "", "", "", false, false, ' ', 0, 0, ' ', ' ', 0},
   };
   for (auto const &c : cases) {
-    JFormatSpec spec;
-    spec.parseFormat(c.text);
+    JFormatSpec parsed;
+    parsed.parseFormat(c.text);
     SCOPED_TRACE(c.text);
-    EXPECT_STREQ(spec.prefix, c.prefix);
+    EXPECT_STREQ(parsed.prefix, c.prefix);
     if (c.fmt != ' ') {
-      EXPECT_STREQ(spec.format, c.format);
+      EXPECT_STREQ(parsed.format, c.format);
     }
-    EXPECT_STREQ(spec.suffix, c.suffix);
-    EXPECT_STREQ(spec.sub, c.sub);
-    EXPECT_EQ(spec.left, c.left);
-    EXPECT_EQ(spec.sign, c.sign);
-    EXPECT_EQ(spec.pad, c.pad);
-    EXPECT_EQ(spec.width, c.width);
-    EXPECT_EQ(spec.prec, c.prec);
-    EXPECT_EQ(spec.mod, c.mod);
-    EXPECT_EQ(spec.fmt, c.fmt);
-    EXPECT_EQ(spec.off, c.off);
+    EXPECT_STREQ(parsed.suffix, c.suffix);
+    EXPECT_STREQ(parsed.sub, c.sub);
+    EXPECT_EQ(parsed.left, c.left);
+    EXPECT_EQ(parsed.sign, c.sign);
+    EXPECT_EQ(parsed.pad, c.pad);
+    EXPECT_EQ(parsed.width, c.width);
+    EXPECT_EQ(parsed.prec, c.prec);
+    EXPECT_EQ(parsed.mod, c.mod);
+    EXPECT_EQ(parsed.fmt, c.fmt);
+    EXPECT_EQ(parsed.off, c.off);
   }
 }
 
 TEST(JFormatSpec, LongTextsAreCutToTheirFields) {
   std::string text = std::string(150, 'a') + "%{" + std::string(120, 'b') + "}d" + std::string(130, 'c');
-  JFormatSpec spec;
-  spec.parseFormat(text.c_str());
-  EXPECT_EQ(spec.fmt, 'd');
-  EXPECT_EQ(spec.off, 150 + 2 + 120 + 1);
-  EXPECT_EQ(std::string(spec.prefix), std::string(100, 'a'));
-  EXPECT_EQ(std::string(spec.sub), std::string(100, 'b'));
-  EXPECT_EQ(std::string(spec.suffix), std::string(100, 'c'));
-  EXPECT_EQ(std::string(spec.format), "%{" + std::string(98, 'b'));
+  JFormatSpec parsed;
+  parsed.parseFormat(text.c_str());
+  EXPECT_EQ(parsed.fmt, 'd');
+  EXPECT_EQ(parsed.off, 150 + 2 + 120 + 1);
+  EXPECT_EQ(std::string(parsed.prefix), std::string(100, 'a'));
+  EXPECT_EQ(std::string(parsed.sub), std::string(100, 'b'));
+  EXPECT_EQ(std::string(parsed.suffix), std::string(100, 'c'));
+  EXPECT_EQ(std::string(parsed.format), "%{" + std::string(98, 'b'));
 }
 
 TEST(JFormatSpec, PrintFormatWritesTheRecordToTheLog) {
-  JFormatSpec spec;
-  spec.parseFormat("Total: %-8.2{x}f kg");
+  JFormatSpec parsed;
+  parsed.parseFormat("Total: %-8.2{x}f kg");
   LONGLONG before = LogSize();
-  spec.printFormat();
+  parsed.printFormat();
   EXPECT_EQ(LogFrom(before), "prefix='Total: ' format='%-8.2{x}f' left=1 sign=0 width=8 prec=2 mod=' ' fmt='f' "
                              "off=15 pad=' ' suffix=' kg' sub='x'\r\n");
 }

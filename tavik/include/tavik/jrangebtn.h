@@ -114,10 +114,10 @@ public:
     setRangeDefaults(true);
     char copy[64];
     copyCut(copy, fmt);
-    JFormatSpec spec;
-    spec.parseFormat(copy);
-    copyCut(format, spec.format);
-    units = JString(spec.suffix);
+    JFormatSpec parsed;
+    parsed.parseFormat(copy);
+    copyCut(format, parsed.format);
+    units = JString(parsed.suffix);
   }
   // The formatter makes the text; the value is drawn, not typed.
   JRangeBtn(char const *prompt, int promptFieldWidth, int fieldWidth, T v, T lo, T hi, T s, Formatter f)
