@@ -1,4 +1,5 @@
 #include "controlsupport.h"
+#include <tavik/jeditcontrol.h>
 
 SIZE ExtentOfA(HFONT font) {
   SIZE size = {0, 0};
@@ -20,4 +21,22 @@ HWND MakeChildControl(JWindow *wrapper, DWORD exStyle, wchar_t const *className,
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ShowWindow(control, SW_SHOW);
   return control;
+}
+
+void FitControlToText(JWindow *wrapper, HWND control, HFONT font, DWORD style, int numLine, int numChar) {
+  if (numLine < 1 && numChar < 1) return;
+  SIZE a = ExtentOfA(font);
+  ControlSizeInput in = {numLine,
+                         numChar,
+                         a.cx,
+                         a.cy,
+                         (style & WS_VSCROLL) != 0,
+                         (style & WS_HSCROLL) != 0,
+                         GetSystemMetrics(SM_CXVSCROLL),
+                         GetSystemMetrics(SM_CYHSCROLL),
+                         wrapper->width(),
+                         wrapper->height()};
+  SIZE s = ControlSize(in);
+  wrapper->resizeClient(s.cx, s.cy, true);
+  if (control) MoveWindow(control, 0, 0, s.cx, s.cy, TRUE);
 }

@@ -118,21 +118,7 @@ void JEditControl::resizeHandler(JWindow *, ResizeEvent *) {
 
 void JEditControl::configure(bool force) {
   JWindow::configure(force);
-  if (numLine < 1 && numChar < 1) return;
-  SIZE a = ExtentOfA(font);
-  ControlSizeInput in = {numLine,
-                         numChar,
-                         a.cx,
-                         a.cy,
-                         (controlStyle & WS_VSCROLL) != 0,
-                         (controlStyle & WS_HSCROLL) != 0,
-                         GetSystemMetrics(SM_CXVSCROLL),
-                         GetSystemMetrics(SM_CYHSCROLL),
-                         clientWidth,
-                         clientHeight};
-  SIZE s = ControlSize(in);
-  resizeClient(s.cx, s.cy, true);
-  if (control) MoveWindow(control, 0, 0, s.cx, s.cy, TRUE);
+  FitControlToText(this, control, font, controlStyle, numLine, numChar);
 }
 
 // ---------------------------------------------------------------- overrides

@@ -60,21 +60,7 @@ void JRichEditControl::resizeHandler(JWindow *, ResizeEvent *) {
 }
 
 void JRichEditControl::configure(bool) {
-  if (numLine < 1 && numChar < 1) return;
-  SIZE a = ExtentOfA(font);
-  ControlSizeInput in = {numLine,
-                         numChar,
-                         a.cx,
-                         a.cy,
-                         (style & WS_VSCROLL) != 0,
-                         (style & WS_HSCROLL) != 0,
-                         GetSystemMetrics(SM_CXVSCROLL),
-                         GetSystemMetrics(SM_CYHSCROLL),
-                         clientWidth,
-                         clientHeight};
-  SIZE s = ControlSize(in);
-  resizeClient(s.cx, s.cy, true);
-  if (control) MoveWindow(control, 0, 0, s.cx, s.cy, TRUE);
+  FitControlToText(this, control, font, style, numLine, numChar);
 }
 
 void JRichEditControl::setFocus() {
