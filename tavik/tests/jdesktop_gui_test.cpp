@@ -7,7 +7,6 @@
 #include <tavik/jwaitcursor.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
-#include <winternl.h>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -158,24 +157,6 @@ HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid) {
   return nullptr;
 }
 
-// The command line another process was given, from its process parameters.
-std::wstring CommandLineOf(HANDLE process) {
-  typedef NTSTATUS(WINAPI * QueryFn)(HANDLE, PROCESSINFOCLASS, void *, ULONG, ULONG *);
-  auto query = reinterpret_cast<QueryFn>(
-      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-  PROCESS_BASIC_INFORMATION basic = {};
-  if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return L"?";
-  PEB peb = {};
-  RTL_USER_PROCESS_PARAMETERS params = {};
-  if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
-      !ReadProcessMemory(process, peb.ProcessParameters, &params, sizeof params, nullptr))
-    return L"?";
-  std::wstring line(params.CommandLine.Length / 2, 0);
-  if (!ReadProcessMemory(process, params.CommandLine.Buffer, &line[0], params.CommandLine.Length, nullptr))
-    return L"?";
-  return line;
-}
-
 struct TitleSearch {
   DWORD pid;
   std::wstring title;
@@ -197,8 +178,8 @@ TEST_F(ProbeTest, NotepadOpensAFileWithBlanksInItsPath) {
   DWORD pid = 0;
   HANDLE notepad = AwaitChild(L"notepad.exe", &pid);
   ASSERT_NE(notepad, nullptr) << "notepad did not start";
-  EXPECT_EQ(CommandLineOf(notepad), L"notepad \"" + file + L"\"");
-  // The window shows "Untitled" until the file is read.
+  // The quoting itself is checked with the probe; notepad rewrites its own command line while it parses it, so
+  // the proof here is that it opened the whole path: the window shows "Untitled" until the file is read.
   TitleSearch search = {pid, L""};
   auto showsFile = [&] { return search.title.find(L"row 12 notes") != std::wstring::npos; };
   for (int waited = 0; waited < WAIT_MS && !showsFile(); waited += 100) {
