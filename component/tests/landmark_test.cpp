@@ -3,27 +3,13 @@
 #include <gmock/gmock.h>
 #include <tavik/jdebug.h>
 #include <testsupport/boxes.h>
+#include <testsupport/logtail.h>
 #include <cmath>
 
 using testing::HasSubstr;
 
 namespace {
 double const kPi = 3.14159265358979323846;
-
-// What the log holds from byte `from` on.
-std::string LogFrom(size_t from) {
-  JString name = JDebug::getLogFileName();
-  HANDLE h = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  std::string text;
-  char buf[4096];
-  DWORD got = 0;
-  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
-  CloseHandle(h);
-  return from < text.size() ? text.substr(from) : std::string();
-}
-size_t LogSize() { return LogFrom(0).size(); }
 
 Tube MakeTube(short row, float st, float ubend, float y) {
   Tube t(row, 1, 0);
@@ -112,9 +98,9 @@ TEST_F(LandmarkTest, BatwingOutsideItsAnglesOrWithoutSettings) {
     SG.bw_pos = 50;
     SG.bw_angle = 45;
     SG.*c.field = c.value;
-    size_t before = LogSize();
+    uint64_t before = LogMark();
     EXPECT_EQ(bw.computeBWDist(Ptr(MakeTube(3, 100, 30, 7))), -1.0f);
-    std::string added = LogFrom(before);
+    std::string added = LogSince(before);
     if (c.logged)
       EXPECT_THAT(added, HasSubstr("ERROR: can't compute batwing position\r\n"));
     else

@@ -5,6 +5,7 @@
 #include <tavik/jdebug.h>
 #include <tavik/jexception.h>
 #include <testsupport/boxes.h>
+#include <testsupport/logtail.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -797,39 +798,15 @@ TEST(TolvaranHeader, DumpNamesEveryField) {
   EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail) << dump;
 }
 
-namespace {
-// The log of this process from a given offset on.
-std::string LogFrom(LONGLONG offset) {
-  HANDLE h = CreateFileW(JDebug::getLogFileName(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "(no log)";
-  LARGE_INTEGER at;
-  at.QuadPart = offset;
-  SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
-  std::string out;
-  char buffer[4096];
-  DWORD n;
-  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-  CloseHandle(h);
-  return out;
-}
-
-LONGLONG LogSize() {
-  WIN32_FILE_ATTRIBUTE_DATA data = {};
-  GetFileAttributesExW(JDebug::getLogFileName(), GetFileExInfoStandard, &data);
-  return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-} // namespace
-
 TEST(TolvaranHeader, PrintWritesTheDumpToTheLog) {
   auto h = NewHeader();
   Fill(*h);
-  LONGLONG before = LogSize();
+  uint64_t before = LogMark();
   h->print();
   std::string expected;
   for (char c : Text(h->dumpText())) {
     if (c == '\n') expected += '\r';
     expected += c;
   }
-  EXPECT_EQ(LogFrom(before), expected);
+  EXPECT_EQ(LogSince(before), expected);
 }

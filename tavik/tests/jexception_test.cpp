@@ -3,6 +3,7 @@
 #include <tavik/japp.h>
 #include <tavik/jdebug.h>
 #include <testsupport/boxes.h>
+#include <testsupport/logtail.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <commdlg.h>
@@ -96,38 +97,16 @@ TEST_F(Boxes, ErrorAndWarnBoxShowTheCallersTextAsFormatted) {
   EXPECT_EQ(boxes.lastText(), "50%s");
 }
 
-// The log of this process from a given offset on.
-std::string LogFrom(LONGLONG offset) {
-  HANDLE h = CreateFileW(JDebug::getLogFileName(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "(no log)";
-  LARGE_INTEGER at;
-  at.QuadPart = offset;
-  SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
-  std::string out;
-  char buffer[4096];
-  DWORD n;
-  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-  CloseHandle(h);
-  return out;
-}
-
-LONGLONG LogSize() {
-  WIN32_FILE_ATTRIBUTE_DATA data = {};
-  GetFileAttributesExW(JDebug::getLogFileName(), GetFileExInfoStandard, &data);
-  return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 TEST_F(Boxes, PopupMessageShowsSentenceAndTextAndLogsThem) {
   TavikException e(1, "Could not open \"%s\".", "a.opt");
   JString name("b");
-  LONGLONG before = LogSize();
+  uint64_t before = LogMark();
   e.popupMessage(ERRCODE(1, 1013), "Could not load option file \"%S\".", &name);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1013)");
   EXPECT_EQ(boxes.lastText(), "Could not load option file \"b\".\n\nCould not open \"a.opt\".");
   EXPECT_EQ(boxes.last().type, MB_TASKMODAL | MB_ICONERROR | MB_OK | TOPMOST);
-  EXPECT_EQ(LogFrom(before), "Could not load option file \"b\".: Could not open \"a.opt\".\r\n");
+  EXPECT_EQ(LogSince(before), "Could not load option file \"b\".: Could not open \"a.opt\".\r\n");
 }
 
 TEST(TavikException, Constructors) {
@@ -261,15 +240,15 @@ TEST(ErrorTexts, Win32ErrorTextsOnOneLine) {
 }
 
 TEST(ErrorTexts, PrintWin32ErrorWritesTheLastErrorToTheLog) {
-  LONGLONG before = LogSize();
+  uint64_t before = LogMark();
   SetLastError(ERROR_FILE_NOT_FOUND);
   PrintWin32Error("open:");
-  EXPECT_EQ(LogFrom(before), "open: " + SystemText(ERROR_FILE_NOT_FOUND) + "\r\n");
+  EXPECT_EQ(LogSince(before), "open: " + SystemText(ERROR_FILE_NOT_FOUND) + "\r\n");
 
-  before = LogSize();
+  before = LogMark();
   SetLastError(0x2FFFFFF0);
   PrintWin32Error("nothing:");
-  EXPECT_EQ(LogFrom(before), "");
+  EXPECT_EQ(LogSince(before), "");
 }
 
 TEST(Fatal, ShowsFileAndLineThenEndsTheProcess) {

@@ -2,6 +2,7 @@
 #include <tavik/jdebug.h>
 #include <tavik/jformat.h>
 #include <testsupport/boxes.h>
+#include <testsupport/logtail.h>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -10,27 +11,7 @@ namespace {
 
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 
-// What the log of this process holds from `offset` on.
-std::string LogFrom(LONGLONG offset) {
-  HANDLE h = CreateFileW(JDebug::getLogFileName(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "(no log)";
-  LARGE_INTEGER at;
-  at.QuadPart = offset;
-  SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
-  std::string out;
-  char buffer[4096];
-  DWORD n;
-  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-  CloseHandle(h);
-  return out;
-}
 
-LONGLONG LogSize() {
-  WIN32_FILE_ATTRIBUTE_DATA data = {};
-  GetFileAttributesExW(JDebug::getLogFileName(), GetFileExInfoStandard, &data);
-  return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
 
 } // namespace
 
@@ -113,9 +94,9 @@ TEST(JFormatSpec, LongTextsAreCutToTheirFields) {
 TEST(JFormatSpec, PrintFormatWritesTheRecordToTheLog) {
   JFormatSpec parsed;
   parsed.parseFormat("Total: %-8.2{x}f kg");
-  LONGLONG before = LogSize();
+  uint64_t before = LogMark();
   parsed.printFormat();
-  EXPECT_EQ(LogFrom(before), "prefix='Total: ' format='%-8.2{x}f' left=1 sign=0 width=8 prec=2 mod=' ' fmt='f' "
+  EXPECT_EQ(LogSince(before), "prefix='Total: ' format='%-8.2{x}f' left=1 sign=0 width=8 prec=2 mod=' ' fmt='f' "
                              "off=15 pad=' ' suffix=' kg' sub='x'\r\n");
 }
 
