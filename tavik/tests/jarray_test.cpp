@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <tavik/jstring.h>
 #include <testsupport/boxes.h>
+#include <testsupport/fatalrecord.h>
 #include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -227,52 +229,10 @@ TEST(JArraySort, TextsMoveByTheirBytes) {
 
 // ---- a throwing element constructor ends the program ------------------------------------
 
-namespace {
-struct FatalRun {
-  DWORD exitCode = 0;
-  std::wstring record; // "title|text" as the helper's box hook saw it
-};
-
-FatalRun RunFatalHelper(std::wstring const &how) {
-  TempDir tmp;
-  std::wstring out = tmp.file(L"fatal.txt");
-  std::wstring exe = TestBinDir() + L"\\jarray_fatal.exe";
-  std::wstring line = L"\"" + exe + L"\" " + how;
-  SetEnvironmentVariableW(L"TAVIK_FATAL_FILE", out.c_str());
-  STARTUPINFOW si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::vector<wchar_t> buf(line.begin(), line.end());
-  buf.push_back(0);
-  FatalRun run;
-  if (!CreateProcessW(exe.c_str(), buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    ADD_FAILURE() << "could not start " << Narrow(exe);
-    return run;
-  }
-  if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(pi.hProcess, 99);
-    ADD_FAILURE() << "helper did not end";
-  }
-  GetExitCodeProcess(pi.hProcess, &run.exitCode);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  SetEnvironmentVariableW(L"TAVIK_FATAL_FILE", nullptr);
-  HANDLE h = CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return run;
-  std::wstring text(1024, 0);
-  DWORD got = 0;
-  ReadFile(h, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &got, nullptr);
-  CloseHandle(h);
-  text.resize(got / sizeof(wchar_t));
-  run.record = text;
-  return run;
-}
-} // namespace
-
 TEST(JArrayFatal, ThrowingElementConstructorEndsTheProgram) {
   for (char const *how : {"default", "copy", "add"}) {
     std::wstring wideHow(how, how + std::strlen(how));
-    FatalRun run = RunFatalHelper(wideHow);
+    FatalRun run = RunFatalHelper(Quoted(TestBinDir() + L"\\jarray_fatal.exe") + L" " + wideHow);
     EXPECT_EQ(run.exitCode, 3u) << how;
     std::wstring expectedText = L"FILE: jarray.h LINE: 22 operator delete called";
     ASSERT_GE(run.record.size(), expectedText.size()) << how;

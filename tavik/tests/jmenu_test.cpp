@@ -4,6 +4,7 @@
 #include <tavik/jmenu.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/fatalrecord.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <string>
@@ -257,21 +258,8 @@ TEST_F(Menus, ReplaceMenuTurnsTheItemIntoADropDownKeepingItsText) {
 // ---- a malformed description ends the program ----------------------------------
 
 namespace {
-struct FatalRun {
-  DWORD exitCode = 0;
-  std::wstring text;
-};
-
 FatalRun RunMenuFatal(std::wstring const &how) {
-  TempDir tmp;
-  std::wstring out = tmp.file(L"fatal.txt");
-  ProgramResult r = RunProgram(Quoted(TestBinDir() + L"\\menu_fatal.exe") + L" " + how, {{L"TAVIK_FATAL_FILE", out}});
-  FatalRun run;
-  EXPECT_TRUE(r.started && r.ended) << Narrow(how);
-  run.exitCode = r.exitCode;
-  std::vector<uint8_t> bytes = ReadFileBytes(out);
-  run.text.assign(reinterpret_cast<wchar_t const *>(bytes.data()), bytes.size() / sizeof(wchar_t));
-  return run;
+  return RunFatalHelper(Quoted(TestBinDir() + L"\\menu_fatal.exe") + L" " + how);
 }
 } // namespace
 
@@ -287,9 +275,9 @@ TEST(MenuFatal, MalformedDescriptionsEndTheProgramWithTheirPlace) {
   for (auto const &c : cases) {
     FatalRun run = RunMenuFatal(c.how);
     EXPECT_EQ(run.exitCode, 3u) << Narrow(c.how);
-    EXPECT_EQ(run.text, c.text) << Narrow(c.how);
+    EXPECT_EQ(run.record, c.text) << Narrow(c.how);
   }
   FatalRun good = RunMenuFatal(L"good");
   EXPECT_EQ(good.exitCode, 0u);
-  EXPECT_EQ(good.text, L"");
+  EXPECT_EQ(good.record, L"");
 }

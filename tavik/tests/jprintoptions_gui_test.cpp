@@ -43,24 +43,6 @@ public:
   std::string status() { return Text(getMessageWin()->field(0)->getText()); }
 };
 
-// A left click posted to a toolkit button once it shows, from another thread.
-class ClickWhenShown {
-public:
-  explicit ClickWhenShown(HWND button) {
-    worker = std::thread([button] {
-      DWORD start = GetTickCount();
-      while (!IsWindowVisible(button) && GetTickCount() - start < 20000) Sleep(30);
-      Sleep(200);
-      PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-      PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-    });
-  }
-  ~ClickWhenShown() { worker.join(); }
-
-private:
-  std::thread worker;
-};
-
 // Answers the next system file dialog with a path.
 DialogDriver::Steps ChooseFile(std::wstring const &path) {
   return [path](HWND d) {

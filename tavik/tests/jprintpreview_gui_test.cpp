@@ -6,11 +6,11 @@
 #include <tavik/jmainwin.h>
 #include <tavik/jprintpreview.h>
 #include <testsupport/boxes.h>
+#include <testsupport/dialogdriver.h>
 #include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <string>
-#include <thread>
 
 static TestApplication app("Preview Test");
 
@@ -71,24 +71,6 @@ public:
     GlobalUnlock(block);
     printDlg.hDevNames = block;
   }
-};
-
-// A left click posted to a toolkit button once it shows, from another thread.
-class ClickWhenShown {
-public:
-  explicit ClickWhenShown(HWND button) {
-    worker = std::thread([button] {
-      DWORD start = GetTickCount();
-      while (!IsWindowVisible(button) && GetTickCount() - start < 20000) Sleep(30);
-      Sleep(400);
-      PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-      PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-    });
-  }
-  ~ClickWhenShown() { worker.join(); }
-
-private:
-  std::thread worker;
 };
 
 class Owner : public JMainWin {

@@ -3,7 +3,7 @@
 // mouse) turned into ScrollBarEvents.
 #include <gtest/gtest.h>
 #include <tavik/jscrollbar.h>
-#include <testsupport/bytes.h>
+#include <testsupport/fatalrecord.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
@@ -197,12 +197,7 @@ TEST_F(ScrollBarGui, TheRealMouseScrollsAndEnds) {
 }
 
 TEST(ScrollBarFatal, AnUnknownScrollCodeEndsTheProgram) {
-  TempDir tmp;
-  std::wstring out = tmp.file(L"fatal.txt");
-  ProgramResult r = RunProgram(Quoted(TestBinDir() + L"\\scrollbar_fatal.exe"), {{L"TAVIK_FATAL_FILE", out}});
-  ASSERT_TRUE(r.started && r.ended);
-  EXPECT_EQ(3u, r.exitCode);
-  std::vector<uint8_t> bytes = ReadFileBytes(out);
-  std::wstring text(reinterpret_cast<wchar_t const *>(bytes.data()), bytes.size() / sizeof(wchar_t));
-  EXPECT_EQ(std::wstring(L"FILE: scrollb LINE: 150 Unknown code=9"), text);
+  FatalRun run = RunFatalHelper(Quoted(TestBinDir() + L"\\scrollbar_fatal.exe"));
+  EXPECT_EQ(3u, run.exitCode);
+  EXPECT_EQ(std::wstring(L"FILE: scrollb LINE: 150 Unknown code=9"), run.record);
 }

@@ -127,3 +127,15 @@ void TickSteps::tick(JTimer *) {
   if (next < steps.size() && steps[next]()) ++next;
   if (done()) timer.stop();
 }
+
+ClickWhenShown::ClickWhenShown(HWND button) {
+  worker = std::thread([button] {
+    DWORD start = GetTickCount();
+    while (!IsWindowVisible(button) && GetTickCount() - start < 20000) Sleep(30);
+    Sleep(400);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  });
+}
+
+ClickWhenShown::~ClickWhenShown() { worker.join(); }

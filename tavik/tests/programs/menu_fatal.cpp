@@ -3,30 +3,12 @@
 // (UTF-16) into the file named by TAVIK_FATAL_FILE and ends the process with 3.
 #include <tavik/jexception.h>
 #include <tavik/jmenu.h>
+#include <testsupport/fatalrecord.h>
 #include <shellapi.h>
-#include <cwchar>
 #include <string>
 
-namespace {
-
-int RecordAndExit(HWND, wchar_t const *text, wchar_t const *, unsigned, void *) {
-  wchar_t path[MAX_PATH];
-  DWORD n = GetEnvironmentVariableW(L"TAVIK_FATAL_FILE", path, MAX_PATH);
-  if (n && n < MAX_PATH) {
-    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      DWORD written = 0;
-      WriteFile(h, text, static_cast<DWORD>(std::wcslen(text) * sizeof(wchar_t)), &written, nullptr);
-      CloseHandle(h);
-    }
-  }
-  ExitProcess(3);
-}
-
-} // namespace
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  SetMessageBoxHook(&RecordAndExit, nullptr);
+  SetMessageBoxHook(&RecordFatalText, nullptr);
   int argc = 0;
   wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::wstring how = argc > 1 ? argv[1] : L"";

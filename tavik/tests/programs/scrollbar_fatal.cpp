@@ -5,27 +5,13 @@
 #include <tavik/japp.h>
 #include <tavik/jexception.h>
 #include <tavik/jscrollbar.h>
-#include <cwchar>
+#include <testsupport/fatalrecord.h>
 
 namespace {
-int RecordAndExit(HWND, wchar_t const *text, wchar_t const *, unsigned, void *) {
-  wchar_t path[MAX_PATH];
-  DWORD n = GetEnvironmentVariableW(L"TAVIK_FATAL_FILE", path, MAX_PATH);
-  if (n && n < MAX_PATH) {
-    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      DWORD written = 0;
-      WriteFile(h, text, static_cast<DWORD>(std::wcslen(text) * sizeof(wchar_t)), &written, nullptr);
-      CloseHandle(h);
-    }
-  }
-  ExitProcess(3);
-}
-
 class ScrollBarFatalApp : public JAppClass {
 public:
   void main() override {
-    SetMessageBoxHook(&RecordAndExit, nullptr);
+    SetMessageBoxHook(&RecordFatalText, nullptr);
     JArgList list;
     list.add(WA_CLIENT_WIDTH, 100);
     list.add(WA_CLIENT_HEIGHT, 100);

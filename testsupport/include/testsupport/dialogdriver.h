@@ -37,6 +37,20 @@ private:
   bool forced = false;
 };
 
+// A left click posted to a toolkit button from another thread once the button
+// shows, and a moment later, so that the dialog's own loop is running; the
+// thread is joined on destruction.
+class ClickWhenShown {
+public:
+  explicit ClickWhenShown(HWND button);
+  ~ClickWhenShown();
+  ClickWhenShown(ClickWhenShown const &) = delete;
+  ClickWhenShown &operator=(ClickWhenShown const &) = delete;
+
+private:
+  std::thread worker;
+};
+
 // The text of a dialog item (of the edit inside a combo box item too).
 void SetItemText(HWND dialog, int id, std::wstring const &text);
 std::wstring GetItemText(HWND dialog, int id);
