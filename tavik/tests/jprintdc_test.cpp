@@ -32,14 +32,7 @@ public:
   void chooseMissingPrinter() {
     ASSERT_TRUE(choose(nullptr, false));
     GlobalFree(printDlg.hDevNames);
-    std::wstring names = std::wstring(4, L'\0') + L"wineps.drv" + L'\0' + L"No Such Printer" + L'\0' + L"NUL:" + L'\0';
-    DEVNAMES header = {4, 15, 31, 0};
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, names.size() * sizeof(wchar_t));
-    wchar_t *p = static_cast<wchar_t *>(GlobalLock(block));
-    std::copy(names.begin(), names.end(), p);
-    *reinterpret_cast<DEVNAMES *>(p) = header;
-    GlobalUnlock(block);
-    printDlg.hDevNames = block;
+    printDlg.hDevNames = MissingPrinterNames();
   }
 };
 

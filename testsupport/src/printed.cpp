@@ -144,3 +144,14 @@ bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vect
   for (PageText const &t : expected) lines += std::to_string(t.page) + "\t" + t.text + "\n";
   return WriteFileBytes(base + L".expect", std::vector<uint8_t>(lines.begin(), lines.end()));
 }
+
+HGLOBAL MissingPrinterNames() {
+  std::wstring names = std::wstring(4, L'\0') + L"wineps.drv" + L'\0' + L"No Such Printer" + L'\0' + L"NUL:" + L'\0';
+  DEVNAMES header = {4, 15, 31, 0};
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, names.size() * sizeof(wchar_t));
+  wchar_t *p = static_cast<wchar_t *>(GlobalLock(block));
+  std::copy(names.begin(), names.end(), p);
+  *reinterpret_cast<DEVNAMES *>(p) = header;
+  GlobalUnlock(block);
+  return block;
+}

@@ -4,6 +4,7 @@
 // the screens folder with the texts each page must show, for the step that
 // reads them back after the test (tavik/tests/printed_pages.sh).
 #pragma once
+#include <windows.h>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,7 @@ struct PageText {
   std::string text;
 };
 bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected);
+
+// A DEVNAMES block (movable global memory) naming a printer that does not
+// exist, for tests of what printing does when the chosen printer is gone.
+HGLOBAL MissingPrinterNames();
