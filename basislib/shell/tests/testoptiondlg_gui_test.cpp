@@ -221,3 +221,23 @@ TEST_F(TestOptionsGui, AnUnsetButtonOpensNothing) {
   ShowTestOptions(owner, button);
   EXPECT_TRUE(FindWindowW(nullptr, L"Test Options") == nullptr);
 }
+
+// A store that fails is reported by its box, and no success is claimed.
+TEST_F(TestOptionsGui, AFailedStoreClaimsNoSuccess) {
+  CreateDirectoryW(project.place(L"config\\test\\test.opt.tmp").c_str(), nullptr);
+  TickSteps steps({[&] {
+    TestOptionDlg *d = OpenDialog<TestOptionDlg>(L"Test Options");
+    if (!d) return false;
+    d->getControls().calWarning->arrowHandler(1, false);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  owner->mprintf("before");
+  ShowTestOptions(owner, nullptr);
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.lastTitle(), "Test Options Test (01-1014)");
+  EXPECT_EQ(owner->status(), "before");
+  EXPECT_EQ(TestOpt.calWarning, 11); // kept for this run
+  EXPECT_TRUE(storedFile().empty());
+}
