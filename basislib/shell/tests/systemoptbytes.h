@@ -2,10 +2,14 @@
 // version, sharing no code with the library.
 #pragma once
 #include <testsupport/bytes.h>
+#include <climits>
 #include <string>
 #include <vector>
 
 namespace sysoptbytes {
+
+// A count written as the number of records listed (else the count given, to make bad files).
+int const AS_LISTED = INT_MIN;
 
 struct Margins {
   double left = 0.25, top = 0.25, right = 0.25, bottom = 0.25, inner = 0.1; // file order
@@ -21,7 +25,7 @@ struct Options {
   int ballThickness = 1;
   // Colour schemes: each a count of colours and the colours.
   std::vector<std::vector<uint32_t>> schemes = std::vector<std::vector<uint32_t>>(4, std::vector<uint32_t>(11, 0));
-  int schemeCount = -1;            // -1: the number of schemes above
+  int schemeCount = AS_LISTED;
   int imagesPerPage = 1;
   bool printCursor = true, printBackground = false, printCaption = false, landscape = true, autoEject = true;
   Margins margins[4];
@@ -40,7 +44,7 @@ struct Options {
   bool colorCodeGains = false;
   int minSPI = 30;
   std::vector<std::wstring> types = {L"PRI", L"PRI", L"PRI", L"PRI"};
-  int typeCount = -1;              // -1: the number of types above
+  int typeCount = AS_LISTED;
 };
 
 inline ByteWriter &B(ByteWriter &w, bool v) { return w.u8(v ? 1 : 0); }
@@ -59,7 +63,7 @@ inline ByteWriter SystemOptFile(Options const &o) {
     w.i32(o.monitor);
   if (o.version >= 5) B(B(w, o.useTcp), o.listen);
   w.f64(o.locProx).i32(o.ballThickness);
-  w.i32(o.schemeCount >= 0 ? o.schemeCount : static_cast<int>(o.schemes.size()));
+  w.i32(o.schemeCount != AS_LISTED ? o.schemeCount : static_cast<int>(o.schemes.size()));
   for (auto const &scheme : o.schemes) {
     w.i32(1).i32(static_cast<int>(scheme.size()));
     for (uint32_t c : scheme) w.u32(c);
@@ -76,7 +80,7 @@ inline ByteWriter SystemOptFile(Options const &o) {
   B(B(B(w, o.showBalPoint), o.nextTubeOnRB), o.gotoFirstSig).i32(o.stripMargin);
   if (o.version >= 3) B(w.jstring(o.csvName), o.colorCodeGains);
   w.i32(o.minSPI);
-  w.i32(o.typeCount >= 0 ? o.typeCount : static_cast<int>(o.types.size()));
+  w.i32(o.typeCount != AS_LISTED ? o.typeCount : static_cast<int>(o.types.size()));
   for (auto const &t : o.types) w.jstring(t);
   return w;
 }
