@@ -1,0 +1,42 @@
+#include <basislib/colorscheme.h>
+#include <basislib/filecount.h>
+#include <tavik/japp.h>
+#include <cstdint>
+
+namespace {
+COLORREF const YELLOW = RGB(255, 255, 0);
+COLORREF const GREEN = RGB(0, 255, 0);
+} // namespace
+
+ColorScheme::ColorScheme() {
+  color[DATA] = RGB(255, 255, 255);
+  color[BACKGROUND] = RGB(0, 128, 255);
+  color[BORDER] = BORDER_COLOR;
+  color[RPC_SHADOW] = RGB(0, 0, 255);
+  color[RPC_GRID] = GREEN;
+  color[RPC_PPI] = YELLOW;
+  color[RPC_BALL] = YELLOW;
+  color[AXIAL_1] = YELLOW;
+  color[AXIAL_2] = GREEN;
+  color[CIRC_1] = YELLOW;
+  color[CIRC_2] = GREEN;
+}
+
+bool ColorScheme::operator==(ColorScheme const &other) const {
+  for (int i = 0; i < NUM_COLOR; ++i)
+    if (color[i] != other.color[i]) return false;
+  return true;
+}
+
+void ColorScheme::IO(JFile &f) {
+  int version = RECORD_VERSION; // not looked at when reading: every version has this layout
+  int count = NUM_COLOR;
+  f.IO(&version);
+  f.IO(&count);
+  CheckCount(f, count, 4, "color");
+  for (int i = 0; i < count; ++i) {
+    uint32_t value = i < NUM_COLOR ? color[i] : 0;
+    f.IO(&value);
+    if (i < NUM_COLOR) color[i] = value;
+  }
+}
