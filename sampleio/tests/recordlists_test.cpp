@@ -4,6 +4,7 @@
 #include <tavik/jexception.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
+#include <testsupport/sorting.h>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -153,23 +154,81 @@ TEST(RecordLists, LoadsTableFilesWithOlderRecords) {
   EXPECT_EQ(Text(users.fileName), Text(tmp.jfile(L"user.tbl")));
 }
 
-TEST(RecordLists, SortMatchesTheOrderOfTheKeys) {
+namespace {
+// The table's exchange steps as they have always been taken, on a plain
+// vector: the order that rows with equal keys end in is theirs.
+template <class R, class Cmp> void ReferenceTableSort(std::vector<R> &rows, int first, int last, Cmp cmp) {
+  R pivot = rows[(first + last) / 2];
+  int i = first, j = last;
+  do {
+    while (cmp(rows[i], pivot) < 0 && i < last) ++i;
+    while (cmp(pivot, rows[j]) < 0 && j > first) --j;
+    if (i <= j) {
+      std::swap(rows[i], rows[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (first < j) ReferenceTableSort(rows, first, j, cmp);
+  if (i < last) ReferenceTableSort(rows, i, last, cmp);
+}
+
+// A row with a key and a tag that the sort order does not look at.
+struct KeyTag {
+  static constexpr int minFileBytes = 8;
+  int key = 0, tag = 0;
+};
+
+void IO(JFile &f, KeyTag *r) {
+  f.IO(&r->key);
+  f.IO(&r->tag);
+}
+
+// Notes how deep the stack has grown each time it compares.
+class ProbedList : public JFileTable<KeyTag> {
+public:
+  StackReach *reach = nullptr;
+  int cmp_func(KeyTag const &a, KeyTag const &b) override {
+    if (reach) reach->reach();
+    return a.key - b.key;
+  }
+};
+
+std::string RowsText(std::vector<KeyTag> const &rows) {
+  std::string out;
+  for (KeyTag const &r : rows) out += std::to_string(r.key) + "/" + std::to_string(r.tag) + " ";
+  return out;
+}
+} // namespace
+
+// Whole rows are compared: rows with equal keys end in the order that the
+// exchange steps give.
+TEST(RecordLists, SortMatchesTheOrderOfTheExchanges) {
   EquipList equip;
-  std::vector<std::pair<std::string, std::string>> rows;
+  struct Row {
+    std::string type, serial;
+    int32_t tag;
+  };
+  std::vector<Row> rows;
   unsigned seed = 7;
   for (int i = 0; i < 300; ++i) {
     seed = seed * 1103515245u + 12345u;
     std::string type(1, static_cast<char>('A' + (seed >> 16) % 7));
-    std::string serial = std::to_string((seed >> 8) % 40);
-    rows.emplace_back(type, serial);
-    equip.records.add(Equip(type.c_str(), serial.c_str()));
+    std::string serial = std::to_string((seed >> 8) % 4);
+    rows.push_back({type, serial, i});
+    EquipInfo e = Equip(type.c_str(), serial.c_str());
+    e.color = i; // tells rows with equal keys apart
+    equip.records.add(e);
   }
   equip.sort();
-  std::sort(rows.begin(), rows.end());
+  ReferenceTableSort(rows, 0, 299, [](Row const &a, Row const &b) {
+    return a.type != b.type ? (a.type < b.type ? -1 : 1) : (a.serial == b.serial ? 0 : a.serial < b.serial ? -1 : 1);
+  });
   ASSERT_EQ(equip.numEntry(), 300);
   for (int i = 0; i < 300; ++i) {
-    EXPECT_EQ(Text(equip[i].type), rows[i].first) << i;
-    EXPECT_EQ(Text(equip[i].serial), rows[i].second) << i;
+    EXPECT_EQ(Text(equip[i].type), rows[i].type) << i;
+    EXPECT_EQ(Text(equip[i].serial), rows[i].serial) << i;
+    EXPECT_EQ(equip[i].color, rows[i].tag) << i;
   }
   // Texts sort by their units, case first.
   UserList users;
@@ -182,6 +241,33 @@ TEST(RecordLists, SortMatchesTheOrderOfTheKeys) {
   std::vector<std::string> ids;
   for (int i = 0; i < users.numEntry(); ++i) ids.push_back(Text(users[i].id));
   EXPECT_EQ(ids, (std::vector<std::string>{"", "B", "a", "ab", "b"}));
+}
+
+// A table in an order that splits one row off every partition sorts in a
+// shallow stack, and its rows end exactly where the exchange steps put them.
+TEST(RecordLists, SortDepthIsBoundedWhateverTheOrder) {
+  std::vector<int> killer = MiddlePivotKillerKeys(3000), halved = killer;
+  for (int &k : halved) k /= 2;
+  for (auto const &keys : {killer, halved}) {
+    std::vector<KeyTag> expected;
+    ProbedList table;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      KeyTag r;
+      r.key = keys[i];
+      r.tag = static_cast<int>(i);
+      expected.push_back(r);
+      table.records.add(r);
+    }
+    ReferenceTableSort(expected, 0, static_cast<int>(expected.size()) - 1,
+                       [](KeyTag const &a, KeyTag const &b) { return a.key - b.key; });
+    StackReach probe;
+    table.reach = &probe;
+    table.sort();
+    table.reach = nullptr;
+    std::vector<KeyTag> sorted(table.records.items, table.records.items + table.numEntry());
+    EXPECT_EQ(RowsText(sorted), RowsText(expected));
+    EXPECT_LT(probe.deepestBytes(), 16384u);
+  }
 }
 
 TEST(RecordLists, GroupsShadeEveryOtherKey) {
