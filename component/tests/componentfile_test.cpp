@@ -791,6 +791,22 @@ TEST_F(ComponentFileTest, TubeGroupBeyondTheGroupTableIsRefused) {
   }
 }
 
+// A set index beyond the list loads, stores and loads again; it means the first set.
+TEST_F(ComponentFileTest, ALandmarkSetBeyondAnyListStoresAndLoadsBack) {
+  ModelRec r = SmallRecord();
+  r.tubes[0].landmarkSet = 0x7FFFFFFF;
+  SteamGen m;
+  ASSERT_TRUE(m.load(save(File(r, 7)), true));
+  EXPECT_EQ(&m.getLandmarkSet(&m.tubes[0]), &m.landmark_sets[0]);
+  ASSERT_TRUE(m.store(dir.jfile(L"again.cmp"), true)) << boxes.lastText();
+  EXPECT_EQ(m.getNumLandmarkSet(), 2);
+  SteamGen back;
+  ASSERT_TRUE(back.load(dir.jfile(L"again.cmp"), true));
+  EXPECT_EQ(back.tubes[0].landmark_set, 0x7FFFFFFF);
+  EXPECT_EQ(back.getNumLandmarkSet(), 2);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 // Storing decides what to keep from the model being stored, never from SG.
 TEST_F(ComponentFileTest, StoreKeepsTheLandmarkSetsThatTheStoredModelUses) {
   SG = SteamGen();
