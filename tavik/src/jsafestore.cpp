@@ -22,21 +22,26 @@ JSafeStore::~JSafeStore() {
 }
 
 void JSafeStore::discard() {
-  temp.close();
+  try {
+    temp.close();
+  } catch (TavikException &) {
+    // What could not be written is dropped with the file.
+  }
   if (temp.getPath().notNull()) DeleteFileW(temp.getPath());
 }
 
 void JSafeStore::commit() {
   FILE *stream = temp.getStream();
-  if (!stream) throw TavikException(1, "Could not write to file.\n%s.", std::strerror(EBADF));
-  if (std::fflush(stream) != 0) {
-    int err = errno;
+  if (!stream) JFile::throwWriteError(EBADF);
+  try {
+    temp.flush();
+    // The new copy is on the disk before it takes the old one's place.
+    FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+    temp.close();
+  } catch (TavikException &) {
     discard();
-    throw TavikException(1, "Could not write to file.\n%s.", std::strerror(err));
+    throw;
   }
-  // The new copy is on the disk before it takes the old one's place.
-  FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
-  temp.close();
   if (!MoveFileExW(temp.getPath(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     JString reason = GetWin32Error();
     discard();

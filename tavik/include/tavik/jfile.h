@@ -33,6 +33,8 @@ public:
   void open(wchar_t const *path, wchar_t const *mode);
   // Opens the file's own, already resolved path.
   void open(wchar_t const *mode);
+  // Closing, flushing and (while writing) moving throw the write error when
+  // the bytes cannot be written, so that no lost file passes as written.
   void close();
   int isOpen() const { return stream != nullptr; }
   void flush();
@@ -52,6 +54,8 @@ public:
 
   unsigned read(void *buf, unsigned n, bool allowShort = false);
   unsigned write(void const *buf, unsigned n);
+  // The toolkit's write error, "Could not write to file.\n%s." with the C library's text for err.
+  [[noreturn]] static void throwWriteError(int err);
   void setIOMode(int mode) { ioMode = mode; }
   int IOMode() const { return ioMode; }
 
@@ -113,6 +117,9 @@ public:
   bool makeDir();
 
 private:
+  int move(int offset, int origin);
+  // For the destructor, which must not throw.
+  void closeQuietly();
   void setNameParts(wchar_t const *path);
   void openStream(wchar_t const *mode);
   void clearNameParts();

@@ -2,12 +2,18 @@
 #pragma once
 #include <tavik/jstring.h>
 #include <string>
+#include <vector>
 
 // The build folder (Z:\...), from TOLVARAN_BUILD or the test program's own place.
 std::wstring BuildDir();
 std::wstring TreeDir();        // <build>\tree, the run tree
 std::wstring TestBinDir();     // <build>\tests, the test programs and their helpers
 std::wstring ScreensDir();     // <build>\screens, where tests save what they show
+// A file that opens for writing and on which every write fails as on a full
+// disk: Linux's /dev/full, seen through Wine's Z: drive.
+std::wstring FullDiskFile();
+// The names in a folder (files and folders, without "." and ".."), sorted.
+std::vector<std::wstring> FolderNames(std::wstring const &folder);
 
 // A fresh empty folder under <build>\tests\tmp, removed with everything in it at the end.
 class TempDir {
