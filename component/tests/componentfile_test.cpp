@@ -850,16 +850,17 @@ TEST_F(ComponentFileTest, FailedStoreKeepsThePreviousFile) {
   ASSERT_TRUE(m.store(path, true));
   std::vector<uint8_t> good = ReadFileBytes(dir.file(L"model.cmp"));
 
-  // The new copy cannot be written beside the old one.
-  ASSERT_TRUE(CreateDirectoryW(dir.file(L"model.cmp.tmp").c_str(), nullptr));
-  m.model_name = L"changed";
+  // A text longer than any reader takes fails the write part-way.
+  m.model_name = JString(1000001, L'x');
   m.modified = true;
   EXPECT_FALSE(m.store(path, true));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_THAT(boxes.lastTitle(), HasSubstr("(02-1110)"));
   EXPECT_THAT(boxes.lastText(), HasSubstr("Could not store component."));
+  EXPECT_THAT(boxes.lastText(), HasSubstr("Invalid length=1000001"));
   EXPECT_TRUE(m.isModified());
   EXPECT_EQ(ReadFileBytes(dir.file(L"model.cmp")), good);
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::wstring>{L"model.cmp"});
 }
 
 } // namespace

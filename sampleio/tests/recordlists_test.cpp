@@ -501,7 +501,7 @@ TEST(RecordLists, FailedStoreKeepsThePreviousFile) {
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1025)");
   EXPECT_EQ(boxes.lastText(), "Cannot write file table.\n\nRecord 13 cannot be written.");
   EXPECT_EQ(ReadFileBytes(path), good);
-  EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(FolderNames(tmp.path()), std::vector<std::wstring>{L"fragile.tbl"}); // nothing left beside it
   EXPECT_EQ(Text(list.fileName), "elsewhere.tbl");
   EXPECT_EQ(list[0].value, 0); // sorted all the same
   EXPECT_EQ(list[4].value, 13);

@@ -769,7 +769,7 @@ TEST(TolvaranHeader, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(boxes.lastText().rfind("Could not write Tolvaran header.\n\nInvalid channel count=2000.", 0), 0u)
       << boxes.lastText();
   EXPECT_EQ(ReadFileBytes(path), good);
-  EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(FolderNames(tmp.file(L"cal")), std::vector<std::wstring>{L"keep.dat"}); // nothing left beside it
 }
 
 // Times read from a file show in the zone in which the file was written.
