@@ -435,9 +435,11 @@ TEST(RecordLists, BadTableFilesLeaveTheTableAlone) {
   struct Case {
     char const *what;
     ByteWriter bytes;
-    char const *error;
+    std::string error;
   };
   std::vector<Case> cases;
+  // More rows than the file holds end as reading them would, before any row is made.
+  std::string const endOfFile = "Error reading \"" + Narrow(tmp.file(L"bad.tbl")) + "\".\nEOF while reading.";
   auto table = [](std::wstring const &type, int count, int rows) {
     ByteWriter w;
     w.fileHeader(type, 1, 0);
@@ -446,10 +448,10 @@ TEST(RecordLists, BadTableFilesLeaveTheTableAlone) {
     return w;
   };
   cases.push_back({"another type", table(L"UserInfo Table", 1, 1), "Not a \"OperType Table\" file."});
-  cases.push_back({"fewer rows than counted", table(L"OperType Table", 3, 2), "Error reading \""});
+  cases.push_back({"fewer rows than counted", table(L"OperType Table", 3, 2), endOfFile});
   cases.push_back({"negative count", table(L"OperType Table", -1, 1), "Invalid row count=-1.\nFile \""});
-  cases.push_back({"huge count", table(L"OperType Table", 0x7FFFFFFF, 1), "Invalid row count=2147483647.\nFile \""});
-  cases.push_back({"more rows than bytes", table(L"OperType Table", 200, 2), "Invalid row count=200.\nFile \""});
+  cases.push_back({"huge count", table(L"OperType Table", 0x7FFFFFFF, 1), endOfFile});
+  cases.push_back({"more rows than bytes", table(L"OperType Table", 200, 2), endOfFile});
   {
     ByteWriter w;
     w.fileHeader(L"OperType Table", 1, 0);
@@ -471,7 +473,7 @@ TEST(RecordLists, BadTableFilesLeaveTheTableAlone) {
     types.load(tmp.jfile(L"bad.tbl"), true);
     ASSERT_EQ(boxes.count(), 1u) << c.what;
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1026)") << c.what;
-    std::string prefix = std::string("Could not read file table.\n\n") + c.error;
+    std::string prefix = "Could not read file table.\n\n" + c.error;
     EXPECT_EQ(boxes.lastText().rfind(prefix, 0), 0u) << c.what << ": " << boxes.lastText();
     EXPECT_EQ(Keys(types), std::vector<std::string>{"KEEP"}) << c.what; // no built-in rows either
     EXPECT_EQ(Text(types.fileName), "tables\\oper_type.tbl") << c.what;

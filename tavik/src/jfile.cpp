@@ -237,10 +237,20 @@ void JFile::setVBuf(char *buf, int mode, unsigned size) {
   if (stream) std::setvbuf(stream, buf, mode, size);
 }
 
+void JFile::throwEndOfFile() const {
+  throw TavikException(1, "Error reading \"%S\".\nEOF while reading.", &fullPath);
+}
+
 unsigned JFile::read(void *buf, unsigned n, bool allowShort) {
   unsigned got = stream ? static_cast<unsigned>(std::fread(buf, 1, n, stream)) : 0;
-  if (got != n && !allowShort) throw TavikException(1, "Error reading \"%S\".\nEOF while reading.", &fullPath);
+  if (got != n && !allowShort) throwEndOfFile();
   return got;
+}
+
+long long JFile::bytesLeft() const { return stream ? static_cast<long long>(getSize()) - getPos() : 0; }
+
+void JFile::requireBytes(long long n) const {
+  if (n > 0 && n > bytesLeft()) throwEndOfFile();
 }
 
 unsigned JFile::write(void const *buf, unsigned n) {

@@ -53,6 +53,11 @@ public:
   FILE *getStream() const { return stream; }
 
   unsigned read(void *buf, unsigned n, bool allowShort = false);
+  // The bytes from the position to the end of the file (its size on disk).
+  long long bytesLeft() const;
+  // Fails with the end-of-file read error, before anything is read or made,
+  // when fewer than n bytes follow the position.
+  void requireBytes(long long n) const;
   unsigned write(void const *buf, unsigned n);
   // The toolkit's write error, "Could not write to file.\n%s." with the C library's text for err.
   [[noreturn]] static void throwWriteError(int err);
@@ -117,6 +122,7 @@ public:
   bool makeDir();
 
 private:
+  [[noreturn]] void throwEndOfFile() const;
   int move(int offset, int origin);
   // For the destructor, which must not throw.
   void closeQuietly();
