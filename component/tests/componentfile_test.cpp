@@ -507,8 +507,10 @@ TEST_F(ComponentFileTest, OlderModelVersionsLoadWithTheirConversions) {
       bytes[226] = 9;
       w = ByteWriter().bytes(bytes);
     }
-    // Something left over from a previous model must not leak into the loaded one.
+    // What the file holds replaces the model's own; what its version lacks
+    // (section label places, straight lengths, the u-bend flag) stays as it was.
     SteamGen m = MakeModel();
+    m.has_ubend = false;
     ASSERT_TRUE(m.load(save(w), true));
     ASSERT_EQ(boxes.count(), 0u);
     EXPECT_EQ(N(m.model_name), "old");
@@ -522,11 +524,12 @@ TEST_F(ComponentFileTest, OlderModelVersionsLoadWithTheirConversions) {
     EXPECT_EQ(m.numTube(), 1);
     EXPECT_EQ(m.tubes[0].landmark_set, 1);
     EXPECT_EQ(m.row_lab.getCount(), 1);
-    EXPECT_EQ(m.sec_attribs.getCount(), c.version >= 7 ? 1 : 0);
+    ASSERT_EQ(m.sec_attribs.getCount(), 1);
+    EXPECT_EQ(m.sec_attribs[0].x, c.version >= 7 ? 0.0 : 1.5);
     EXPECT_EQ(m.draw_sec_labels, c.labelFlagsRead ? 1 : 0);
     EXPECT_EQ(m.use_tube_labels, c.labelFlagsRead ? 1 : 0);
     EXPECT_EQ(m.numGroup(), c.groupsRead ? 2 : 1);
-    EXPECT_EQ(m.straight_lens.getCount(), c.straightsRead ? 1 : 0);
+    EXPECT_EQ(m.straight_lens.getCount(), c.straightsRead ? 1 : 2);
     EXPECT_EQ(m.has_ubend, c.straightsRead);
     EXPECT_FALSE(m.isModified());
   }

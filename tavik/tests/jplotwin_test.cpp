@@ -270,5 +270,12 @@ TEST(PlotWinParamRecord, ATruncatedRecordIsAnError) {
   bytes.resize(40);
   ASSERT_TRUE(WriteFileBytes(path, bytes));
   PlotWinParam p;
+  p.tag = 77;
+  p.xExp = -3;
+  p.xCursor[0] = 1.5;
   EXPECT_THROW(Read(p, path), TavikException);
+  // Nothing of the part that was read is taken.
+  EXPECT_EQ(p.tag, 77);
+  EXPECT_EQ(p.xExp, -3);
+  EXPECT_DOUBLE_EQ(p.xCursor[0], 1.5);
 }

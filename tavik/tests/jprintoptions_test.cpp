@@ -108,4 +108,13 @@ TEST(PrintOptionsFile, FailedLoadsLeaveTheArgumentsAlone) {
         << Narrow(c.file);
     EXPECT_NE(boxes.lastTitle().find("(01-1013)"), std::string::npos) << boxes.lastTitle();
   }
+  // A file loaded straight into print options leaves their arguments as they were too.
+  PrintOptions options;
+  options.args.section(RS_REPORT_TITLE).text = "before";
+  options.args.marginLeft = 3;
+  BoxRecorder boxes;
+  EXPECT_FALSE(options.load(tmp.jfile(L"cut.opt"), true));
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(Text(options.args.section(RS_REPORT_TITLE).text), "before");
+  EXPECT_DOUBLE_EQ(options.args.marginLeft, 3);
 }
