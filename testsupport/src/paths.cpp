@@ -27,6 +27,7 @@ std::wstring TreeDir() { return BuildDir() + L"\\tree"; }
 std::wstring TestBinDir() { return BuildDir() + L"\\tests"; }
 
 std::wstring FullDiskFile() { return L"Z:\\dev\\full"; }
+std::wstring NullDiskFile() { return L"Z:\\dev\\null"; }
 
 std::vector<std::wstring> FolderNames(std::wstring const &folder) {
   std::vector<std::wstring> names;

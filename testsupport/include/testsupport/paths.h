@@ -12,6 +12,8 @@ std::wstring ScreensDir();     // <build>\screens, where tests save what they sh
 // A file that opens for writing and on which every write fails as on a full
 // disk: Linux's /dev/full, seen through Wine's Z: drive.
 std::wstring FullDiskFile();
+// A file that takes every byte written to it and keeps none (Linux's /dev/null).
+std::wstring NullDiskFile();
 // The names in a folder (files and folders, without "." and ".."), sorted.
 std::vector<std::wstring> FolderNames(std::wstring const &folder);
 
