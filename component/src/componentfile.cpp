@@ -319,8 +319,9 @@ bool SteamGen::load(JString path, bool setPath) {
   if (path.isNull()) return false;
   try {
     JString fullPath = ReplaceMacros(path);
-    // Read into a model of its own, so that a bad file leaves this one as it was.
-    SteamGen loaded;
+    // Read into a copy, so that a bad file leaves this model as it was and
+    // what an older version does not hold keeps this model's values.
+    SteamGen loaded(*this);
     JFile f(fullPath);
     JFileHeader header;
     ReadHeader(f, header, JString(kFileType));
@@ -332,6 +333,7 @@ bool SteamGen::load(JString path, bool setPath) {
     loaded.computeTickGroups();
     loaded.file_name = setPath ? fullPath : file_name;
     loaded.modified = false;
+    loaded.last_selected = -1; // the selection was one of the tubes the file replaced
     *this = loaded;
   } catch (TavikException &e) {
     e.popupMessage(ERRCODE(2, 1109), "Could not load component.");

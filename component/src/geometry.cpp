@@ -302,10 +302,12 @@ JArray<int> SteamGen::getUsedLandmarkSets() const {
   return list;
 }
 
-// Decided by this model's own tubes: storing a copy must not take another model's sets into account.
+// Decided by this model's own tubes: storing a copy must not take another
+// model's sets into account. A tube may name the largest int as its set, so
+// the count to keep is counted wide; the first set always stays.
 void SteamGen::truncateLandmarkSets() {
-  int keep = getMaxLandmarkSet() + 1;
-  while (getNumLandmarkSet() > keep) landmark_sets.remove(getNumLandmarkSet() - 1);
+  long long keep = static_cast<long long>(getMaxLandmarkSet()) + 1;
+  while (getNumLandmarkSet() > 1 && getNumLandmarkSet() > keep) landmark_sets.remove(getNumLandmarkSet() - 1);
 }
 
 JArray<Landmark> SteamGen::getAllLandmark() const {

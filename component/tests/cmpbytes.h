@@ -130,7 +130,7 @@ inline void WriteGroup(ByteWriter &w, GroupRec const &g) {
 }
 
 inline void Count(ByteWriter &w, ModelRec const &m, char const *list, size_t n) {
-  w.i32(m.badList == list ? m.badValue : static_cast<int32_t>(n));
+  w.count(m.badList == list ? m.badValue : static_cast<int32_t>(n), std::string(list) == "group" ? 1000 : 0);
 }
 
 // The model as a file of the given model version writes it (values that later

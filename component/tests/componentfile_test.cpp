@@ -507,8 +507,10 @@ TEST_F(ComponentFileTest, OlderModelVersionsLoadWithTheirConversions) {
       bytes[226] = 9;
       w = ByteWriter().bytes(bytes);
     }
-    // Something left over from a previous model must not leak into the loaded one.
+    // What the file holds replaces the model's own; what its version lacks
+    // (section label places, straight lengths, the u-bend flag) stays as it was.
     SteamGen m = MakeModel();
+    m.has_ubend = false;
     ASSERT_TRUE(m.load(save(w), true));
     ASSERT_EQ(boxes.count(), 0u);
     EXPECT_EQ(N(m.model_name), "old");
@@ -522,11 +524,12 @@ TEST_F(ComponentFileTest, OlderModelVersionsLoadWithTheirConversions) {
     EXPECT_EQ(m.numTube(), 1);
     EXPECT_EQ(m.tubes[0].landmark_set, 1);
     EXPECT_EQ(m.row_lab.getCount(), 1);
-    EXPECT_EQ(m.sec_attribs.getCount(), c.version >= 7 ? 1 : 0);
+    ASSERT_EQ(m.sec_attribs.getCount(), 1);
+    EXPECT_EQ(m.sec_attribs[0].x, c.version >= 7 ? 0.0 : 1.5);
     EXPECT_EQ(m.draw_sec_labels, c.labelFlagsRead ? 1 : 0);
     EXPECT_EQ(m.use_tube_labels, c.labelFlagsRead ? 1 : 0);
     EXPECT_EQ(m.numGroup(), c.groupsRead ? 2 : 1);
-    EXPECT_EQ(m.straight_lens.getCount(), c.straightsRead ? 1 : 0);
+    EXPECT_EQ(m.straight_lens.getCount(), c.straightsRead ? 1 : 2);
     EXPECT_EQ(m.has_ubend, c.straightsRead);
     EXPECT_FALSE(m.isModified());
   }
@@ -791,6 +794,22 @@ TEST_F(ComponentFileTest, TubeGroupBeyondTheGroupTableIsRefused) {
   }
 }
 
+// A set index beyond the list loads, stores and loads again; it means the first set.
+TEST_F(ComponentFileTest, ALandmarkSetBeyondAnyListStoresAndLoadsBack) {
+  ModelRec r = SmallRecord();
+  r.tubes[0].landmarkSet = 0x7FFFFFFF;
+  SteamGen m;
+  ASSERT_TRUE(m.load(save(File(r, 7)), true));
+  EXPECT_EQ(&m.getLandmarkSet(&m.tubes[0]), &m.landmark_sets[0]);
+  ASSERT_TRUE(m.store(dir.jfile(L"again.cmp"), true)) << boxes.lastText();
+  EXPECT_EQ(m.getNumLandmarkSet(), 2);
+  SteamGen back;
+  ASSERT_TRUE(back.load(dir.jfile(L"again.cmp"), true));
+  EXPECT_EQ(back.tubes[0].landmark_set, 0x7FFFFFFF);
+  EXPECT_EQ(back.getNumLandmarkSet(), 2);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 // Storing decides what to keep from the model being stored, never from SG.
 TEST_F(ComponentFileTest, StoreKeepsTheLandmarkSetsThatTheStoredModelUses) {
   SG = SteamGen();
@@ -834,16 +853,17 @@ TEST_F(ComponentFileTest, FailedStoreKeepsThePreviousFile) {
   ASSERT_TRUE(m.store(path, true));
   std::vector<uint8_t> good = ReadFileBytes(dir.file(L"model.cmp"));
 
-  // The new copy cannot be written beside the old one.
-  ASSERT_TRUE(CreateDirectoryW(dir.file(L"model.cmp.tmp").c_str(), nullptr));
-  m.model_name = L"changed";
+  // A text longer than any reader takes fails the write part-way.
+  m.model_name = JString(1000001, L'x');
   m.modified = true;
   EXPECT_FALSE(m.store(path, true));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_THAT(boxes.lastTitle(), HasSubstr("(02-1110)"));
   EXPECT_THAT(boxes.lastText(), HasSubstr("Could not store component."));
+  EXPECT_THAT(boxes.lastText(), HasSubstr("Invalid length=1000001"));
   EXPECT_TRUE(m.isModified());
   EXPECT_EQ(ReadFileBytes(dir.file(L"model.cmp")), good);
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::wstring>{L"model.cmp"});
 }
 
 } // namespace

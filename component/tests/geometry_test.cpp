@@ -396,6 +396,9 @@ TEST(GeometryTest, TruncateLandmarkSetsKeepsUpToTheHighestUsed) {
   m.tubes[0].landmark_set = 9; // more than there are: nothing to drop
   m.truncateLandmarkSets();
   EXPECT_EQ(m.getNumLandmarkSet(), 3);
+  m.tubes[0].landmark_set = 0x7FFFFFFF; // the highest set + 1 does not wrap
+  m.truncateLandmarkSets();
+  EXPECT_EQ(m.getNumLandmarkSet(), 3);
   SG = SteamGen();
 }
 

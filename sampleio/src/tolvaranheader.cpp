@@ -3,6 +3,7 @@
 #include <tavik/jdebug.h>
 #include <tavik/jexception.h>
 #include <tavik/jsafestore.h>
+#include <cerrno>
 #include <ctime>
 #include <memory>
 
@@ -308,10 +309,11 @@ void TolvaranHeader::update(JFile &f, int numSample) {
     throw TavikException(1, "No Tolvaran header to update in \"%S\".", &f.getPath());
   int end = f.getPos();
   file_size = static_cast<uint32_t>(end);
-  f.seekTo(size_pos);
+  // A move that fails would put the sizes elsewhere, or nowhere.
+  if (f.seekTo(size_pos) != 0) JFile::throwWriteError(errno);
   int values[3] = {static_cast<int>(file_size), static_cast<int>(data_offset), numSample};
   for (int const &value : values) f.writeObj(&value);
-  f.seekTo(end);
+  if (f.seekTo(end) != 0) JFile::throwWriteError(errno);
 }
 
 void TolvaranHeader::setFileName(JString const &dataDir) {

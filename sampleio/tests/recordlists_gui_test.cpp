@@ -309,7 +309,9 @@ TEST_F(RecordTableGui, TableWindowRowsShadedByGroup) {
     COLORREF below = WindowPixel(win->cellWin()->getWindow(), 5, win->getCellRect(n, 0).y + 3);
     EXPECT_NE(WHITE_ROW, below) << c.what;
     EXPECT_NE(GREY_ROW, below) << c.what;
-    if (n == 6) EXPECT_FALSE(SaveWindowBmp(top->getWindow(), L"recordtable_groups").empty());
+    if (n == 6) {
+      EXPECT_FALSE(SaveWindowBmp(top->getWindow(), L"recordtable_groups").empty());
+    }
   }
   delete top;
   PumpPending();

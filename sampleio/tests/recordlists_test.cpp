@@ -4,6 +4,7 @@
 #include <tavik/jexception.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
+#include <testsupport/sorting.h>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -153,23 +154,81 @@ TEST(RecordLists, LoadsTableFilesWithOlderRecords) {
   EXPECT_EQ(Text(users.fileName), Text(tmp.jfile(L"user.tbl")));
 }
 
-TEST(RecordLists, SortMatchesTheOrderOfTheKeys) {
+namespace {
+// The table's exchange steps as they have always been taken, on a plain
+// vector: the order that rows with equal keys end in is theirs.
+template <class R, class Cmp> void ReferenceTableSort(std::vector<R> &rows, int first, int last, Cmp cmp) {
+  R pivot = rows[(first + last) / 2];
+  int i = first, j = last;
+  do {
+    while (cmp(rows[i], pivot) < 0 && i < last) ++i;
+    while (cmp(pivot, rows[j]) < 0 && j > first) --j;
+    if (i <= j) {
+      std::swap(rows[i], rows[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (first < j) ReferenceTableSort(rows, first, j, cmp);
+  if (i < last) ReferenceTableSort(rows, i, last, cmp);
+}
+
+// A row with a key and a tag that the sort order does not look at.
+struct KeyTag {
+  static constexpr int minFileBytes = 8;
+  int key = 0, tag = 0;
+};
+
+void IO(JFile &f, KeyTag *r) {
+  f.IO(&r->key);
+  f.IO(&r->tag);
+}
+
+// Notes how deep the stack has grown each time it compares.
+class ProbedList : public JFileTable<KeyTag> {
+public:
+  StackReach *reach = nullptr;
+  int cmp_func(KeyTag const &a, KeyTag const &b) override {
+    if (reach) reach->reach();
+    return a.key - b.key;
+  }
+};
+
+std::string RowsText(std::vector<KeyTag> const &rows) {
+  std::string out;
+  for (KeyTag const &r : rows) out += std::to_string(r.key) + "/" + std::to_string(r.tag) + " ";
+  return out;
+}
+} // namespace
+
+// Whole rows are compared: rows with equal keys end in the order that the
+// exchange steps give.
+TEST(RecordLists, SortMatchesTheOrderOfTheExchanges) {
   EquipList equip;
-  std::vector<std::pair<std::string, std::string>> rows;
+  struct Row {
+    std::string type, serial;
+    int32_t tag;
+  };
+  std::vector<Row> rows;
   unsigned seed = 7;
   for (int i = 0; i < 300; ++i) {
     seed = seed * 1103515245u + 12345u;
     std::string type(1, static_cast<char>('A' + (seed >> 16) % 7));
-    std::string serial = std::to_string((seed >> 8) % 40);
-    rows.emplace_back(type, serial);
-    equip.records.add(Equip(type.c_str(), serial.c_str()));
+    std::string serial = std::to_string((seed >> 8) % 4);
+    rows.push_back({type, serial, i});
+    EquipInfo e = Equip(type.c_str(), serial.c_str());
+    e.color = i; // tells rows with equal keys apart
+    equip.records.add(e);
   }
   equip.sort();
-  std::sort(rows.begin(), rows.end());
+  ReferenceTableSort(rows, 0, 299, [](Row const &a, Row const &b) {
+    return a.type != b.type ? (a.type < b.type ? -1 : 1) : (a.serial == b.serial ? 0 : a.serial < b.serial ? -1 : 1);
+  });
   ASSERT_EQ(equip.numEntry(), 300);
   for (int i = 0; i < 300; ++i) {
-    EXPECT_EQ(Text(equip[i].type), rows[i].first) << i;
-    EXPECT_EQ(Text(equip[i].serial), rows[i].second) << i;
+    EXPECT_EQ(Text(equip[i].type), rows[i].type) << i;
+    EXPECT_EQ(Text(equip[i].serial), rows[i].serial) << i;
+    EXPECT_EQ(equip[i].color, rows[i].tag) << i;
   }
   // Texts sort by their units, case first.
   UserList users;
@@ -182,6 +241,33 @@ TEST(RecordLists, SortMatchesTheOrderOfTheKeys) {
   std::vector<std::string> ids;
   for (int i = 0; i < users.numEntry(); ++i) ids.push_back(Text(users[i].id));
   EXPECT_EQ(ids, (std::vector<std::string>{"", "B", "a", "ab", "b"}));
+}
+
+// A table in an order that splits one row off every partition sorts in a
+// shallow stack, and its rows end exactly where the exchange steps put them.
+TEST(RecordLists, SortDepthIsBoundedWhateverTheOrder) {
+  std::vector<int> killer = MiddlePivotKillerKeys(3000), halved = killer;
+  for (int &k : halved) k /= 2;
+  for (auto const &keys : {killer, halved}) {
+    std::vector<KeyTag> expected;
+    ProbedList table;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      KeyTag r;
+      r.key = keys[i];
+      r.tag = static_cast<int>(i);
+      expected.push_back(r);
+      table.records.add(r);
+    }
+    ReferenceTableSort(expected, 0, static_cast<int>(expected.size()) - 1,
+                       [](KeyTag const &a, KeyTag const &b) { return a.key - b.key; });
+    StackReach probe;
+    table.reach = &probe;
+    table.sort();
+    table.reach = nullptr;
+    std::vector<KeyTag> sorted(table.records.items, table.records.items + table.numEntry());
+    EXPECT_EQ(RowsText(sorted), RowsText(expected));
+    EXPECT_LT(probe.deepestBytes(), 16384u);
+  }
 }
 
 TEST(RecordLists, GroupsShadeEveryOtherKey) {
@@ -349,9 +435,11 @@ TEST(RecordLists, BadTableFilesLeaveTheTableAlone) {
   struct Case {
     char const *what;
     ByteWriter bytes;
-    char const *error;
+    std::string error;
   };
   std::vector<Case> cases;
+  // More rows than the file holds end as reading them would, before any row is made.
+  std::string const endOfFile = "Error reading \"" + Narrow(tmp.file(L"bad.tbl")) + "\".\nEOF while reading.";
   auto table = [](std::wstring const &type, int count, int rows) {
     ByteWriter w;
     w.fileHeader(type, 1, 0);
@@ -360,10 +448,10 @@ TEST(RecordLists, BadTableFilesLeaveTheTableAlone) {
     return w;
   };
   cases.push_back({"another type", table(L"UserInfo Table", 1, 1), "Not a \"OperType Table\" file."});
-  cases.push_back({"fewer rows than counted", table(L"OperType Table", 3, 2), "Error reading \""});
+  cases.push_back({"fewer rows than counted", table(L"OperType Table", 3, 2), endOfFile});
   cases.push_back({"negative count", table(L"OperType Table", -1, 1), "Invalid row count=-1.\nFile \""});
-  cases.push_back({"huge count", table(L"OperType Table", 0x7FFFFFFF, 1), "Invalid row count=2147483647.\nFile \""});
-  cases.push_back({"more rows than bytes", table(L"OperType Table", 200, 2), "Invalid row count=200.\nFile \""});
+  cases.push_back({"huge count", table(L"OperType Table", 0x7FFFFFFF, 1), endOfFile});
+  cases.push_back({"more rows than bytes", table(L"OperType Table", 200, 2), endOfFile});
   {
     ByteWriter w;
     w.fileHeader(L"OperType Table", 1, 0);
@@ -385,7 +473,7 @@ TEST(RecordLists, BadTableFilesLeaveTheTableAlone) {
     types.load(tmp.jfile(L"bad.tbl"), true);
     ASSERT_EQ(boxes.count(), 1u) << c.what;
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1026)") << c.what;
-    std::string prefix = std::string("Could not read file table.\n\n") + c.error;
+    std::string prefix = "Could not read file table.\n\n" + c.error;
     EXPECT_EQ(boxes.lastText().rfind(prefix, 0), 0u) << c.what << ": " << boxes.lastText();
     EXPECT_EQ(Keys(types), std::vector<std::string>{"KEEP"}) << c.what; // no built-in rows either
     EXPECT_EQ(Text(types.fileName), "tables\\oper_type.tbl") << c.what;
@@ -415,7 +503,7 @@ TEST(RecordLists, FailedStoreKeepsThePreviousFile) {
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1025)");
   EXPECT_EQ(boxes.lastText(), "Cannot write file table.\n\nRecord 13 cannot be written.");
   EXPECT_EQ(ReadFileBytes(path), good);
-  EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(FolderNames(tmp.path()), std::vector<std::wstring>{L"fragile.tbl"}); // nothing left beside it
   EXPECT_EQ(Text(list.fileName), "elsewhere.tbl");
   EXPECT_EQ(list[0].value, 0); // sorted all the same
   EXPECT_EQ(list[4].value, 13);

@@ -177,13 +177,13 @@ inline void HeaderRecord(ByteWriter &w, Header const &h, int version = 5) {
   if (version >= 2) w.i32(h.conv_byte_order);
   if (version <= 4) w.u32(0xDEAD0002);
   if (version <= 2) {
-    w.u32(static_cast<uint32_t>(h.num_coil >= 0 ? h.num_coil : h.coils.size()));
+    w.count(h.num_coil >= 0 ? h.num_coil : static_cast<long long>(h.coils.size()), 64);
     for (auto const &c : h.coils) w.i32(1).u32(c[0]).u32(c[1]).u32(c[2]).u32(c[3]);
   }
-  w.u32(static_cast<uint32_t>(h.num_chan >= 0 ? h.num_chan : h.chans.size()));
+  w.count(h.num_chan >= 0 ? h.num_chan : static_cast<long long>(h.chans.size()), 1024);
   if (version <= 4) w.u32(0xDEAD0003);
   for (auto const &c : h.chans) ChanRecord(w, c, h.chan_version);
-  w.u32(static_cast<uint32_t>(h.num_std >= 0 ? h.num_std : h.stds.size()));
+  w.count(h.num_std >= 0 ? h.num_std : static_cast<long long>(h.stds.size()), 3);
   for (auto const &s : h.stds) Standard(w, s.type, s.serial, s.value);
   if (version >= 3) w.jstring(h.procedure).jstring(h.comment).i32(h.disk).i32(h.disk_letter);
 }

@@ -475,6 +475,27 @@ TEST(TolvaranHeader, UpdateRewritesTheSizesInPlace) {
   EXPECT_EQ(bytes[end - 1], 0x5A);
 }
 
+// A data file written on a full disk is never reported as written: the sizes
+// cannot be put in place, and closing it fails.
+TEST(TolvaranHeader, AFullDiskFailsTheUpdateAndTheClose) {
+  for (bool update : {true, false}) {
+    auto h = NewHeader();
+    Fill(*h);
+    JFile f(FullDiskFile().c_str());
+    std::string error;
+    try {
+      h->write(f);
+      std::vector<uint8_t> samples(100, 0x5A);
+      f.write(samples.data(), static_cast<unsigned>(samples.size()));
+      if (update) h->update(f, 10);
+      f.close();
+    } catch (TavikException &e) {
+      error = Narrow(static_cast<wchar_t *>(e.text));
+    }
+    EXPECT_EQ(error, "Could not write to file.\nNo space left on device.") << (update ? "update" : "close");
+  }
+}
+
 // An update without a record written by this header would overwrite the file header.
 TEST(TolvaranHeader, UpdateNeedsItsOwnWrittenRecord) {
   TempDir tmp;
@@ -748,7 +769,7 @@ TEST(TolvaranHeader, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(boxes.lastText().rfind("Could not write Tolvaran header.\n\nInvalid channel count=2000.", 0), 0u)
       << boxes.lastText();
   EXPECT_EQ(ReadFileBytes(path), good);
-  EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(FolderNames(tmp.file(L"cal")), std::vector<std::wstring>{L"keep.dat"}); // nothing left beside it
 }
 
 // Times read from a file show in the zone in which the file was written.

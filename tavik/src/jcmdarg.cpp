@@ -24,6 +24,7 @@ private:
   std::wstring part, name;
   bool quoted = false;
   bool named = false;
+  bool colonMet = false; // any colon of this argument, whether it split it or not
 
   void take(wchar_t c, wchar_t next) {
     if (c == L'"') {
@@ -36,12 +37,14 @@ private:
       if (!waitingForValue && !part.empty()) endArg();
       return;
     }
-    if (c == L':' && !quoted && !named && next != L'\\') {
+    if (c == L':' && !quoted && !colonMet && next != L'\\') {
       name.swap(part);
       part.clear();
       named = true;
+      colonMet = true;
       return;
     }
+    if (c == L':') colonMet = true; // later colons of the argument are ordinary
     if (part.size() < CMD_ARG_MAX) part += c;
   }
 
@@ -60,6 +63,7 @@ private:
     part.clear();
     name.clear();
     named = false;
+    colonMet = false;
   }
 };
 

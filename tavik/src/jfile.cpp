@@ -62,7 +62,7 @@ JFile &JFile::operator=(JFile const &src) {
   return *this;
 }
 
-JFile::~JFile() { close(); }
+JFile::~JFile() { closeQuietly(); }
 
 void JFile::clearNameParts() {
   fullPath.clear();
@@ -149,29 +149,63 @@ void JFile::openStream(wchar_t const *mode) {
   }
 }
 
+void JFile::throwWriteError(int err) { throw TavikException(1, "Could not write to file.\n%s.", std::strerror(err)); }
+
+// Closing writes out what is buffered: a failure there is a file that was not
+// written, and is reported as such. The buffer is flushed apart, since a run
+// time's close may drop that failure. The stream is gone either way.
 void JFile::close() {
+  bool failed = false;
+  int err = 0;
   if (stream) {
-    std::fclose(stream);
+    if (std::fflush(stream) != 0) {
+      failed = true;
+      err = errno;
+    }
+    if (std::fclose(stream) != 0 && !failed) {
+      failed = true;
+      err = errno;
+    }
     stream = nullptr;
   }
   if (ownBuffer) {
     Free(ownBuffer);
     ownBuffer = nullptr;
   }
+  if (failed) throwWriteError(err);
+}
+
+void JFile::closeQuietly() {
+  try {
+    close();
+  } catch (TavikException &) {
+    // The owner that wanted to know closed the file itself.
+  }
 }
 
 void JFile::flush() {
-  if (stream) std::fflush(stream);
+  if (stream && std::fflush(stream) != 0) throwWriteError(errno);
 }
 
+// As the C library's rewind: back to the start, the error indicator cleared.
 void JFile::rewind() {
-  if (stream) std::rewind(stream);
+  if (seekTo(0) == 0) std::clearerr(stream);
 }
 
-// A closed file has no position: the moves fail as the C library's do.
-int JFile::seek(int offset) { return stream ? std::fseek(stream, offset, SEEK_CUR) : -1; }
-int JFile::seekTo(int offset) { return stream ? std::fseek(stream, offset, SEEK_SET) : -1; }
-int JFile::seekEnd(int offset) { return stream ? std::fseek(stream, offset, SEEK_END) : -1; }
+// A closed file has no position: the moves fail as the C library's do. While
+// writing, buffered bytes go out first, since the run time's own move drops a
+// failure to write them; a move that fails then is a write error too.
+int JFile::move(int offset, int origin) {
+  if (!stream) return -1;
+  if (ioMode == 2) flush();
+  int result = std::fseek(stream, offset, origin);
+  if (result != 0 && ioMode == 2) throwWriteError(errno);
+  return result;
+}
+
+int JFile::seek(int offset) { return move(offset, SEEK_CUR); }
+int JFile::seekTo(int offset) { return move(offset, SEEK_SET); }
+int JFile::seekEnd(int offset) { return move(offset, SEEK_END); }
 int JFile::getPos() const { return stream ? static_cast<int>(std::ftell(stream)) : 0; }
 
 int JFile::getSize() const {
@@ -203,16 +237,26 @@ void JFile::setVBuf(char *buf, int mode, unsigned size) {
   if (stream) std::setvbuf(stream, buf, mode, size);
 }
 
+void JFile::throwEndOfFile() const {
+  throw TavikException(1, "Error reading \"%S\".\nEOF while reading.", &fullPath);
+}
+
 unsigned JFile::read(void *buf, unsigned n, bool allowShort) {
   unsigned got = stream ? static_cast<unsigned>(std::fread(buf, 1, n, stream)) : 0;
-  if (got != n && !allowShort) throw TavikException(1, "Error reading \"%S\".\nEOF while reading.", &fullPath);
+  if (got != n && !allowShort) throwEndOfFile();
   return got;
 }
 
+long long JFile::bytesLeft() const { return stream ? static_cast<long long>(getSize()) - getPos() : 0; }
+
+void JFile::requireBytes(long long n) const {
+  if (n > 0 && n > bytesLeft()) throwEndOfFile();
+}
+
 unsigned JFile::write(void const *buf, unsigned n) {
-  if (!stream && n) throw TavikException(1, "Could not write to file.\n%s.", std::strerror(EBADF));
+  if (!stream && n) throwWriteError(EBADF);
   unsigned put = n ? static_cast<unsigned>(std::fwrite(buf, 1, n, stream)) : 0;
-  if (put != n) throw TavikException(1, "Could not write to file.\n%s.", std::strerror(errno));
+  if (put != n) throwWriteError(errno);
   return n;
 }
 
@@ -387,7 +431,7 @@ void JFile::setTimes(long accessTime, long modTime) {
   times.actime = static_cast<__time32_t>(accessTime);
   times.modtime = static_cast<__time32_t>(modTime);
   if (stream) {
-    std::fflush(stream);
+    flush();
     if (_futime32(_fileno(stream), &times) != 0)
       throw TavikException(1, "_futime failed.\n%s.", std::strerror(errno));
   } else if (_wutime32(fullPath, &times) != 0) {

@@ -25,8 +25,8 @@ JString JFileTableBase::getMasterPath() const {
   return path;
 }
 
+// More rows than the file holds end as reading them would, with the end-of-file error.
 void JFileTableBase::checkRowCount(JFile &f, int count, int minRecordBytes) {
-  long long left = static_cast<long long>(f.getSize()) - f.getPos();
-  if (count < 0 || static_cast<long long>(count) * minRecordBytes > left)
-    throw TavikException(1, "Invalid row count=%d.\nFile \"%S\".", count, &f.getPath());
+  if (count < 0) throw TavikException(1, "Invalid row count=%d.\nFile \"%S\".", count, &f.getPath());
+  f.requireBytes(static_cast<long long>(count) * minRecordBytes);
 }

@@ -1,14 +1,53 @@
 #include <tavik/jmemory.h>
+#include "allocwatch.h"
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 
-void *Malloc(size_t size) { return size ? std::malloc(size) : nullptr; }
+// ---- the allocation watch
+// One thread at a time is watched; the others pass after one comparison.
+
+namespace {
+std::atomic<DWORD> watchedThread{0};
+AllocationTally tally;
+} // namespace
+
+void NoteAllocation(size_t bytes) {
+  DWORD watched = watchedThread.load(std::memory_order_relaxed);
+  if (!watched || watched != GetCurrentThreadId()) return;
+  if (bytes > tally.largest) tally.largest = bytes;
+  tally.total += bytes;
+  ++tally.count;
+}
+
+void StartAllocationWatch() {
+  tally = AllocationTally();
+  watchedThread = GetCurrentThreadId();
+}
+
+AllocationTally StopAllocationWatch() {
+  watchedThread = 0;
+  return tally;
+}
+
+// ---- the heap
+
+void *Malloc(size_t size) {
+  if (!size) return nullptr;
+  NoteAllocation(size);
+  return std::malloc(size);
+}
 
 // A product that does not fit in size_t is a failed allocation, not a small block.
 void *Calloc(size_t count, size_t size) {
-  if (!count || !size || count > SIZE_MAX / size) return nullptr;
+  if (!count || !size) return nullptr;
+  if (count > SIZE_MAX / size) {
+    NoteAllocation(SIZE_MAX);
+    return nullptr;
+  }
+  NoteAllocation(count * size);
   return std::calloc(count, size);
 }
 
@@ -18,6 +57,7 @@ void *Realloc(void *block, size_t size) {
     std::free(block);
     return nullptr;
   }
+  NoteAllocation(size);
   return std::realloc(block, size);
 }
 

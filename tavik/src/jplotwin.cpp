@@ -67,7 +67,19 @@ PlotWinParam::PlotWinParam() : tag(2), xExp(0), yExp(0), xStep(0), yStep(0) {
   xCursorColor[1] = yCursorColor[1] = RGB(0, 0, 255);
 }
 
+// Read aside from a copy: a record that fails part-way leaves these settings
+// as they were, and what an old version lacks keeps their values.
 void PlotWinParam::IO(JFile &f) {
+  if (f.IOMode() != 1) {
+    transfer(f);
+    return;
+  }
+  PlotWinParam read(*this);
+  read.transfer(f);
+  *this = read;
+}
+
+void PlotWinParam::transfer(JFile &f) {
   int version = 2;
   f.IO(&version);
   f.IO(&tag);

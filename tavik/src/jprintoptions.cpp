@@ -55,7 +55,16 @@ PrintOptions::PrintOptions() {
   fileName = "print_options\\default.opt";
 }
 
-void PrintOptions::IO(JFile &f, int) { args.IO(f); }
+// Read aside from a copy: a file that fails part-way leaves the arguments as they were.
+void PrintOptions::IO(JFile &f, int) {
+  if (f.IOMode() != 1) {
+    args.IO(f);
+    return;
+  }
+  JTablePrintArg read(args);
+  read.IO(f);
+  args = read;
+}
 
 bool LoadPrintOptions(JString const &path, JTablePrintArg &printArgs) {
   PrintOptions options;
@@ -305,8 +314,9 @@ void JQueryOptionDlg::openFile() {
   if (!askToSave("Do you with do save changes first?")) return;
   JString name = projectChooser.getOpenFileName(this, nullptr);
   if (name.isNull()) return;
-  // A file that does not load leaves the current one as it was.
-  PrintOptions loaded;
+  // Loaded into a copy: a file that does not load leaves the current one as
+  // it was, and what files never hold (title, macros, page choice) is kept.
+  PrintOptions loaded(options);
   loaded.setMustExist(true);
   if (!loaded.load(name, true)) return;
   options = loaded;
@@ -337,7 +347,7 @@ void JQueryOptionDlg::importFile() {
   if (name.isNull()) return;
   JString copy;
   if (!CopyFileToDir(name, JString(PROJECT_FOLDER), &copy, 1)) return;
-  PrintOptions loaded;
+  PrintOptions loaded(options);
   loaded.setMustExist(true);
   if (!loaded.load(copy, true)) return;
   options = loaded;

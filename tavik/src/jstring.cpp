@@ -1,4 +1,5 @@
 #include <tavik/jstring.h>
+#include "allocwatch.h"
 #include <tavik/jdebug.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
@@ -15,6 +16,7 @@ namespace {
 
 // Every text block holds exactly n units and the terminator.
 wchar_t *NewBlock(int n) {
+  NoteAllocation((static_cast<size_t>(n) + 1) * sizeof(wchar_t));
   wchar_t *block = new wchar_t[n + 1];
   block[n] = 0;
   return block;
@@ -489,6 +491,9 @@ void JString::stompField(int start, int end, char const *fmt, ...) {
 
 namespace {
 int const MAX_STORED_LENGTH = 1000000;
+// Longer texts are measured against the rest of the file before their block
+// is made; shorter ones cost less than asking the file system for its size.
+int const UNMEASURED_LENGTH = 256;
 }
 
 // A text longer than a reader accepts would make the rest of the file
@@ -508,6 +513,8 @@ void JString::read(JFile &file) {
   if (static_cast<unsigned>(n) > static_cast<unsigned>(MAX_STORED_LENGTH))
     throw TavikException(1, "Invalid length=%d in JString::read()\nFile %S offset=%d.", n, &file.getPath(),
                          file.getPos());
+  // A length that the rest of the file cannot hold fails as the read would.
+  if (n > UNMEASURED_LENGTH) file.requireBytes((n + 1LL) * static_cast<long long>(sizeof(wchar_t)));
   wchar_t *block = NewBlock(n);
   try {
     file.read(block, (n + 1) * sizeof(wchar_t), false);

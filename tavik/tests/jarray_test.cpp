@@ -4,6 +4,7 @@
 #include <testsupport/fatalrecord.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
+#include <testsupport/sorting.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +109,9 @@ TEST(JArray, InsertRemoveAndClear) {
       {"insert at the end", [](JArray<int> &a) { a.insert(9, 3); }, {1, 2, 3, 9}},
       {"remove first", [](JArray<int> &a) { a.remove(0); }, {2, 3}},
       {"remove last", [](JArray<int> &a) { a.remove(2); }, {1, 2}},
+      {"remove before the first", [](JArray<int> &a) { a.remove(-1); }, {1, 2, 3}},
+      {"remove at the count", [](JArray<int> &a) { a.remove(3); }, {1, 2, 3}},
+      {"remove far beyond", [](JArray<int> &a) { a.remove(0x7FFFFFFF); }, {1, 2, 3}},
       {"removeItem", [](JArray<int> &a) { EXPECT_EQ(a.removeItem(2), 1); }, {1, 3}},
       {"removeItem missing", [](JArray<int> &a) { EXPECT_EQ(a.removeItem(7), -1); }, {1, 2, 3}},
       {"clear", [](JArray<int> &a) { a.clear(); }, {}},
@@ -216,6 +220,74 @@ TEST(JArraySort, RangesAndSmallArrays) {
   for (int k : {9, 8, 7, 6, 5}) part.add({k, 'p'});
   part.sort(1, 3, ByKey);
   EXPECT_EQ(Order(part), "9p6p7p8p5p");
+}
+
+namespace {
+// The exchange steps as the toolkit's sort has always taken them, on a plain
+// vector: the order that equal keys end in is theirs.
+void ReferenceSort(std::vector<Keyed> &a, int first, int last) {
+  if (first >= last) return;
+  Keyed pivot = a[(first + last) / 2];
+  int j = first, i = last;
+  do {
+    while (a[j].key < pivot.key && j < last) ++j;
+    while (pivot.key < a[i].key && i > first) --i;
+    if (i < j) break;
+    std::swap(a[j], a[i]);
+    --i;
+    ++j;
+  } while (i >= j);
+  if (first < i) ReferenceSort(a, first, i);
+  if (j < last) ReferenceSort(a, j, last);
+}
+
+std::string Order(std::vector<Keyed> const &a) {
+  std::string out;
+  for (Keyed const &k : a) out += std::to_string(k.key) + k.tag;
+  return out;
+}
+
+StackReach *reach;
+int ByKeyReaching(Keyed const *a, Keyed const *b) {
+  reach->reach();
+  return ByKey(a, b);
+}
+
+// Keys with their place in the input as tag, so that equal keys are told apart.
+std::vector<Keyed> Tagged(std::vector<int> const &keys) {
+  std::vector<Keyed> items;
+  for (size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], static_cast<char>('a' + i % 26)});
+  return items;
+}
+} // namespace
+
+// Any order, an order that splits one element off every partition included,
+// sorts in a shallow stack and ends exactly as the exchange steps give.
+TEST(JArraySort, BoundedDepthKeepsTheOrderOfTheExchanges) {
+  std::vector<int> killer = MiddlePivotKillerKeys(3000), halved = killer, fewKeys;
+  for (int &k : halved) k /= 2;
+  unsigned seed = 11;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    fewKeys.push_back(static_cast<int>((seed >> 16) % 9));
+  }
+  struct Case {
+    char const *name;
+    std::vector<int> keys;
+  } cases[] = {{"one element a partition", killer}, {"the same with pairs of equal keys", halved},
+               {"few keys", fewKeys}};
+  for (auto &c : cases) {
+    std::vector<Keyed> expected = Tagged(c.keys);
+    ReferenceSort(expected, 0, static_cast<int>(expected.size()) - 1);
+    JArray<Keyed> a;
+    for (Keyed const &k : Tagged(c.keys)) a.add(k);
+    StackReach probe;
+    reach = &probe;
+    a.sort(ByKeyReaching);
+    reach = nullptr;
+    EXPECT_EQ(Order(a), Order(expected)) << c.name;
+    EXPECT_LT(probe.deepestBytes(), 16384u) << c.name;
+  }
 }
 
 TEST(JArraySort, TextsMoveByTheirBytes) {

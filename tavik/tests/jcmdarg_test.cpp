@@ -32,6 +32,10 @@ TEST(SplitCommandArgs, Rules) {
       {L"prog \"open", {{L"prog", L""}}},
       {L"prog x:\"open ended", {{L"prog", L""}}},
       {L"prog C:\\data", {{L"prog", L""}, {L"C:\\data", L""}}},
+      // A colon after an earlier colon of the argument is ordinary, whether that one split it or not.
+      {L"prog C:\\data\\run:2", {{L"prog", L""}, {L"C:\\data\\run:2", L""}}},
+      {L"prog C:\\a:b:c", {{L"prog", L""}, {L"C:\\a:b:c", L""}}},
+      {L"prog C:\\x C:y", {{L"prog", L""}, {L"C:\\x", L""}, {L"C", L"y"}}},
       {L"prog name: value next", {{L"prog", L""}, {L"name", L"value"}, {L"next", L""}}},
       {L"prog name:\t  value", {{L"prog", L""}, {L"name", L"value"}}},
       {L"prog path:C:\\x\\y", {{L"prog", L""}, {L"path", L"C:\\x\\y"}}},

@@ -214,12 +214,22 @@ TEST_F(EditControlGui, SizeFromLinesAndCharacters) {
 
 TEST_F(EditControlGui, ColoursOfTextAndBackground) {
   JEditControl *e = make(200, 100);
+  e->setFont(L"Courier New", 24, FW_BOLD);
   e->setBackground(RGB(0, 0, 128), true);
   e->setForeground(RGB(255, 255, 0), true);
-  e->setText(JString(L"W"), false);
+  e->setText(JString(L"WWW"), false);
   Settle();
   EXPECT_EQ(RGB(0, 0, 128), WindowPixel(e->getControl(), 150, 80));
+  // The letters are drawn in the text colour: solid strokes of a large bold face.
+  EXPECT_GT(CountWindowPixels(e->getControl(), RGB(255, 255, 0)), 100);
   SaveWindowBmp(top->getWindow(), L"editcontrol_colours");
+
+  // Another text colour on the same background changes the letters only.
+  e->setForeground(RGB(0, 255, 0), true);
+  Settle();
+  EXPECT_EQ(0, CountWindowPixels(e->getControl(), RGB(255, 255, 0)));
+  EXPECT_GT(CountWindowPixels(e->getControl(), RGB(0, 255, 0)), 100);
+  EXPECT_EQ(RGB(0, 0, 128), WindowPixel(e->getControl(), 150, 80));
 }
 
 TEST_F(EditControlGui, AFontHandedInStaysTheCallers) {

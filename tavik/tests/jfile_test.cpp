@@ -303,6 +303,56 @@ TEST(JFileIO, PositionsAndSize) {
   EXPECT_NE(f.seekTo(0), 0); // no stream, no crash
 }
 
+// On a full disk the bytes stay in the stream's buffer until it is flushed,
+// moved or closed: each of these reports that they could not be written.
+TEST(JFileIO, AFullDiskIsAWriteErrorWhereverTheBytesGoOut) {
+  std::string const diskFull = "Could not write to file.\nNo space left on device.";
+  struct Case {
+    char const *step;
+    void (*action)(JFile &);
+  } cases[] = {
+      {"flush", [](JFile &f) { f.flush(); }},
+      {"close", [](JFile &f) { f.close(); }},
+      {"seekTo", [](JFile &f) { f.seekTo(0); }},
+      {"seek", [](JFile &f) { f.seek(-2); }},
+      {"seekEnd", [](JFile &f) { f.seekEnd(0); }},
+      {"rewind", [](JFile &f) { f.rewind(); }},
+      {"setTimes", [](JFile &f) { f.setTimes(1000000000, 1000000000); }},
+  };
+  for (auto &c : cases) {
+    JFile f;
+    f.open(FullDiskFile().c_str(), L"wb");
+    int value = 7;
+    f.IO(&value); // buffered: nothing has failed yet
+    EXPECT_EQ(ErrorText([&] { c.action(f); }), diskFull) << c.step;
+  }
+  // A file whose owner does not close it is closed quietly on destruction.
+  {
+    JFile f;
+    f.open(FullDiskFile().c_str(), L"wb");
+    int value = 7;
+    f.IO(&value);
+  }
+  JFile f;
+  f.open(FullDiskFile().c_str(), L"wb");
+  int value = 7;
+  f.IO(&value);
+  EXPECT_THROW(f.close(), TavikException);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_NO_THROW(f.close()); // nothing left to close
+}
+
+TEST(JFileIO, ReadingMovesReportTheirResult) {
+  TempDir tmp;
+  WriteFileBytes(tmp.file(L"r.bin"), {1, 2, 3});
+  JFile f;
+  f.open(tmp.file(L"r.bin").c_str(), L"rb");
+  EXPECT_NE(f.seekTo(-5), 0); // as the C library says, no exception
+  EXPECT_EQ(f.seekTo(1), 0);
+  EXPECT_EQ(f.getChar(), 2);
+  EXPECT_NO_THROW(f.close());
+}
+
 // File header
 
 std::vector<uint8_t> GenFileHeader() {

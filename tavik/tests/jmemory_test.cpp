@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <tavik/jmemory.h>
+#include <tavik/jstring.h>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 TEST(JMemory, EmptyRequestsGiveNull) {
   EXPECT_EQ(Malloc(0), nullptr);
@@ -42,6 +44,38 @@ TEST(JMemory, HeapSizeCountsBlocksInUse) {
   size_t after = GetHeapSize();
   EXPECT_GE(during, before + 20000);
   EXPECT_LT(after, during);
+}
+
+// The watch sees the heap functions and the texts' blocks of its own thread only.
+TEST(JMemory, AllocationWatchCountsTheWatchedThreadsRequests) {
+  StartAllocationWatch();
+  void *a = Malloc(100);
+  void *b = Calloc(3, 50);
+  a = Realloc(a, 300);
+  JString text(49, L'x'); // 49 units and the terminator
+  std::thread other([] { Free(Malloc(5000)); });
+  other.join();
+  EXPECT_EQ(Calloc(SIZE_MAX / 2, 4), nullptr); // asked for, if never had
+  AllocationTally tally = StopAllocationWatch();
+  void *after = Malloc(7000);
+  EXPECT_EQ(tally.largest, SIZE_MAX);
+  EXPECT_EQ(tally.count, 5u);
+  Free(a);
+  Free(b);
+  Free(after);
+
+  StartAllocationWatch();
+  JString copy(text);
+  tally = StopAllocationWatch();
+  EXPECT_EQ(tally.largest, 100u);
+  EXPECT_EQ(tally.total, 100u);
+  EXPECT_EQ(tally.count, 1u);
+
+  StartAllocationWatch();
+  Free(Realloc(Malloc(10), 20));
+  tally = StopAllocationWatch();
+  EXPECT_EQ(tally.total, 30u);
+  EXPECT_EQ(tally.largest, 20u);
 }
 
 TEST(Rounding, NearestIntegerRoundsHalvesUp) {

@@ -1,5 +1,6 @@
 // The plot window's arithmetic without a window (scale steps, the plot area and
 // the pixel mapping, scroll ranges) and its settings record, byte for byte.
+#include "tavikbytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
@@ -17,19 +18,6 @@ struct Scale {
 };
 
 double Value(Scale s) { return PlotDivValue(s.exp, s.step); }
-
-// The record as laid out: version, tag, exponents, steps, then per cursor
-// x value, y value, two flag bytes and two colours.
-ByteWriter ParamBytes(int version, int tag, int xExp, int yExp, int xStep, int yStep, double const xc[2],
-                      double const yc[2], int const xOn[2], int const yOn[2], uint32_t const xCol[2],
-                      uint32_t const yCol[2]) {
-  ByteWriter w;
-  w.i32(version).i32(tag).i32(xExp);
-  if (version >= 2) w.i32(yExp);
-  w.i32(xStep).i32(yStep);
-  for (int i = 0; i < 2; ++i) w.f64(xc[i]).f64(yc[i]).u8(xOn[i]).u8(yOn[i]).u32(xCol[i]).u32(yCol[i]);
-  return w;
-}
 
 void Write(PlotWinParam &p, std::wstring const &path) {
   JFile f;
@@ -270,5 +258,12 @@ TEST(PlotWinParamRecord, ATruncatedRecordIsAnError) {
   bytes.resize(40);
   ASSERT_TRUE(WriteFileBytes(path, bytes));
   PlotWinParam p;
+  p.tag = 77;
+  p.xExp = -3;
+  p.xCursor[0] = 1.5;
   EXPECT_THROW(Read(p, path), TavikException);
+  // Nothing of the part that was read is taken.
+  EXPECT_EQ(p.tag, 77);
+  EXPECT_EQ(p.xExp, -3);
+  EXPECT_DOUBLE_EQ(p.xCursor[0], 1.5);
 }

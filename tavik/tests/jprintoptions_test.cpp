@@ -1,5 +1,6 @@
 // Print option files: the "Print Options" file byte for byte, and
 // LoadPrintOptions with good, missing and damaged files.
+#include "tavikbytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jfolder.h>
 #include <tavik/jsystem.h>
@@ -14,25 +15,6 @@
 namespace {
 
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
-// A print option file from the layouts: the option-file header, then the
-// arguments' record with `count` default-looking sections.
-ByteWriter OptionFileBytes(int count, std::wstring const &titleText, double left = 0.75,
-                           std::wstring const &type = L"Print Options") {
-  ByteWriter w;
-  w.fileHeader(type, 1, 0);
-  w.i32(1).f64(left).f64(0.5).f64(0.5).f64(0.25).i32(1).i32(count);
-  std::wstring version = L"Tolvaran Quellaform " + std::wstring(QUELLAFORM_REV);
-  for (int i = 0; i < count && i < 7; ++i) {
-    std::wstring text = i == 0 ? titleText : i == 6 ? version : L"";
-    std::wstring face = i == 3 ? L"Courier New" : L"Times New Roman";
-    int const points[] = {20, 12, 10, 10, 10, 12, 7};
-    int const align[] = {0, 1, 1, 1, 2, 1, 2};
-    double const spacing[] = {0.1, 0.1, 0.1, 0.2, 0.1, 0.1, 0};
-    w.i32(1).jstring(text).jstring(face).i32(points[i]).u32(0).i32(align[i]).f64(spacing[i]);
-  }
-  return w;
-}
 
 std::string FullPath(std::wstring const &path) { return Text(GetFullPath(JString(path.c_str()))); }
 
@@ -108,4 +90,13 @@ TEST(PrintOptionsFile, FailedLoadsLeaveTheArgumentsAlone) {
         << Narrow(c.file);
     EXPECT_NE(boxes.lastTitle().find("(01-1013)"), std::string::npos) << boxes.lastTitle();
   }
+  // A file loaded straight into print options leaves their arguments as they were too.
+  PrintOptions options;
+  options.args.section(RS_REPORT_TITLE).text = "before";
+  options.args.marginLeft = 3;
+  BoxRecorder boxes;
+  EXPECT_FALSE(options.load(tmp.jfile(L"cut.opt"), true));
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(Text(options.args.section(RS_REPORT_TITLE).text), "before");
+  EXPECT_DOUBLE_EQ(options.args.marginLeft, 3);
 }

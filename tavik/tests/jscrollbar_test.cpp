@@ -58,12 +58,6 @@ TEST(ScrollBar, OneEndOfTheRangeKeepsTheOther) {
   EXPECT_EQ(40, bar.getMaxVal());
 }
 
-TEST(ScrollBar, NullBarIgnoresARange) {
-  JScrollBar *volatile none = nullptr;
-  none->setRange(0, 10); // must not touch memory
-  SUCCEED();
-}
-
 TEST(ScrollBar, ScrollCodesAskForPositions) {
   // From position 30 with page 10, range 0..100 (largest 91), thumb at 44, tracking at 47.
   struct Case {

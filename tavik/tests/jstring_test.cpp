@@ -133,6 +133,33 @@ TEST(JStringFile, RejectsBadStoredTextsAndKeepsTheOldText) {
   }
 }
 
+// A length that the rest of the file cannot hold fails as the read would,
+// before a block for it is made.
+TEST(JStringFile, ALengthBeyondTheFileFailsBeforeAllocating) {
+  struct Case {
+    int length;
+    size_t units; // stored behind the length, the terminator not counted
+  } cases[] = {{1000000, 10}, {500000, 0}, {257, 256}, {300, 299}};
+  TempDir tmp;
+  for (auto &c : cases) {
+    ASSERT_TRUE(StoredText(c.length, std::vector<unsigned>(c.units, 'q'), 0).saveTo(tmp.file(L"short.bin")));
+    JFile f;
+    f.open(tmp.file(L"short.bin").c_str(), L"rb");
+    JString s("old");
+    StartAllocationWatch();
+    std::string error;
+    try {
+      s.read(f);
+    } catch (TavikException &e) {
+      error = Narrow(ExceptionText(e));
+    }
+    AllocationTally tally = StopAllocationWatch();
+    EXPECT_EQ(error, "Error reading \"" + Narrow(W(f.getPath())) + "\".\nEOF while reading.") << c.length;
+    EXPECT_LT(tally.largest, 1024u) << c.length;
+    EXPECT_EQ(W(s), L"old") << c.length;
+  }
+}
+
 TEST(JStringFile, IOFollowsTheFileMode) {
   TempDir tmp;
   JFile f;

@@ -65,7 +65,7 @@ TEST(OptionFile, StoresTheHeaderAndTheFields) {
   std::wstring name = L"xyz";
   EXPECT_EQ(HexDump(ReadFileBytes(tmp.file(L"cfg\\a.opt"))), HexDump(OptionBytes(5, 0x0A0B0C0D, &name)));
   EXPECT_EQ(opt.versionsSeen, std::vector<int>{5});
-  EXPECT_FALSE(FileExists(tmp.jfile(L"cfg\\a.opt.tmp")));
+  EXPECT_EQ(FolderNames(tmp.file(L"cfg")), std::vector<std::wstring>{L"a.opt"});
 
   TestOptions back(1);
   back.number = 0;
@@ -195,7 +195,7 @@ TEST(OptionFile, AFailedStoreKeepsTheOldCopy) {
   EXPECT_EQ(boxes.lastText(), "Could not store option file.\n\nCould not write to file.\nNo space left on device.");
   EXPECT_EQ(opt.stores, 2); // the handler has run
   EXPECT_EQ(HexDump(ReadFileBytes(tmp.file(L"keep.opt"))), HexDump(before));
-  EXPECT_FALSE(FileExists(tmp.jfile(L"keep.opt.tmp")));
+  EXPECT_EQ(FolderNames(tmp.path()), std::vector<std::wstring>{L"keep.opt"});
 }
 
 TEST(OptionFile, AStoreThatCannotOpenItsFileIsReported) {

@@ -8,7 +8,7 @@ ByteWriter &ByteWriter::fixedText(std::wstring const &text, size_t n) {
 }
 
 ByteWriter &ByteWriter::jstring(std::wstring const &text, unsigned terminator) {
-  i32(static_cast<int32_t>(text.size()));
+  count(static_cast<int64_t>(text.size()), 1000000); // the longest text a reader takes
   for (wchar_t c : text) u16(c);
   return u16(terminator);
 }

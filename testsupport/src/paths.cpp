@@ -1,4 +1,5 @@
 #include <testsupport/paths.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -26,6 +27,22 @@ std::wstring TreeDir() { return BuildDir() + L"\\tree"; }
 std::wstring TestBinDir() { return BuildDir() + L"\\tests"; }
 
 std::wstring DemoProjectDir() { return BuildDir() + L"\\demo"; }
+std::wstring FullDiskFile() { return L"Z:\\dev\\full"; }
+std::wstring NullDiskFile() { return L"Z:\\dev\\null"; }
+
+std::vector<std::wstring> FolderNames(std::wstring const &folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name(data.cFileName);
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::wstring ScreensDir() {
   std::wstring dir = BuildDir() + L"\\screens";

@@ -1,5 +1,6 @@
 #include <testsupport/screenshot.h>
 #include <testsupport/paths.h>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,38 @@ COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole) {
   COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
   return c;
+}
+
+int CountWindowPixels(HWND hwnd, COLORREF colour) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  int w = r.right, h = r.bottom;
+  if (w <= 0 || h <= 0) return 0;
+  HDC source = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(source);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void *bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, source, 0, 0, SRCCOPY);
+  GdiFlush();
+  int count = 0;
+  auto const *pixels = static_cast<uint32_t const *>(bits);
+  // Pixels of a 32-bit section are 0x00RRGGBB; colours are 0x00BBGGRR.
+  uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  for (int i = 0; i < w * h; ++i)
+    if ((pixels[i] & 0xFFFFFF) == wanted) ++count;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, source);
+  return count;
 }
 
 std::wstring SaveWindowBmp(HWND hwnd, std::wstring const &name, bool whole) {

@@ -69,6 +69,7 @@ private:
   bool isRow(int row) const { return row >= 0 && row < numEntry(); }
   // Calls `each(first, last)` for every run of rows with equal keys.
   template <class F> void forEachGroup(F each);
+  void partition(int first, int last, int &i, int &j);
   void swapRows(int a, int b);
 };
 
@@ -167,9 +168,29 @@ template <class T> int JFileTable<T>::lookupValue(T const &rec) {
   return -1;
 }
 
+// The two parts of a partition are sorted apart, so their order does not
+// matter: the smaller is sorted by a call and the larger by the loop, which
+// keeps the depth below log2 of the row count whatever order the rows are in.
 template <class T> void JFileTable<T>::sort(int first, int last) {
+  while (first < last) {
+    int i, j;
+    partition(first, last, i, j);
+    if (j - first < last - i) {
+      if (first < j) sort(first, j);
+      first = i;
+    } else {
+      if (i < last) sort(i, last);
+      last = j;
+    }
+  }
+}
+
+// One exchange pass around a copy of the middle row: afterwards rows first..j
+// and i..last (j < i) are left to sort.
+template <class T> void JFileTable<T>::partition(int first, int last, int &i, int &j) {
   T pivot(records[(first + last) / 2]);
-  int i = first, j = last;
+  i = first;
+  j = last;
   do {
     while (cmp_func(records[i], pivot) < 0 && i < last) ++i;
     while (cmp_func(pivot, records[j]) < 0 && j > first) --j;
@@ -179,8 +200,6 @@ template <class T> void JFileTable<T>::sort(int first, int last) {
       --j;
     }
   } while (i <= j);
-  if (first < j) sort(first, j);
-  if (i < last) sort(i, last);
 }
 
 // Rows move by their bytes, every field (the row colour too) with them.

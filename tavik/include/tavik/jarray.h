@@ -74,7 +74,9 @@ public:
     return items[index];
   }
 
+  // An index outside the array is refused: nothing is removed.
   void remove(int index) {
+    if (index < 0 || index >= count) return;
     items[index].~T();
     std::memmove(static_cast<void *>(items + index), static_cast<void *>(items + index + 1),
                  static_cast<size_t>(count - index - 1) * sizeof(T));
@@ -119,12 +121,32 @@ public:
   }
 
   // Quicksort with the middle element as pivot; the order of equal elements
-  // follows from these exact steps, and callers rely on it.
+  // follows from these exact steps, and callers rely on it. The two parts of
+  // a partition are sorted apart, so their order does not matter: the smaller
+  // is sorted by a call and the larger by the loop, which keeps the depth below
+  // log2 of the count whatever order the elements come in.
   void sort(int first, int last, CompareFn compare) {
-    if (first >= last) return;
+    while (first < last) {
+      int i, j;
+      partition(first, last, compare, i, j);
+      if (i - first < last - j) {
+        if (first < i) sort(first, i, compare);
+        first = j;
+      } else {
+        if (j < last) sort(j, last, compare);
+        last = i;
+      }
+    }
+  }
+
+private:
+  // One exchange pass around a copy of the middle element: afterwards the
+  // elements first..i and j..last (i < j) are left to sort.
+  void partition(int first, int last, CompareFn compare, int &i, int &j) {
     alignas(T) unsigned char pivotBytes[sizeof(T)];
     T *pivot = construct(reinterpret_cast<T *>(pivotBytes), items[(first + last) / 2]);
-    int j = first, i = last;
+    j = first;
+    i = last;
     do {
       while (compare(&items[j], pivot) < 0 && j < last) ++j;
       while (compare(pivot, &items[i]) < 0 && i > first) --i;
@@ -133,12 +155,8 @@ public:
       --i;
       ++j;
     } while (i >= j);
-    if (first < i) sort(first, i, compare);
-    if (j < last) sort(j, last, compare);
     pivot->~T();
   }
-
-private:
   static size_t bytesFor(long long n) {
     if (n < 0 || static_cast<unsigned long long>(n) > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
     return static_cast<size_t>(n) * sizeof(T);

@@ -33,6 +33,8 @@ public:
   void open(wchar_t const *path, wchar_t const *mode);
   // Opens the file's own, already resolved path.
   void open(wchar_t const *mode);
+  // Closing, flushing and (while writing) moving throw the write error when
+  // the bytes cannot be written, so that no lost file passes as written.
   void close();
   int isOpen() const { return stream != nullptr; }
   void flush();
@@ -51,7 +53,14 @@ public:
   FILE *getStream() const { return stream; }
 
   unsigned read(void *buf, unsigned n, bool allowShort = false);
+  // The bytes from the position to the end of the file (its size on disk).
+  long long bytesLeft() const;
+  // Fails with the end-of-file read error, before anything is read or made,
+  // when fewer than n bytes follow the position.
+  void requireBytes(long long n) const;
   unsigned write(void const *buf, unsigned n);
+  // The toolkit's write error, "Could not write to file.\n%s." with the C library's text for err.
+  [[noreturn]] static void throwWriteError(int err);
   void setIOMode(int mode) { ioMode = mode; }
   int IOMode() const { return ioMode; }
 
@@ -113,6 +122,10 @@ public:
   bool makeDir();
 
 private:
+  [[noreturn]] void throwEndOfFile() const;
+  int move(int offset, int origin);
+  // For the destructor, which must not throw.
+  void closeQuietly();
   void setNameParts(wchar_t const *path);
   void openStream(wchar_t const *mode);
   void clearNameParts();

@@ -32,8 +32,9 @@ public:
   // "[TOLVARAN_DIR]\user\tables\" followed by the file's own name.
   JString getMasterPath() const;
 
-  // Refuses a stored row count that is negative or larger than the bytes left
-  // in `f` can hold at minRecordBytes a record, before any row is made.
+  // Refuses a stored row count that is negative, or (with the end-of-file
+  // error) larger than the bytes left in `f` can hold at minRecordBytes a
+  // record, before any row is made.
   static void checkRowCount(JFile &f, int count, int minRecordBytes);
 
 protected:

@@ -32,6 +32,9 @@ public:
   bool yCursorOn[2];
   double yCursor[2];
   COLORREF yCursorColor[2];
+
+private:
+  void transfer(JFile &f);
 };
 
 class TAVIK_API PlotWinCurve {

@@ -4,9 +4,13 @@
 // Every store that rewrites a whole file goes through it:
 //
 //   JSafeStore out(path);
-//   WriteHeader(out.file(), type, version, 0);  // opens "<path>.tmp" with "wb"
+//   WriteHeader(out.file(), type, version, 0);  // opens the temporary file with "wb"
 //   ...fields through out.file()...
 //   out.commit();                               // or the old file stays as it was
+//
+// The temporary file is a free name in the target's folder, never longer than
+// the target's own name ("site.tb~" beside "site.tbl"), so that every target
+// within the path limit can be stored.
 #pragma once
 #include <tavik/jfile.h>
 

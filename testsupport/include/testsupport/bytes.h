@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+// A count or length field that a writer put into its bytes: where it is, and
+// the largest value its reader takes (0: none of its own). Fuzz drivers set
+// such fields to values a reader must refuse.
+struct CountField {
+  size_t offset;
+  int64_t limit;
+};
+
 class ByteWriter {
 public:
   ByteWriter &i8(int v) { return raw(&v, 1); }
@@ -20,6 +28,11 @@ public:
     data.insert(data.end(), v.begin(), v.end());
     return *this;
   }
+  // An int32 count of what follows, marked as such (limit: the largest its reader takes).
+  ByteWriter &count(int64_t v, int64_t limit = 0) {
+    counts.push_back({data.size(), limit});
+    return i32(static_cast<int32_t>(v));
+  }
   // UTF-16 units of the text, NUL-padded (or cut) to exactly n units.
   ByteWriter &fixedText(std::wstring const &text, size_t n);
   // The binary string form: int32 length, the units, the terminator unit.
@@ -29,6 +42,8 @@ public:
                          int magic = 0x12345678);
   size_t size() const { return data.size(); }
   std::vector<uint8_t> const &get() const { return data; }
+  // The count fields marked by count() and the lengths of texts.
+  std::vector<CountField> const &countFields() const { return counts; }
   bool saveTo(std::wstring const &path) const;
 
 private:
@@ -38,6 +53,7 @@ private:
     return *this;
   }
   std::vector<uint8_t> data;
+  std::vector<CountField> counts;
 };
 
 // Damaged copies of a good file for the readers' fuzz drivers: each copy has one

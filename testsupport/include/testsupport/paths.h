@@ -2,6 +2,7 @@
 #pragma once
 #include <tavik/jstring.h>
 #include <string>
+#include <vector>
 
 // The build folder (Z:\...), from TOLVARAN_BUILD or the test program's own place.
 std::wstring BuildDir();
@@ -12,6 +13,13 @@ std::wstring ScreensDir();     // <build>\screens, where tests save what they sh
 // that writes works on a copy (CopyTree into a TempDir). Programs that load
 // basislib start on a copy of it already (the library makes it the current folder).
 std::wstring DemoProjectDir();
+// A file that opens for writing and on which every write fails as on a full
+// disk: Linux's /dev/full, seen through Wine's Z: drive.
+std::wstring FullDiskFile();
+// A file that takes every byte written to it and keeps none (Linux's /dev/null).
+std::wstring NullDiskFile();
+// The names in a folder (files and folders, without "." and ".."), sorted.
+std::vector<std::wstring> FolderNames(std::wstring const &folder);
 
 // A fresh empty folder under <build>\tests\tmp, removed with everything in it at the end.
 class TempDir {

@@ -6,6 +6,8 @@
 
 // The pixel at (x, y) of the window's client area (of the whole window with whole).
 COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole = false);
+// How many pixels of the window's client area have exactly this colour.
+int CountWindowPixels(HWND hwnd, COLORREF colour);
 // Saves the window as it is on screen (whole: with its frame) as ScreensDir()\name.bmp;
 // returns the file's path, empty on failure.
 std::wstring SaveWindowBmp(HWND hwnd, std::wstring const &name, bool whole = true);

@@ -1,0 +1,81 @@
+// Fuzz drivers for the readers of outside input: a fixed number of mutated
+// copies of well-formed inputs, each written to a file and given to a reader,
+// which must end without a crash (the driver goes on), without a hang (a time
+// bound per input) and without asking for more memory than the input can
+// hold (the toolkit's allocation watch, against a bound proportional to the
+// input's size).
+//
+// A driver whose process dies leaves the input that killed it in its folder
+// under <build>\tests\tmp, named "input.bin".
+#pragma once
+#include <testsupport/bytes.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The same numbers on every machine and in every build (splitmix64).
+class FuzzRandom {
+public:
+  explicit FuzzRandom(uint64_t seed) : state(seed) {}
+  uint64_t next();
+  // 0 .. n - 1; 0 when n is 0.
+  uint32_t below(uint32_t n) { return n ? static_cast<uint32_t>(next() % n) : 0; }
+
+private:
+  uint64_t state;
+};
+
+// A well-formed input and the places of its count and length fields.
+struct FuzzSeed {
+  std::string name;
+  std::vector<uint8_t> bytes;
+  std::vector<CountField> counts;
+};
+
+FuzzSeed MakeFuzzSeed(std::string const &name, ByteWriter const &writer);
+
+// Makes the mutated inputs: bit flips, cuts, bytes overwritten, dropped or
+// repeated, and count fields set to 0, -1, one more, the double, just above
+// their limit, the largest int and the smallest.
+class FuzzMutator {
+public:
+  explicit FuzzMutator(uint64_t seed) : random(seed) {}
+  // A mutated copy of the seed; `what` says what was done to it.
+  std::vector<uint8_t> mutate(FuzzSeed const &seed, std::string &what);
+
+private:
+  void setCount(std::vector<uint8_t> &bytes, CountField const &field, std::string &what);
+  void flipBits(std::vector<uint8_t> &bytes, std::string &what);
+  void cut(std::vector<uint8_t> &bytes, std::string &what);
+  void overwrite(std::vector<uint8_t> &bytes, std::string &what);
+  void dropOrRepeat(std::vector<uint8_t> &bytes, std::string &what);
+  FuzzRandom random;
+};
+
+// What a reader may ask for, per byte of its input and beyond (its own fixed
+// needs, such as the record it fills, the error text and the path), and how
+// long it may take on one input.
+struct FuzzBounds {
+  size_t largestPerByte = 4;  // the largest single request
+  size_t totalPerByte = 64;   // all requests together
+  size_t slack = 16384;
+  double secondsPerInput = 5;
+};
+
+// How the inputs went: taken, or refused with a TavikException or false.
+struct FuzzTally {
+  int taken = 0;
+  int refused = 0;
+};
+
+// A reader of one input file: true when it took the input, false (or a
+// TavikException) when it refused it. Anything else that leaves it is a fault.
+typedef std::function<bool(std::wstring const &path)> FuzzReader;
+
+// Gives the reader every seed unchanged (each must be taken), then `runs`
+// mutated inputs made from the seeds in turn, with a mutator seeded by
+// `randomSeed`. Every input that breaks a bound or throws anything but a
+// TavikException is a test failure naming the input and its mutation.
+FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed, FuzzBounds const &bounds,
+                        FuzzReader const &reader);

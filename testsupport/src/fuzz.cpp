@@ -1,0 +1,198 @@
+#include <testsupport/fuzz.h>
+#include <gtest/gtest.h>
+#include <tavik/jexception.h>
+#include <tavik/jmemory.h>
+#include <testsupport/boxes.h>
+#include <testsupport/paths.h>
+#include <chrono>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+
+uint64_t FuzzRandom::next() {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+FuzzSeed MakeFuzzSeed(std::string const &name, ByteWriter const &writer) {
+  return FuzzSeed{name, writer.get(), writer.countFields()};
+}
+
+// ---- mutations
+
+namespace {
+std::string At(size_t offset) { return " at " + std::to_string(offset); }
+} // namespace
+
+void FuzzMutator::setCount(std::vector<uint8_t> &bytes, CountField const &field, std::string &what) {
+  if (field.offset + 4 > bytes.size()) return;
+  int32_t old;
+  std::memcpy(&old, &bytes[field.offset], 4);
+  int64_t const choices[] = {0,
+                             -1,
+                             static_cast<int64_t>(old) + 1,
+                             static_cast<int64_t>(old) * 2 + 16,
+                             field.limit ? field.limit + 1 : 0x10000,
+                             INT_MAX,
+                             INT_MIN,
+                             0x10000000};
+  int32_t value = static_cast<int32_t>(choices[random.below(sizeof choices / sizeof choices[0])]);
+  std::memcpy(&bytes[field.offset], &value, 4);
+  what += "count" + At(field.offset) + " " + std::to_string(old) + " -> " + std::to_string(value) + "; ";
+}
+
+void FuzzMutator::flipBits(std::vector<uint8_t> &bytes, std::string &what) {
+  if (bytes.empty()) return;
+  int n = 1 + static_cast<int>(random.below(8));
+  what += "flip";
+  for (int i = 0; i < n; ++i) {
+    size_t at = random.below(static_cast<uint32_t>(bytes.size()));
+    int bit = static_cast<int>(random.below(8));
+    bytes[at] = static_cast<uint8_t>(bytes[at] ^ (1u << bit));
+    what += " " + std::to_string(at) + "." + std::to_string(bit);
+  }
+  what += "; ";
+}
+
+void FuzzMutator::cut(std::vector<uint8_t> &bytes, std::string &what) {
+  size_t keep = random.below(static_cast<uint32_t>(bytes.size()));
+  bytes.resize(keep);
+  what += "cut" + At(keep) + "; ";
+}
+
+void FuzzMutator::overwrite(std::vector<uint8_t> &bytes, std::string &what) {
+  if (bytes.empty()) return;
+  size_t at = random.below(static_cast<uint32_t>(bytes.size()));
+  size_t n = 1 + random.below(8);
+  for (size_t i = at; i < at + n && i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(random.next());
+  what += "overwrite " + std::to_string(n) + At(at) + "; ";
+}
+
+void FuzzMutator::dropOrRepeat(std::vector<uint8_t> &bytes, std::string &what) {
+  if (bytes.empty()) return;
+  size_t at = random.below(static_cast<uint32_t>(bytes.size()));
+  size_t n = 1 + random.below(static_cast<uint32_t>(std::min<size_t>(64, bytes.size() - at)));
+  if (random.below(2)) {
+    bytes.erase(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
+    what += "drop " + std::to_string(n) + At(at) + "; ";
+  } else {
+    std::vector<uint8_t> run(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
+    bytes.insert(bytes.begin() + static_cast<long>(at), run.begin(), run.end());
+    what += "repeat " + std::to_string(n) + At(at) + "; ";
+  }
+}
+
+// Count fields are set first, while their offsets still hold; one to three
+// mutations in all.
+std::vector<uint8_t> FuzzMutator::mutate(FuzzSeed const &seed, std::string &what) {
+  std::vector<uint8_t> bytes = seed.bytes;
+  what.clear();
+  int mutations = 1 + static_cast<int>(random.below(3));
+  if (!seed.counts.empty() && random.below(2)) {
+    setCount(bytes, seed.counts[random.below(static_cast<uint32_t>(seed.counts.size()))], what);
+    --mutations;
+  }
+  for (int i = 0; i < mutations; ++i) {
+    switch (random.below(5)) {
+    case 0: flipBits(bytes, what); break;
+    case 1: cut(bytes, what); break;
+    case 2: overwrite(bytes, what); break;
+    case 3: dropOrRepeat(bytes, what); break;
+    default:
+      if (!seed.counts.empty())
+        setCount(bytes, seed.counts[random.below(static_cast<uint32_t>(seed.counts.size()))], what);
+      else
+        flipBits(bytes, what);
+    }
+  }
+  return bytes;
+}
+
+// ---- the driver
+
+namespace {
+
+// The input file is rewritten in place: truncating a file to nothing before
+// writing it again costs milliseconds on some file systems, this a fraction.
+bool RewriteFile(std::wstring const &path, std::vector<uint8_t> const &bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                              written == bytes.size());
+  ok = SetEndOfFile(h) && ok;
+  return CloseHandle(h) && ok;
+}
+
+// Runs the reader on one input and checks the bounds; false when it broke one
+// (the failure is added).
+bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::string const &name,
+            FuzzBounds const &bounds, FuzzReader const &reader, FuzzTally &tally) {
+  if (!RewriteFile(path, input)) {
+    ADD_FAILURE() << name << ": the input could not be written";
+    return false;
+  }
+  bool taken = false;
+  std::string fault;
+  auto start = std::chrono::steady_clock::now();
+  StartAllocationWatch();
+  try {
+    taken = reader(path);
+  } catch (TavikException &) {
+    taken = false;
+  } catch (std::exception &e) {
+    fault = std::string("threw ") + e.what();
+  } catch (...) {
+    fault = "threw something unknown";
+  }
+  AllocationTally allocated = StopAllocationWatch();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++(taken ? tally.taken : tally.refused);
+
+  size_t largestBound = bounds.largestPerByte * input.size() + bounds.slack;
+  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack;
+  if (allocated.largest > largestBound)
+    fault += "asked for " + std::to_string(allocated.largest) + " bytes at once (bound " +
+             std::to_string(largestBound) + "); ";
+  if (allocated.total > totalBound)
+    fault += "asked for " + std::to_string(allocated.total) + " bytes in all (bound " + std::to_string(totalBound) +
+             "); ";
+  if (seconds > bounds.secondsPerInput) fault += "took " + std::to_string(seconds) + " s; ";
+  if (fault.empty()) return true;
+  ADD_FAILURE() << name << " (" << input.size() << " bytes): " << fault;
+  return false;
+}
+
+} // namespace
+
+FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed, FuzzBounds const &bounds,
+                        FuzzReader const &reader) {
+  FuzzTally tally;
+  if (seeds.empty()) {
+    ADD_FAILURE() << "no seeds";
+    return tally;
+  }
+  TempDir dir;
+  std::wstring path = dir.file(L"input.bin");
+  BoxRecorder boxes; // the readers' error boxes, answered and dropped
+  for (FuzzSeed const &seed : seeds) {
+    FuzzTally seedTally;
+    RunOne(path, seed.bytes, seed.name + " as written", bounds, reader, seedTally);
+    if (seedTally.taken != 1) ADD_FAILURE() << seed.name << ": the well-formed input is refused: " << boxes.lastText();
+    boxes.clear();
+  }
+  FuzzMutator mutator(randomSeed);
+  int faults = 0;
+  for (int run = 0; run < runs && faults < 20; ++run) {
+    FuzzSeed const &seed = seeds[static_cast<size_t>(run) % seeds.size()];
+    std::string what;
+    std::vector<uint8_t> input = mutator.mutate(seed, what);
+    if (!RunOne(path, input, seed.name + " run " + std::to_string(run) + ": " + what, bounds, reader, tally)) ++faults;
+    boxes.clear();
+  }
+  DeleteFileW(path.c_str());
+  return tally;
+}
