@@ -1,0 +1,20 @@
+// Small helpers shared by the library's record IO routines: the record's own
+// version, counts checked against the bytes left in the file before anything
+// is allocated, and opaque parameter blocks.
+#pragma once
+#include <basislib/basislib.h>
+#include <tavik/jfile.h>
+
+inline bool Reading(JFile const &f) { return f.IOMode() == 1; }
+
+// Writes `newest`, or reads and returns the stored version; a version below 1
+// is refused.
+BASISLIB_API int IOVersion(JFile &f, int newest, char const *what);
+
+// Throws "Invalid %s count=%d." when a count read from the file is negative or
+// needs more bytes (minRecordBytes each) than the file has left.
+BASISLIB_API void CheckStoredCount(JFile &f, int count, int minRecordBytes, char const *what);
+
+// An opaque block: int32 byte count, then the bytes. Reading checks the count
+// against the bytes left and replaces the block only when all of it was read.
+BASISLIB_API void IOBlock(JFile &f, JArray<char> &block, char const *what);
