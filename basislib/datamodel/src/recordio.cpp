@@ -1,0 +1,18 @@
+#include <basislib/recordio.h>
+#include <tavik/jexception.h>
+
+int IOCount(JFile &f, int count, int minRecordBytes, char const *what) {
+  f.IO(&count);
+  if (f.IOMode() != 1) return count;
+  long long left = static_cast<long long>(f.getSize()) - f.getPos();
+  if (count < 0 || static_cast<long long>(count) * minRecordBytes > left)
+    throw TavikException(1, "Invalid %s count=%d.\nFile \"%S\" offset=%d.", what, count, &f.getPath(),
+                         f.getPos() - 4);
+  return count;
+}
+
+void IOTexts(JFile &f, JArray<JString> &list, char const *what) {
+  int n = IOCount(f, list.getCount(), MIN_STRING_BYTES, what);
+  if (f.IOMode() == 1) list.resize(n, true);
+  for (int i = 0; i < n; ++i) f.IO(&list[i]);
+}
