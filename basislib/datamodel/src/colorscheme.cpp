@@ -27,13 +27,11 @@ wchar_t const *ColorScheme::Label(int i) { return i >= 0 && i < NUM_COLOR ? LABE
 void ColorScheme::IO(JFile &f) {
   int version = VERSION;
   f.IO(&version);
-  int count = NUM_COLOR;
-  f.IO(&count);
+  int count = IOCount(f, NUM_COLOR, 4, "colour");
   if (f.IOMode() != 1) {
     for (int i = 0; i < NUM_COLOR; ++i) f.IO(&colors[i]);
     return;
   }
-  CheckStoredCount(f, count, 4, "colour");
   COLORREF read[NUM_COLOR];
   for (int i = 0; i < NUM_COLOR; ++i) read[i] = colors[i];
   for (int i = 0; i < count; ++i) {
