@@ -5,6 +5,9 @@ int ScreenStripHeight() { return 0; }
 int ScreenNumStrip() { return 0; }
 bool ScreenHasTest() { return false; }
 bool ScreenHasRpc() { return false; }
+void ScreenResetLocBar(int, bool) {}
+void ScreenUpdateLocBar(int) {}
+void ScreenDrawLocBar(int, bool) {}
 
 double OptionLocProx() { return 0.5; }
 double OptionMinSPI() { return 0; }
