@@ -138,3 +138,21 @@ function(tolvaran_add_tests prefix)
     endif()
   endforeach()
 endfunction()
+
+# tolvaran_add_ordinal_plugin(<target> FOLDER <run-tree folder> NAME <file name> DEF <file.def>
+#                             SOURCES ... [LIBS ...] [OUTPUT_DIR <folder>])
+# A plug-in library bound by its numbered entry points only, as the .def file's
+# ordinal table gives them (channel types in lib/chan, curve types in
+# lib/curve), built as <NAME>.dll into that folder of the run tree (or into
+# OUTPUT_DIR, for the tests' own plug-ins).
+function(tolvaran_add_ordinal_plugin target)
+  cmake_parse_arguments(P "" "FOLDER;NAME;DEF;OUTPUT_DIR" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_library(${target} SHARED ${P_SOURCES} ${P_DEF})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  target_compile_definitions(${target} PRIVATE ${P_DEFINITIONS})
+  if(NOT P_OUTPUT_DIR)
+    set(P_OUTPUT_DIR ${TOLVARAN_TREE}/${P_FOLDER})
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${P_NAME}
+                        RUNTIME_OUTPUT_DIRECTORY ${P_OUTPUT_DIR})
+endfunction()
