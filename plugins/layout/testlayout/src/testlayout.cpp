@@ -1,8 +1,8 @@
 // "Test Layout": a small layout type for the screen-layout framework's tests.
 // Its screen is one label in the screen's colour showing the screen's name;
 // its record holds the colour and the numbers of Lissajous views and strip
-// charts it reports; its settings form edits the colour. Layouts and the type
-// write a line to the log when they go, so tests can see the order at exit.
+// charts it reports; its settings form edits the colour. Layouts and the
+// library write a line to the log when they go, so tests can see the order at exit.
 #include <basislib/layout.h>
 #include <basislib/layoutmenu.h>
 #include <tavik/jarglist.h>
@@ -73,7 +73,6 @@ public:
 
 class TestLayoutType : public LayoutType {
 public:
-  ~TestLayoutType() { Printf("Test layout type unloaded\n"); }
   JString name() override { return JString("Test Layout"); }
   LayoutMenu *makeMenu(JWindow *parent) override {
     menu = new TestLayoutMenu();
@@ -82,6 +81,11 @@ public:
   }
   Layout *makeLayout() override { return new TestLayout(this); }
 };
+
+// Defined before the type, so destroyed after it: the last word of the library.
+struct UnloadMark {
+  ~UnloadMark() { Printf("Test layout plugin unloaded\n"); }
+} unload_mark;
 
 TestLayoutType test_layout_type;
 
