@@ -109,10 +109,11 @@ function(tolvaran_add_library name)
   tolvaran_add_tests(${name} LIBS ${name} ${L_LIBS})
 endfunction()
 
-# tolvaran_add_tests(<prefix> [DIR <folder>] LIBS ...): the tests and test helper programs of
-# <folder>/tests (default: the current folder's tests).
+# tolvaran_add_tests(<prefix> [DIR <folder>] LIBS ... [DEPENDS ...]): the tests and test helper programs
+# of <folder>/tests (default: the current folder's tests); DEPENDS names targets built before them
+# (plug-ins the tests load).
 function(tolvaran_add_tests prefix)
-  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "LIBS;DEPENDS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -133,10 +134,33 @@ function(tolvaran_add_tests prefix)
     else()
       tolvaran_add_test(${prefix}_${test} SOURCES ${src} LIBS ${T_LIBS})
     endif()
-    if(helpers)
-      add_dependencies(${prefix}_${test} ${helpers})
+    if(helpers OR T_DEPENDS)
+      add_dependencies(${prefix}_${test} ${helpers} ${T_DEPENDS})
     endif()
   endforeach()
+endfunction()
+
+# tolvaran_add_plugin(<name> FOLDER <run-tree folder> [LIBS ...] [SYSLIBS ...])
+# A plug-in library that registers itself when it is loaded (layout plug-ins in
+# lib/layout), laid out as tolvaran_add_library's libraries: src/*.cpp and
+# res/*.rc, public headers in include; built as <name>.dll into that folder of
+# the run tree. Its tests (tests/*_test.cpp) load it from there, so they are
+# built after it without linking it.
+function(tolvaran_add_plugin name)
+  cmake_parse_arguments(P "" "FOLDER" "LIBS;SYSLIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS src/*.cpp)
+  file(GLOB resources CONFIGURE_DEPENDS res/*.rc)
+  add_library(${name} SHARED ${sources} ${resources})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC include)
+  endif()
+  target_link_libraries(${name} PRIVATE ${P_LIBS} ${P_SYSLIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TREE}/${P_FOLDER})
+  if(TOLVARAN_ARCH STREQUAL "i686")
+    target_link_options(${name} PRIVATE -Wl,--add-stdcall-alias)
+  endif()
+  tolvaran_add_tests(${name} LIBS ${P_LIBS} DEPENDS ${name})
 endfunction()
 
 # tolvaran_add_ordinal_plugin(<target> FOLDER <run-tree folder> NAME <file name> DEF <file.def>

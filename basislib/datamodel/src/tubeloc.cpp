@@ -1,5 +1,5 @@
 #include <basislib/tubeloc.h>
-#include <sampleio/lookuprecords.h>
+#include <basislib/recordio.h>
 #include <tavik/jdebug.h>
 #include <cwchar>
 
@@ -41,7 +41,7 @@ void string_to_value(TubeLoc &loc, JString const &text) {
 }
 
 void IO(JFile &f, TubeLoc *loc) {
-  IORecordVersion(f, TubeLoc::version, "TubeLoc");
+  IOVersion(f, TubeLoc::version, "TubeLoc");
   f.IO(&loc->landmark);
   f.IO(&loc->offset);
   f.IO(&loc->point);

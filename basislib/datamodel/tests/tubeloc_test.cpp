@@ -118,10 +118,10 @@ TEST(TubeLoc, RecordReadsBackEveryField) {
   EXPECT_TRUE(l == Loc("TEH", 0.5f, 17, 3.0f));
 }
 
-TEST(TubeLoc, RecordOfUnknownVersionIsRefused) {
+TEST(TubeLoc, RecordVersionBelowOneIsRefused) {
   TempDir tmp;
   ByteWriter w;
-  tubelocbytes::TubeLocRecord(w, {L"TEH", 0.5f, 17, 3.0f}, 2);
+  tubelocbytes::TubeLocRecord(w, {L"TEH", 0.5f, 17, 3.0f}, 0);
   TubeLoc l;
   EXPECT_THROW(ReadFromBytes(tmp, w, &l), TavikException);
 }
