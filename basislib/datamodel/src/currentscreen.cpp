@@ -1,5 +1,6 @@
 #include <basislib/currentscreen.h>
 #include <basislib/layoutlist.h>
+#include <basislib/systemoptions.h>
 
 namespace {
 Layout *Current() { return Lay.index >= 0 && Lay.index < LayoutList::NUM_SCREEN ? Lay.layouts[Lay.index] : nullptr; }
@@ -16,6 +17,6 @@ void ScreenResetLocBar(int, bool) {}
 void ScreenUpdateLocBar(int) {}
 void ScreenDrawLocBar(int, bool) {}
 
-double OptionLocProx() { return 0.5; }
-double OptionMinSPI() { return 0; }
-double OptionScalePercent() { return 10; }
+double OptionLocProx() { return Optn.locProx(); }
+double OptionMinSPI() { return Optn.getMinSPI(); }
+double OptionScalePercent() { return Optn.scalePercent(); }

@@ -1,6 +1,7 @@
 // Balance, span, offsets, colours, mixing and the channel list of a data set.
 #include "basistest.h"
 #include <basislib/dataaccessor.h>
+#include <basislib/systemoptions.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
@@ -108,7 +109,17 @@ TEST(Balance, AutoBalanceTakesThePointAQuarterIn) {
   EXPECT_EQ(JPoint<int>(3, 3), empty->chans[0].bal);
 }
 
+namespace {
+// "Auto Span" at 10 % for one test.
+struct SpanPercent {
+  int saved = Optn.autoSpan;
+  explicit SpanPercent(int percent) { Optn.autoSpan = percent; }
+  ~SpanPercent() { Optn.autoSpan = saved; }
+};
+} // namespace
+
 TEST(Span, AFlatSignalGetsTenTimesK) {
+  SpanPercent percent(10);
   auto ds = RawSet(1, 100);
   for (int i = 0; i < 100; ++i) ds->chans[0].points[i] = JPoint<int>(7, 7);
   ds->setScreen(0, 1, 50, 1.0, 10, 10, 0);
@@ -117,6 +128,7 @@ TEST(Span, AFlatSignalGetsTenTimesK) {
 }
 
 TEST(Span, FromTheFarthestPointOfTheWindow) {
+  SpanPercent percent(10);
   auto ds = RawSet(2, 100);
   ds->setScreen(0, 1, 50, 1.0, 10, 10, 0); // mean of 40..60 is (50, -50); farthest |10, 10|
   ds->autoSpanAll();
@@ -126,6 +138,13 @@ TEST(Span, FromTheFarthestPointOfTheWindow) {
   for (int i = 0; i < 100; ++i) ds->chans[0].points[i] = JPoint<int>(i % 2 ? 2000000 : -2000000, 0);
   ds->autoSpan(0);
   EXPECT_EQ(24000000, ds->chans[0].span) << "limited";
+  Optn.autoSpan = 75;
+  for (int i = 0; i < 100; ++i) ds->chans[0].points[i] = JPoint<int>(7, 7);
+  ds->autoSpan(0);
+  EXPECT_EQ(26, ds->chans[0].span) << "k = 2 (100 / 75) in single precision, times 10";
+  Optn.autoSpan = 1000;
+  ds->autoSpan(0);
+  EXPECT_EQ(20, ds->chans[0].span) << "at least 20";
 }
 
 TEST(Colours, GainColours) {

@@ -1,6 +1,8 @@
 // Landmarks, positions and locations of a data set, the probe speed, and the
 // status texts of scrolling.
 #include "basistest.h"
+#include <basislib/layoutlist.h>
+#include <basislib/systemoptions.h>
 #include <component/steamgen.h>
 #include <tavik/jfolder.h>
 #include <gtest/gtest.h>
@@ -86,21 +88,36 @@ TEST(PosToPoint, InterpolatesRoundsAndRefuses) {
   EXPECT_EQ(-1, none.posToPoint(3.0));
 }
 
+namespace {
+// "Loc Proximity" for one test.
+struct Proximity {
+  double saved = Optn.locProximity;
+  explicit Proximity(double c) { Optn.locProximity = c; }
+  ~Proximity() { Optn.locProximity = saved; }
+};
+} // namespace
+
 TEST(PointToLoc, ProximityChoosesTheLandmarkOnTheHotLeg) {
   auto ds = TwoSupports();
+  Proximity proximity(0.5);
   TubeLoc closeBy = ds->pointToLoc(197); // 0.3 below 02H
   EXPECT_EQ(JString(L"02H"), closeBy.landmark);
   EXPECT_NEAR(-0.3, closeBy.offset, 1e-5);
   EXPECT_EQ(197, closeBy.point);
   EXPECT_NEAR(19.7, closeBy.pos, 1e-5);
-  ds->is_user_loc = true; // user-defined landmarks have no proximity
+  Optn.locProximity = 0.2;
   TubeLoc farOff = ds->pointToLoc(197);
-  EXPECT_EQ(JString(L"01H"), farOff.landmark);
+  EXPECT_EQ(JString(L"01H"), farOff.landmark) << "beyond the proximity: from the support below";
   EXPECT_NEAR(9.7, farOff.offset, 1e-5);
+  Optn.locProximity = 0.5;
+  ds->is_user_loc = true; // user-defined landmarks have no proximity
+  TubeLoc user = ds->pointToLoc(197);
+  EXPECT_EQ(JString(L"01H"), user.landmark);
 }
 
 TEST(PointToLoc, OnTheColdLegOffsetsCountTheOtherWay) {
   LoadTreeTypes();
+  Proximity proximity(0.5);
   DataSet ds(0);
   ds.landmarks.add(Land(L"02C", L"TSP", 0, 70, 700));
   ds.landmarks.add(Land(L"01C", L"TSP", 0, 80, 800));
@@ -241,7 +258,14 @@ TEST(Speed, FromTheLandmarksAroundThePoint) {
   EXPECT_EQ("Speed ???", Text(ds->speedStatusText(150, slow)));
   EXPECT_FALSE(slow);
   ds->header.sample_rate = 2000;
+  int minimum = Optn.minSamplesPerInch;
+  Optn.minSamplesPerInch = 30;
   EXPECT_EQ("Speed=200.00 SPI=10.0", Text(ds->speedStatusText(150, slow)));
+  EXPECT_TRUE(slow) << "below \"Min Samples Per Inch\": white on red";
+  Optn.minSamplesPerInch = 10;
+  ds->speedStatusText(150, slow);
+  EXPECT_FALSE(slow);
+  Optn.minSamplesPerInch = minimum;
 }
 
 TEST(StatusTexts, CentreLineWithAndWithoutTheNullPoint) {
@@ -305,4 +329,83 @@ TEST(LocBarMarks, AppendedAndNumbered) {
   EXPECT_EQ(40, ds.loc_bar_sigs[0].last);
   EXPECT_EQ(JString(L"TSP"), ds.loc_bar_labels[0].text);
   EXPECT_EQ(50, ds.loc_bar_labels[0].point);
+}
+
+// Screens of given chart heights, as a layout plug-in would make them.
+
+namespace {
+class ScreenLayout : public Layout {
+public:
+  int exp = 0, strip = 0;
+  bool test = false;
+  using Layout::Layout;
+  int expHeight() const override { return exp; }
+  int stripHeight() const override { return strip; }
+  bool hasTest() const override { return test; }
+};
+
+class ScreenType : public LayoutType {
+public:
+  JString name() override { return JString(L"Test Screen"); }
+  LayoutMenu *makeMenu(JWindow *) override { return nullptr; }
+  Layout *makeLayout() override { return new ScreenLayout(this); }
+};
+ScreenType screenType;
+
+// Makes a screen of these heights current for one test.
+class CurrentScreen {
+public:
+  ScreenLayout *layout;
+  CurrentScreen(int exp, int strip, bool test = false) : layout(new ScreenLayout(&screenType)) {
+    layout->exp = exp;
+    layout->strip = strip;
+    layout->test = test;
+    Lay.setCurrentLayout(layout);
+  }
+  ~CurrentScreen() { Lay.setCurrentLayout(nullptr); }
+};
+} // namespace
+
+TEST(Screen, TheExpandedRangeFollowsTheScreensHeight) {
+  CurrentScreen screen(101, 0);
+  DataSet ds(0);
+  ds.setScreen(0, 30, 500, 1.0, 50, 50, 0);
+  EXPECT_EQ(101, ds.expNpt());
+  EXPECT_EQ(450, ds.expFirst()) << "half of 101 truncates to 50";
+  EXPECT_EQ(550, ds.expLast());
+  ds.setExpScale(2.5, 0);
+  EXPECT_EQ(252, ds.expNpt());
+  EXPECT_EQ(374, ds.expFirst());
+  EXPECT_EQ(626, ds.expLast());
+  screen.layout->exp = 0;
+  EXPECT_EQ(500, ds.expFirst());
+}
+
+TEST(Screen, ScrollingLimitsFromTheStripCharts) {
+  auto ds = TwoSupports();
+  ds->header.num_sample = 1000;
+  {
+    CurrentScreen screen(0, 400);
+    ds->strip_scale = 30; // half a screen of strips: 6000 points
+    struct Case {
+      int point;
+      bool accepted;
+    } cases[] = {{-1000, true}, {-6000, true}, {-6001, false}, {7000, true}, {7001, false}};
+    for (auto const &c : cases) EXPECT_EQ(c.accepted, ds->isScrollPointAccepted(c.point)) << c.point;
+    ds->scrollTo(-1000, 0);
+    EXPECT_EQ(-1000, ds->center_point);
+  }
+  {
+    CurrentScreen acquisition(0, 400, true);
+    EXPECT_TRUE(ds->isScrollPointAccepted(-100000)) << "an acquisition screen accepts every point";
+  }
+}
+
+TEST(Screen, AutoScaleFitsTheFileIntoTheStrips) {
+  CurrentScreen screen(0, 400);
+  DataSet ds(0);
+  ds.header.num_sample = 12001;
+  ds.autoScaleStrip();
+  EXPECT_EQ(31, ds.strip_scale) << "rounded up";
+  EXPECT_EQ(12001, ds.strip_top_point);
 }

@@ -92,10 +92,10 @@ public:
   DataSetOption &operator[](int i) { return option[i]; }
   void IO(JFile &f, int version) override;
   // Records of versions 1 and 2 hold no folder and format: these give them.
-  static void OldRecordDefaults(DataSetOption &o);
+  static void OldRecordDefaults(DataSetOption &o, int dset);
 
 private:
-  void ioOption(JFile &f, DataSetOption &o);
+  void ioOption(JFile &f, DataSetOption &o, int dset);
 };
 
 extern BASISLIB_API DataSetOptions DataSetOpt;
