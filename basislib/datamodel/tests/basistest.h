@@ -69,9 +69,9 @@ public:
   }
 };
 
-// An entry point of a loaded test plug-in that the registries do not bind.
-inline int CallIntEntry(wchar_t const *file, int ordinal) {
-  HMODULE m = GetModuleHandleW(file);
+// An entry point of a loaded test plug-in (by its full path) that the registries do not bind.
+inline int CallIntEntry(wchar_t const *path, int ordinal) {
+  HMODULE m = GetModuleHandleW(path);
   if (!m) return -1;
   auto f = reinterpret_cast<int (*)()>(GetProcAddress(m, MAKEINTRESOURCEA(ordinal)));
   return f ? f() : -1;
