@@ -3,6 +3,8 @@
 # The run tree has the shape of the product's installation folder.
 set(TOLVARAN_TREE ${CMAKE_BINARY_DIR}/tree)
 set(TOLVARAN_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+# The demo project, written by tools/demoproject during the build.
+set(TOLVARAN_DEMO_DIR ${CMAKE_BINARY_DIR}/demo)
 foreach(dir bin lib/layout lib/auto lib/curve lib/chan user user/tables user/print_options
             user/auto_rules temp firmware)
   file(MAKE_DIRECTORY ${TOLVARAN_TREE}/${dir})
@@ -57,16 +59,24 @@ enable_testing()
 add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix ${CMAKE_BINARY_DIR})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
 
-# tolvaran_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL])
+# tolvaran_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL] [PROJECT <folder>])
 # A GoogleTest executable under the build's tests folder, run by CTest under Wine.
 # GUI tests each take a GUI slot (their own X display and Wine prefix, given by
 # scripts/test), so focus and activation are never fought over by two processes.
+# With PROJECT the program is started on a fresh copy of that project folder,
+# named first on its command line (scripts/with-project): programs that load
+# basislib open their project while the library loads, before any test code runs.
 function(tolvaran_add_test name)
-  cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT;PROJECT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport_main testsupport gmock gtest ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TEST_DIR})
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_PROJECT)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-project ${T_PROJECT} $<TARGET_FILE:${name}>)
+    add_dependencies(${name} demo) # the projects tests start on are copies of the demo
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -109,11 +119,11 @@ function(tolvaran_add_library name)
   tolvaran_add_tests(${name} LIBS ${name} ${L_LIBS})
 endfunction()
 
-# tolvaran_add_tests(<prefix> [DIR <folder>] LIBS ... [DEPENDS ...]): the tests and test helper programs
-# of <folder>/tests (default: the current folder's tests); DEPENDS names targets built before them
-# (plug-ins the tests load).
+# tolvaran_add_tests(<prefix> [DIR <folder>] [PROJECT <folder>] LIBS ... [DEPENDS ...]): the tests
+# and test helper programs of <folder>/tests (default: the current folder's tests); PROJECT as for
+# tolvaran_add_test; DEPENDS names targets built before them (plug-ins the tests load).
 function(tolvaran_add_tests prefix)
-  cmake_parse_arguments(T "" "DIR" "LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;PROJECT" "LIBS;DEPENDS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -129,11 +139,14 @@ function(tolvaran_add_tests prefix)
   file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/tests/*_test.cpp)
   foreach(src ${tests})
     get_filename_component(test ${src} NAME_WE)
+    set(options)
     if(test MATCHES "_gui_test$")
-      tolvaran_add_test(${prefix}_${test} SOURCES ${src} LIBS ${T_LIBS} GUI)
-    else()
-      tolvaran_add_test(${prefix}_${test} SOURCES ${src} LIBS ${T_LIBS})
+      list(APPEND options GUI)
     endif()
+    if(T_PROJECT)
+      list(APPEND options PROJECT ${T_PROJECT})
+    endif()
+    tolvaran_add_test(${prefix}_${test} SOURCES ${src} LIBS ${T_LIBS} ${options})
     if(helpers OR T_DEPENDS)
       add_dependencies(${prefix}_${test} ${helpers} ${T_DEPENDS})
     endif()

@@ -25,6 +25,8 @@ std::wstring BuildDir() {
 std::wstring TreeDir() { return BuildDir() + L"\\tree"; }
 std::wstring TestBinDir() { return BuildDir() + L"\\tests"; }
 
+std::wstring DemoProjectDir() { return BuildDir() + L"\\demo"; }
+
 std::wstring ScreensDir() {
   std::wstring dir = BuildDir() + L"\\screens";
   CreateDirectoryW(dir.c_str(), nullptr);
@@ -61,4 +63,23 @@ void RemoveTree(std::wstring const &path) {
     FindClose(h);
   }
   RemoveDirectoryW(path.c_str());
+}
+
+bool CopyTree(std::wstring const &from, std::wstring const &to) {
+  if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW((from + L"\\*").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    std::wstring name(data.cFileName);
+    if (name == L"." || name == L"..") continue;
+    std::wstring source = from + L"\\" + name, target = to + L"\\" + name;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      ok = CopyTree(source, target) && ok;
+    else
+      ok = CopyFileW(source.c_str(), target.c_str(), FALSE) && ok;
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  return ok;
 }

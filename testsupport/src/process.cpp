@@ -46,29 +46,110 @@ std::vector<wchar_t> EnvironmentBlock(EnvChanges const &changes) {
 
 } // namespace
 
-ProgramResult RunProgram(std::wstring const &commandLine, EnvChanges const &env, bool inheritHandles,
-                         DWORD timeoutMs) {
-  ProgramResult result;
+StartedProgram::StartedProgram(std::wstring const &commandLine, EnvChanges const &env, bool inheritHandles) {
   std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
   line.push_back(0);
   std::vector<wchar_t> block = EnvironmentBlock(env);
   STARTUPINFOW si = {};
   si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, inheritHandles, CREATE_UNICODE_ENVIRONMENT,
-                      block.data(), nullptr, &si, &pi))
-    return result;
-  result.started = true;
-  if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-    result.ended = true;
-    GetExitCodeProcess(pi.hProcess, &result.exitCode);
-  } else {
-    TerminateProcess(pi.hProcess, 255);
-    WaitForSingleObject(pi.hProcess, 5000);
+                      block.data(), nullptr, &si, &process))
+    process = PROCESS_INFORMATION();
+}
+
+StartedProgram::~StartedProgram() {
+  if (!started()) return;
+  if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 255);
+    WaitForSingleObject(process.hProcess, 5000);
   }
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+ProgramResult StartedProgram::wait(DWORD timeoutMs, std::function<void(DWORD)> const &poll) {
+  ProgramResult result;
+  if (!started()) return result;
+  result.started = true;
+  DWORD const step = 50;
+  for (DWORD waited = 0;; waited += step) {
+    if (WaitForSingleObject(process.hProcess, poll ? step : timeoutMs) == WAIT_OBJECT_0) {
+      result.ended = true;
+      GetExitCodeProcess(process.hProcess, &result.exitCode);
+      return result;
+    }
+    if (!poll || waited >= timeoutMs) break;
+    poll(process.dwProcessId);
+  }
+  TerminateProcess(process.hProcess, 255);
+  WaitForSingleObject(process.hProcess, 5000);
   return result;
+}
+
+ProgramResult RunProgram(std::wstring const &commandLine, EnvChanges const &env, bool inheritHandles,
+                         DWORD timeoutMs) {
+  StartedProgram program(commandLine, env, inheritHandles);
+  return program.wait(timeoutMs);
+}
+
+namespace {
+
+std::wstring WindowText(HWND hwnd) {
+  wchar_t text[4096] = {};
+  GetWindowTextW(hwnd, text, 4096);
+  return text;
+}
+
+// The box's message: the text of its static controls (the icon has none).
+std::wstring BoxText(HWND box) {
+  std::wstring text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    if (_wcsicmp(cls, L"Static") == 0) text += WindowText(child);
+  }
+  return text;
+}
+
+struct BoxSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM param) {
+  auto search = reinterpret_cast<BoxSearch *>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  wchar_t cls[16] = {};
+  GetClassNameW(hwnd, cls, 16);
+  if (owner == search->processId && IsWindowVisible(hwnd) && std::wstring(cls) == L"#32770")
+    search->found.push_back(hwnd);
+  return TRUE;
+}
+
+} // namespace
+
+ProgramResult RunProgramAnsweringBoxes(std::wstring const &commandLine, std::vector<AnsweredBox> &boxes,
+                                       EnvChanges const &env, DWORD timeoutMs) {
+  std::vector<HWND> answered;
+  StartedProgram program(commandLine, env);
+  return program.wait(timeoutMs, [&](DWORD processId) {
+    // A closed box's handle may come back for the next one.
+    answered.erase(std::remove_if(answered.begin(), answered.end(), [](HWND h) { return !IsWindow(h); }),
+                   answered.end());
+    BoxSearch search{processId, {}};
+    EnumWindows(&CollectBoxes, reinterpret_cast<LPARAM>(&search));
+    for (HWND box : search.found) {
+      if (std::find(answered.begin(), answered.end(), box) != answered.end()) continue;
+      answered.push_back(box);
+      boxes.push_back({WindowText(box), BoxText(box)});
+      WORD id = IDOK;
+      DWORD_PTR def = 0;
+      if (SendMessageTimeoutW(box, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &def) && HIWORD(def) == DC_HASDEFID)
+        id = LOWORD(def);
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+  });
 }
 
 std::wstring Quoted(std::wstring const &path) { return L"\"" + path + L"\""; }

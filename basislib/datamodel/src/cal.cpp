@@ -1,4 +1,5 @@
 #include <basislib/cal.h>
+#include <basislib/project.h>
 #include <sampleio/datatree.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jfolder.h>
@@ -38,9 +39,6 @@ CalEntry::CalEntry()
 
 // Cal
 
-// The project's site record and outage.
-static void TakeProjectIdentity(CalInfo &info) { (void)info; }
-
 Cal::Cal() : poll_time(0), open(false), last_cal_time(0) {
   cal_num = -1;
 }
@@ -55,7 +53,8 @@ Cal &Cal::operator=(CalInfo const &info) {
 }
 
 bool Cal::create(JString const &dataDir, TolvaranHeader const &header) {
-  TakeProjectIdentity(*this);
+  site = Proj.site;
+  outage = Proj.getOutage();
   cal_num = static_cast<int>(header.cal_num);
   leg = header.leg;
   dir_name = MakeCalDirName(dataDir, cal_num);
@@ -175,3 +174,21 @@ JDateTime Cal::getEndCalTime() const {
 // CalList
 
 CalList::CalList() : root(L"c:\\ecdata\\"), cals(100) { cals.clear(); }
+
+// Project membership: an empty text of the cal belongs to any project.
+
+bool Project::isSiteIncluded(CalInfo const &info) const {
+  return info.site.site_code.isNull() || info.site.site_code == siteCode();
+}
+
+bool Project::isCompIncluded(CalInfo const &info) const {
+  return info.site.comp_name.isNull() || info.site.comp_name == compName();
+}
+
+bool Project::isOutageIncluded(CalInfo const &info) const {
+  return info.outage.isNull() || info.outage == getOutage();
+}
+
+bool Project::isCalIncluded(CalInfo const &info) const {
+  return isSiteIncluded(info) && isCompIncluded(info) && isOutageIncluded(info);
+}

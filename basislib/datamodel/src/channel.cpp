@@ -209,13 +209,11 @@ void Channel::printCoeff(JFile *f) {
 // Stored form
 
 void Channel::ioCurves(JFile &f) {
-  int n = curves.getCount();
-  f.IO(&n);
+  int n = IOCount(f, curves.getCount(), DegCurve::MIN_RECORD_BYTES, "curve");
   if (!Reading(f)) {
     for (int i = 0; i < n; ++i) curves[i].IO(f);
     return;
   }
-  CheckStoredCount(f, n, DegCurve::MIN_RECORD_BYTES, "curve");
   JArray<DegCurve> read;
   for (int i = 0; i < n; ++i) read.add(DegCurve());
   for (int i = 0; i < n; ++i) read[i].IO(f);

@@ -1,45 +1,48 @@
 #include <basislib/colorscheme.h>
-#include <basislib/recordio.h>
+#include <basislib/filecount.h>
 #include <tavik/japp.h>
+#include <cstdint>
 
 namespace {
-COLORREF const WHITE = RGB(255, 255, 255);
 COLORREF const YELLOW = RGB(255, 255, 0);
 COLORREF const GREEN = RGB(0, 255, 0);
-COLORREF const BLUE = RGB(0, 0, 255);
 
 wchar_t const *const LABELS[ColorScheme::NUM_COLOR] = {
     L"Data",    L"Background", L"Border",  L"RPC Shadow", L"RPC Grid", L"RPC PPI",
     L"RPC Ball", L"Axial 1",   L"Axial 2", L"Circ  1",    L"Circ  2"};
 } // namespace
 
-ColorScheme::ColorScheme()
-    : colors{WHITE, RGB(0, 128, 255), BORDER_COLOR, BLUE, GREEN, YELLOW, YELLOW, YELLOW, GREEN, YELLOW, GREEN} {}
+wchar_t const *ColorScheme::Label(int i) { return i >= 0 && i < NUM_COLOR ? LABELS[i] : L"???"; }
 
-bool ColorScheme::operator==(ColorScheme const &o) const {
+ColorScheme::ColorScheme() {
+  color[DATA] = RGB(255, 255, 255);
+  color[BACKGROUND] = RGB(0, 128, 255);
+  color[BORDER] = BORDER_COLOR;
+  color[RPC_SHADOW] = RGB(0, 0, 255);
+  color[RPC_GRID] = GREEN;
+  color[RPC_PPI] = YELLOW;
+  color[RPC_BALL] = YELLOW;
+  color[AXIAL_1] = YELLOW;
+  color[AXIAL_2] = GREEN;
+  color[CIRC_1] = YELLOW;
+  color[CIRC_2] = GREEN;
+}
+
+bool ColorScheme::operator==(ColorScheme const &other) const {
   for (int i = 0; i < NUM_COLOR; ++i)
-    if (colors[i] != o.colors[i]) return false;
+    if (color[i] != other.color[i]) return false;
   return true;
 }
 
-wchar_t const *ColorScheme::Label(int i) { return i >= 0 && i < NUM_COLOR ? LABELS[i] : L"???"; }
-
 void ColorScheme::IO(JFile &f) {
-  int version = VERSION;
-  f.IO(&version);
+  int version = RECORD_VERSION; // not looked at when reading: every version has this layout
   int count = NUM_COLOR;
+  f.IO(&version);
   f.IO(&count);
-  if (f.IOMode() != 1) {
-    for (int i = 0; i < NUM_COLOR; ++i) f.IO(&colors[i]);
-    return;
-  }
-  CheckStoredCount(f, count, 4, "colour");
-  COLORREF read[NUM_COLOR];
-  for (int i = 0; i < NUM_COLOR; ++i) read[i] = colors[i];
+  CheckCount(f, count, 4, "color");
   for (int i = 0; i < count; ++i) {
-    COLORREF c = 0;
-    f.IO(&c);
-    if (i < NUM_COLOR) read[i] = c;
+    uint32_t value = i < NUM_COLOR ? color[i] : 0;
+    f.IO(&value);
+    if (i < NUM_COLOR) color[i] = value;
   }
-  for (int i = 0; i < NUM_COLOR; ++i) colors[i] = read[i];
 }

@@ -4,12 +4,15 @@
 #include <tavik/jrangebtn.h>
 
 JArray<DataAccessor *> DataAccessor::acc BASIS_GLOBAL(BASIS_ACCESSORS);
+JArray<DataAccessor *> DataAccessor::made_in_fanout BASIS_GLOBAL(BASIS_ACCESSORS);
+int DataAccessor::fanout_depth = 0;
 
 DataAccessor::DataAccessor()
     : active(false), data_set(nullptr), channel(nullptr), dset_num(0), group_num(0), chan_num(0), axis(1),
       num_points(0), data(nullptr), view_number(0), trigger(nullptr), scroll(true), rpc_sync(false) {
   _set(0, 0);
   acc.add(this);
+  if (fanout_depth > 0) made_in_fanout.add(this);
 }
 
 DataAccessor::DataAccessor(DataAccessor const &src)
@@ -34,11 +37,40 @@ DataAccessor &DataAccessor::operator=(DataAccessor const &src) {
   return *this;
 }
 
-DataAccessor::~DataAccessor() { acc.removeItem(this); }
+DataAccessor::~DataAccessor() {
+  acc.removeItem(this);
+  made_in_fanout.removeItem(this);
+}
 
 void DataAccessor::set(int dset, int chan) { _set(dset, chan); }
 
 int DataAccessor::getDataOffset(int) { return 0; }
+
+namespace {
+// Calls `call` on every accessor listed when the walk begins that is still
+// alive when its turn comes: one destroyed by an earlier call is passed over,
+// and one made during the walk is not called.
+template <class Test, class Call> void ForEach(Test test, Call call) {
+  JArray<DataAccessor *> listed(DataAccessor::acc);
+  ++DataAccessor::fanout_depth;
+  try {
+    for (int i = 0; i < listed.getCount(); ++i) {
+      DataAccessor *a = listed[i];
+      if (DataAccessor::IsLive(a) && test(a)) call(a);
+    }
+  } catch (...) {
+    if (--DataAccessor::fanout_depth == 0) DataAccessor::made_in_fanout.clear();
+    throw;
+  }
+  if (--DataAccessor::fanout_depth == 0) DataAccessor::made_in_fanout.clear();
+}
+
+template <class Call> void ForMatching(int dset, int chan, Call call) {
+  ForEach([dset, chan](DataAccessor *a) { return a->isMatch(dset, chan); }, call);
+}
+
+bool Any(DataAccessor *) { return true; }
+} // namespace
 
 // Binding
 
@@ -55,14 +87,13 @@ void DataAccessor::_set(int dset, int chan) {
   num_points = channel ? channel->numPoint() : 0;
   data = channel ? channel->points.items : nullptr;
   if (!active || channel == before) return;
-  JArray<DataAccessor *> others(acc);
-  for (int i = 0; i < others.getCount(); ++i) {
-    DataAccessor *a = others[i];
-    if (a != this && a->active && IsLive(a)) a->changeNotifyHandler(this, dset_num, chan_num);
-  }
+  ForEach([this](DataAccessor *a) { return a != this && a->active; },
+          [this](DataAccessor *a) { a->changeNotifyHandler(this, dset_num, chan_num); });
 }
 
 bool DataAccessor::IsLive(DataAccessor const *a) {
+  for (int i = 0; i < made_in_fanout.getCount(); ++i)
+    if (made_in_fanout[i] == a) return false;
   for (int i = 0; i < acc.getCount(); ++i)
     if (acc[i] == a) return true;
   return false;
@@ -171,25 +202,6 @@ void DataAccessor::stepAmong(MouseEvent const *e, bool (*same)(Channel const &a,
 }
 
 // Fan-outs
-
-namespace {
-// Calls f on every accessor listed now that is still alive when its turn
-// comes: one destroyed by an earlier call is passed over, one made during
-// the walk is not called.
-template <class Test, class Call> void ForEach(Test test, Call call) {
-  JArray<DataAccessor *> listed(DataAccessor::acc);
-  for (int i = 0; i < listed.getCount(); ++i) {
-    DataAccessor *a = listed[i];
-    if (DataAccessor::IsLive(a) && test(a)) call(a);
-  }
-}
-
-template <class Call> void ForMatching(int dset, int chan, Call call) {
-  ForEach([dset, chan](DataAccessor *a) { return a->isMatch(dset, chan); }, call);
-}
-
-bool Any(DataAccessor *) { return true; }
-} // namespace
 
 void DataAccessor::updateAllColors(int dset, bool redraw) {
   ForEach([dset](DataAccessor *a) { return a->dset_num == dset; }, [redraw](DataAccessor *a) { a->updateColors(redraw); });

@@ -3,6 +3,7 @@
 #include <basislib/dataset.h>
 #include <basislib/datalinker.h>
 #include <basislib/currentscreen.h>
+#include <basislib/project.h>
 #include <basislib/recordio.h>
 #include <component/steamgen.h>
 #include <cmath>
@@ -198,17 +199,17 @@ DataSetOptions::DataSetOptions() {
 
 void DataSetOptions::IO(JFile &f, int) {
   if (!Reading(f)) {
-    for (int i = 0; i < NUM_DSET; ++i) ioOption(f, option[i]);
+    for (int i = 0; i < NUM_DSET; ++i) ioOption(f, option[i], i);
     return;
   }
   // All four records are read before any is taken over.
   JArray<DataSetOption> read(NUM_DSET);
   for (int i = 0; i < NUM_DSET; ++i) read[i] = option[i];
-  for (int i = 0; i < NUM_DSET; ++i) ioOption(f, read[i]);
+  for (int i = 0; i < NUM_DSET; ++i) ioOption(f, read[i], i);
   for (int i = 0; i < NUM_DSET; ++i) option[i] = read[i];
 }
 
-void DataSetOptions::ioOption(JFile &f, DataSetOption &o) {
+void DataSetOptions::ioOption(JFile &f, DataSetOption &o, int dset) {
   int version = IOVersion(f, DataSetOption::VERSION, "data set option");
   f.IO(&o.auto_loc_file);
   if (version >= 2) o.summary.IO(f);
@@ -216,11 +217,14 @@ void DataSetOptions::ioOption(JFile &f, DataSetOption &o) {
     f.IO(&o.data_dir);
     f.IO(&o.format_name);
   } else {
-    OldRecordDefaults(o);
+    OldRecordDefaults(o, dset);
   }
 }
 
-void DataSetOptions::OldRecordDefaults(DataSetOption &o) {
-  o.format_name = DEFAULT_FORMAT;
-  o.data_dir = DEFAULT_DATA_DIR;
+// Old records take the project's texts (which project files before version 6
+// carried); a project file that no longer carries them leaves the defaults.
+void DataSetOptions::OldRecordDefaults(DataSetOption &o, int dset) {
+  JString const &format = Proj.dataFormat[dset], &dir = Proj.dataDir[dset];
+  o.format_name = format.notNull() ? format : JString(DEFAULT_FORMAT);
+  o.data_dir = dir.notNull() ? dir : JString(DEFAULT_DATA_DIR);
 }

@@ -68,7 +68,11 @@ void DataSet::panStrips(int chan, int axis, int dx, int dy, bool flag) {
   DataAccessor::panAllStrips(dx, dy, flag, dset, chan, axis);
 }
 
-// Location-bar marks
+// Location bars
+
+void DataSet::resetLocBar(bool redraw) { ScreenResetLocBar(dset, redraw); }
+void DataSet::updateLocBar() { ScreenUpdateLocBar(dset); }
+void DataSet::drawLocBar(bool redraw) { ScreenDrawLocBar(dset, redraw); }
 
 int DataSet::addLocBarTick(int point, float size, COLORREF color) {
   loc_bar_ticks.add(LocBarTick(point, size, color));

@@ -60,9 +60,7 @@ void Meas::IO(JFile &f) {
   f.IO(&m.volts);
   f.IO(&m.angle);
   f.IO(&m.amplitude);
-  int n = m.balls.getCount();
-  f.IO(&n);
-  CheckStoredCount(f, n, MIN_BALL_BYTES, "ball");
+  int n = IOCount(f, m.balls.getCount(), MIN_BALL_BYTES, "ball");
   if (Reading(f)) m.balls.resize(n, true);
   for (int i = 0; i < n; ++i) m.balls[i].IO(f);
   if (Reading(f)) *this = m;

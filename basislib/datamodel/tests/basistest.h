@@ -5,6 +5,7 @@
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/dataset.h>
+#include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
 #include <string>

@@ -1,5 +1,6 @@
 #include <basislib/dataset.h>
 #include <basislib/currentscreen.h>
+#include <basislib/project.h>
 #include <basislib/recordio.h>
 #include <basislib/summary.h>
 #include <tavik/jfolder.h>
@@ -61,9 +62,6 @@ bool Summary::store(JString const &path) {
 }
 
 namespace {
-// The project's site record, outage name and outage date.
-void TakeProjectSite(TolvaranHeader &h) { (void)h; }
-
 bool HasCalFolder(DataSet const *ds) { return ds->cal.isOpen() && ds->cal.dir_name.notNull(); }
 } // namespace
 
@@ -98,7 +96,10 @@ bool Summary::load(DataSet *ds) {
 }
 
 void Summary::updateHeader(TolvaranHeader &h) const {
-  TakeProjectSite(h);
+  // The project keeps one date, its creation: the outage's date.
+  h.site = Proj.site;
+  h.outage_name = Proj.getOutage();
+  h.outage_date = Proj.created;
   h.compressLists();
   if (legOverride) h.leg = header.leg;
 }

@@ -21,7 +21,7 @@ JPoint<int> SourcePoint(Channel const *c, int i) {
 
 void MixPoints(DataSet *ds, Channel *c, long long first, long long count) {
   int ring = c->numPoint();
-  if (ring <= 0 || count <= 0) return;
+  if (ring <= 0 || count <= 0 || first < 0) return;
   DiffParam const &p = ParamOf(c);
   Channel const *a = Source(ds, p.first, c), *b = Source(ds, p.second, c);
   // More points than the ring holds: only the last ring's worth remain.
@@ -29,12 +29,23 @@ void MixPoints(DataSet *ds, Channel *c, long long first, long long count) {
     first += count - ring;
     count = ring;
   }
-  for (long long k = first; k < first + count; ++k) {
-    int i = static_cast<int>(k % ring);
-    JPoint<int> pa = SourcePoint(a, i), pb = SourcePoint(b, i);
-    long long dx = (static_cast<long long>(pa.x) - pb.x) * p.gain / 100;
-    long long dy = (static_cast<long long>(pa.y) - pb.y) * p.gain / 100;
-    c->points[i] = JPoint<int>(Clamped(dx), Clamped(dy));
+  // The product is exact in double and the quotient truncates as integers would.
+  double const gain = p.gain;
+  bool const unit = p.gain == 100;
+  int at = static_cast<int>(first % ring);
+  for (long long done = 0; done < count;) {
+    int run = static_cast<int>(count - done < ring - at ? count - done : ring - at);
+    for (int i = at; i < at + run; ++i) {
+      JPoint<int> pa = SourcePoint(a, i), pb = SourcePoint(b, i);
+      long long dx = static_cast<long long>(pa.x) - pb.x, dy = static_cast<long long>(pa.y) - pb.y;
+      if (!unit) {
+        dx = static_cast<long long>(dx * gain / 100);
+        dy = static_cast<long long>(dy * gain / 100);
+      }
+      c->points[i] = JPoint<int>(Clamped(dx), Clamped(dy));
+    }
+    done += run;
+    at = 0;
   }
 }
 

@@ -8,6 +8,10 @@ std::wstring BuildDir();
 std::wstring TreeDir();        // <build>\tree, the run tree
 std::wstring TestBinDir();     // <build>\tests, the test programs and their helpers
 std::wstring ScreensDir();     // <build>\screens, where tests save what they show
+// <build>\demo, the demo project the build writes. Tests only read it: a test
+// that writes works on a copy (CopyTree into a TempDir). Programs that load
+// basislib start on a copy of it already (the library makes it the current folder).
+std::wstring DemoProjectDir();
 
 // A fresh empty folder under <build>\tests\tmp, removed with everything in it at the end.
 class TempDir {
@@ -25,3 +29,5 @@ private:
 };
 
 void RemoveTree(std::wstring const &path);
+// Copies the folder's files and folders into `to` (made when missing); false on any failure.
+bool CopyTree(std::wstring const &from, std::wstring const &to);

@@ -1,6 +1,7 @@
 // Starting helper programs from tests and waiting for them.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,39 @@ struct ProgramResult {
 // with the test's environment plus the changes, and waits for it.
 ProgramResult RunProgram(std::wstring const &commandLine, EnvChanges const &env = EnvChanges(),
                          bool inheritHandles = false, DWORD timeoutMs = 60000);
+
+// A program started and left running while the test goes on; one still
+// running when the object goes is ended.
+class StartedProgram {
+public:
+  StartedProgram(std::wstring const &commandLine, EnvChanges const &env = EnvChanges(),
+                 bool inheritHandles = false);
+  ~StartedProgram();
+  StartedProgram(StartedProgram const &) = delete;
+  StartedProgram &operator=(StartedProgram const &) = delete;
+
+  bool started() const { return process.hProcess != nullptr; }
+  DWORD id() const { return process.dwProcessId; }
+  // Waits up to the bound (calling `poll` about every 50 ms meanwhile); a
+  // program still running then is ended and counts as not ended.
+  ProgramResult wait(DWORD timeoutMs = 60000, std::function<void(DWORD processId)> const &poll = nullptr);
+
+private:
+  PROCESS_INFORMATION process = {};
+};
+
+// A message box as another program showed it.
+struct AnsweredBox {
+  std::wstring title;
+  std::wstring text;
+};
+
+// Runs the program as RunProgram does and answers each message box it shows
+// meanwhile as its default button would, recording the boxes in order: for
+// programs whose boxes come before they could answer them themselves (while
+// their libraries load).
+ProgramResult RunProgramAnsweringBoxes(std::wstring const &commandLine, std::vector<AnsweredBox> &boxes,
+                                       EnvChanges const &env = EnvChanges(), DWORD timeoutMs = 60000);
 
 // "path" in double quotes, for command lines.
 std::wstring Quoted(std::wstring const &path);

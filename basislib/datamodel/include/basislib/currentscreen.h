@@ -10,6 +10,10 @@ int ScreenStripHeight(); // the strip charts' height in pixels; 0 without a layo
 int ScreenNumStrip();
 bool ScreenHasTest();    // an acquisition screen
 bool ScreenHasRpc();     // a screen with rotating-probe views
+// The location bars of the current screen that show the data set.
+void ScreenResetLocBar(int dset, bool redraw);
+void ScreenUpdateLocBar(int dset);
+void ScreenDrawLocBar(int dset, bool redraw);
 
 double OptionLocProx();      // "Loc Proximity"
 double OptionMinSPI();       // "Min Samples Per Inch"

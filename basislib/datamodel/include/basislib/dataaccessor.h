@@ -113,8 +113,12 @@ public:
   static void rotateAllRpcData(int dset, int a, int b);
   static void setAllRpcBallDiam(int diam);
 
-  // The accessor is still in the list (it was not destroyed).
+  // Whether a fan-out that is running still calls the accessor: it was not
+  // destroyed since the fan-out began (its place may hold one made since).
   static bool IsLive(DataAccessor const *a);
+  // Fan-outs running now, and the accessors made while one runs.
+  static int fanout_depth;
+  static JArray<DataAccessor *> made_in_fanout;
 
 private:
   // Steps the bound channel among the channels for which `same` holds.

@@ -9,6 +9,7 @@
 #include <basislib/colorscheme.h>
 #include <basislib/locbarmarks.h>
 #include <basislib/summary.h>
+#include <basislib/tubeloc.h>
 #include <component/landmark.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jtimer.h>
@@ -91,10 +92,10 @@ public:
   DataSetOption &operator[](int i) { return option[i]; }
   void IO(JFile &f, int version) override;
   // Records of versions 1 and 2 hold no folder and format: these give them.
-  static void OldRecordDefaults(DataSetOption &o);
+  static void OldRecordDefaults(DataSetOption &o, int dset);
 
 private:
-  void ioOption(JFile &f, DataSetOption &o);
+  void ioOption(JFile &f, DataSetOption &o, int dset);
 };
 
 extern BASISLIB_API DataSetOptions DataSetOpt;
@@ -157,6 +158,11 @@ public:
   int auto_loc_set;
   double pos_per_point;
   JString name;
+  TubeLoc cur_loc;
+  TubeLoc from_loc;
+  TubeLoc to_loc;
+  TubeLoc begin_loc;
+  TubeLoc end_loc;
   JString defect;
   int last_live_point;
   bool is_live;
@@ -286,6 +292,31 @@ public:
   void doReseg(int chan, int w, int from, int to, int &start, int &end);
 
 
+  // Landmarks and locations.
+  Tube *lookupTube();
+  void resetLandmarks();
+  void setLandmark(int k);
+  int landNameToIndex(JString const &name) const;
+  int countMissingLandmarks(JString const &a, JString const &b) const;
+  static bool allowableClosest(Landmark const &l);
+  double pointToPos(int point);
+  int posToPoint(double pos) const;
+  TubeLoc pointToLoc(int point);
+  double locToPos(JString const &name, double offset) const;
+  int locToPoint(JString const &name, double offset) const;
+  TubeLoc computeRpcLoc(int point) const;
+  void computeLoc();
+  void setFromLoc();
+  void setToLoc();
+  // The status line of setFromLoc and setToLoc.
+  JString fromToStatusText() const;
+  void setExtent(TubeLoc const &begin, TubeLoc const &end);
+  void computeExtent();
+  bool computeSpeed(int point, double &speed, double &spi) const;
+  // Status line 2 after scrolling; tooSlow: samples per length unit below the option's minimum.
+  JString speedStatusText(int point, bool &tooSlow) const;
+  void scrollTo(int point, int flags);
+
   // The screen window.
   void setScreen(int stripTop, int stripScale, int center, double expScale, int lissBefore, int lissAfter,
                  int redraw);
@@ -303,7 +334,10 @@ public:
   // Status line 0 after scrolling: data set, Lissajous range, centre, delta to the null point.
   JString centerStatusText() const;
 
-  // Location-bar marks.
+  // The current screen's location bars of this data set, and their marks.
+  void resetLocBar(bool redraw);
+  void updateLocBar();
+  void drawLocBar(bool redraw);
   int addLocBarTick(int point, float size, COLORREF color);
   int addLocBarSig(int point, int value, COLORREF color);
   int addLocBarLabel(int point, JString const &text, COLORREF color);

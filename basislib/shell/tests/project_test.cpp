@@ -1,0 +1,497 @@
+// The project record and its file "project.evn" in every version, opening a
+// project folder, the path functions, the desktop link and the information box.
+// This program itself starts on a copy of the demo project.
+#include "projectbytes.h"
+#include <basislib/project.h>
+#include <basislib/systemoption.h>
+#include <component/steamgen.h>
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <tavik/jfolder.h>
+#include <tavik/jmacro.h>
+#include <tavik/jsystem.h>
+#include <testsupport/boxes.h>
+#include <testsupport/bytes.h>
+#include <testsupport/paths.h>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string N(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
+std::string N(std::wstring const &s) { return Narrow(s); }
+JString J(std::wstring const &s) { return JString(s.c_str()); }
+
+// The fields of the record, for comparing two projects.
+std::string RecordText(Project const &p) {
+  std::string s = std::to_string(p.created.getSeconds()) + "|" + N(p.createdRev) + "|" + N(p.modifiedRev) + "|" +
+                  N(p.notes) + "|" + N(p.site.owner_name) + "|" + N(p.site.site_code) + "|" +
+                  std::to_string(p.site.unit_number) + "|" + N(p.site.comp_name) + "|" +
+                  std::to_string(p.site.time_zone) + "|" + N(p.outage) + "|";
+  for (int i = 0; i < 4; ++i) s += N(p.dataFormat[i]) + "," + N(p.dataDir[i]) + ",";
+  s += N(p.legacyText[0]) + "," + N(p.legacyText[1]) + "|" + std::to_string(p.useHistory) + "," +
+       std::to_string(p.historyRows) + "," + std::to_string(p.historyFields) + "," + std::to_string(p.showOperType) +
+       "," + std::to_string(p.legacyYear) + "|" + std::to_string(p.requireLogon) + "|" + std::to_string(p.flags);
+  return s;
+}
+
+class ProjectTest : public testing::Test {
+protected:
+  TempDir tmp;
+  BoxRecorder boxes;
+  JCurrentDir keepDir; // tests that open projects move the process
+
+  // A project object on a file of the temporary folder, loaded from these bytes.
+  bool loadBytes(Project &p, ByteWriter const &w) {
+    w.saveTo(tmp.file(L"project.evn"));
+    p.projFile = tmp.jfile(L"project.evn");
+    return p.loadProject();
+  }
+};
+
+TEST_F(ProjectTest, ThisProgramStartedOnItsCopyOfTheDemoProject) {
+  EXPECT_FALSE(Proj.noProject);
+  EXPECT_FALSE(Proj.notProject);
+  EXPECT_TRUE(Proj.hasLock);
+  EXPECT_EQ("DMO", N(Proj.siteCode()));
+  EXPECT_EQ("SG-A", N(Proj.compName()));
+  EXPECT_EQ("DEMO-SG", N(SG.model_name));
+  EXPECT_EQ(N(Proj.getProjDir() + JString(L"\\project.evn")), N(Proj.projFile));
+  EXPECT_NE(N(DemoProjectDir()), N(Proj.getProjDir())); // a copy, never the demo itself
+  EXPECT_TRUE(FileExists(Proj.getProjDir() + JString(L"\\temp\\basislib_shell_project_test_lock.tmp")));
+}
+
+TEST_F(ProjectTest, StoreWritesVersion6ByteForByte) {
+  Project p(false);
+  p.projFile = tmp.jfile(L"project.evn");
+  p.created = JDateTime(1234567890L);
+  p.createdRev = L"5.1";
+  p.notes = L"two\nlines";
+  p.site.owner_name = L"Owner Co";
+  p.site.site_code = L"ABC";
+  p.site.unit_number = 2;
+  p.site.comp_name = L"SG-B";
+  p.site.time_zone = -6;
+  p.outage = L"2019 FALL";
+  p.requireLogon = true;
+  p.flags = 5;
+  p.legacyText[0] = L"dropped"; // the newest version has no room for these
+  ASSERT_TRUE(p.storeProject());
+
+  projbytes::Record r;
+  r.created = 1234567890;
+  r.createdRev = L"5.1";
+  r.modifiedRev = QUELLAFORM_REV;
+  r.notes = L"two\nlines";
+  ByteWriter expected = projbytes::ProjectFile(r);
+  std::vector<uint8_t> got = ReadFileBytes(tmp.file(L"project.evn"));
+  EXPECT_EQ(expected.get(), got) << HexDump(got);
+  EXPECT_EQ(N(JString(QUELLAFORM_REV)), N(p.modifiedRev));
+  EXPECT_EQ("", N(p.legacyText[0]));
+  EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(ProjectTest, EveryVersionReadsWithItsConversions) {
+  for (int version = 1; version <= 6; ++version) {
+    SCOPED_TRACE(version);
+    projbytes::Record r;
+    r.version = version;
+    Project p(false);
+    p.requireLogon = false; // what versions without the field leave
+    p.flags = 64;
+    ASSERT_TRUE(loadBytes(p, projbytes::ProjectFile(r)));
+    EXPECT_EQ(1000000000, p.created.getSeconds());
+    EXPECT_EQ("5.1", N(p.createdRev));
+    EXPECT_EQ(version >= 4 ? "6.0" : "5.1", N(p.modifiedRev));
+    EXPECT_EQ("notes", N(p.notes));
+    EXPECT_EQ("ABC", N(p.site.site_code));
+    EXPECT_EQ("SG-B", N(p.site.comp_name));
+    EXPECT_EQ(2, p.site.unit_number);
+    EXPECT_EQ("2019 FALL", N(p.outage));
+    EXPECT_EQ(version >= 2, p.requireLogon);
+    EXPECT_EQ(version >= 3 ? 5 : 64, p.flags);
+    if (version <= 5) {
+      EXPECT_EQ("Miz40", N(p.dataFormat[1]));
+      EXPECT_EQ("d4\\", N(p.dataDir[3]));
+      EXPECT_EQ("SPOOL", N(p.legacyText[1]));
+      EXPECT_FALSE(p.useHistory);
+      EXPECT_EQ(7, p.historyRows);
+      EXPECT_EQ(9, p.historyFields);
+      EXPECT_FALSE(p.showOperType);
+      EXPECT_EQ(2003, p.legacyYear);
+    } else {
+      // The newest version carries none of them and sets them so.
+      EXPECT_EQ("", N(p.dataFormat[0]));
+      EXPECT_EQ("", N(p.dataDir[0]));
+      EXPECT_EQ("", N(p.legacyText[0]));
+      EXPECT_FALSE(p.useHistory);
+      EXPECT_EQ(10, p.historyRows);
+      EXPECT_EQ(16, p.historyFields);
+      EXPECT_TRUE(p.showOperType);
+      EXPECT_EQ(1997, p.legacyYear);
+    }
+  }
+  EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(ProjectTest, AnOldProjectIsStoredInTheNewestVersion) {
+  projbytes::Record r;
+  r.version = 3;
+  Project p(false);
+  ASSERT_TRUE(loadBytes(p, projbytes::ProjectFile(r)));
+  ASSERT_TRUE(p.storeProject());
+  projbytes::Record expected = r;
+  expected.version = 6;
+  expected.modifiedRev = QUELLAFORM_REV;
+  expected.createdRev = L"5.1";
+  std::vector<uint8_t> got = ReadFileBytes(tmp.file(L"project.evn"));
+  EXPECT_EQ(projbytes::ProjectFile(expected).get(), got) << HexDump(got);
+}
+
+TEST_F(ProjectTest, ABadProjectFileLeavesTheRecordAsItWas) {
+  projbytes::Record good;
+  ByteWriter wrongType;
+  wrongType.fileHeader(L"Quellaform Projekt", 1, 0);
+  std::vector<uint8_t> full = projbytes::ProjectFile(good).get();
+  ByteWriter truncated;
+  truncated.bytes(std::vector<uint8_t>(full.begin(), full.end() - 3));
+  projbytes::Record newer = good;
+  newer.version = 7;
+  projbytes::Record none = good;
+  none.version = 0;
+  struct Case {
+    char const *what;
+    ByteWriter bytes;
+    char const *reason;
+  } cases[] = {
+      {"another type", wrongType, "Not a \"Quellaform Project\" file."},
+      {"cut short", truncated, ""},
+      {"a newer version", projbytes::ProjectFile(newer), "Unknown project version=7."},
+      {"version 0", projbytes::ProjectFile(none), "Unknown project version=0."},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p(false);
+    p.outage = L"KEEP";
+    p.flags = 3;
+    std::string before = RecordText(p);
+    boxes.clear();
+    EXPECT_FALSE(loadBytes(p, c.bytes));
+    EXPECT_EQ(before, RecordText(p));
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ(0u, boxes.lastText().find("Could not load project.\n\n")) << boxes.lastText();
+    EXPECT_NE(std::string::npos, boxes.lastText().find(c.reason)) << boxes.lastText();
+    EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1103)"));
+  }
+}
+
+TEST_F(ProjectTest, MutatedProjectFilesLoadOrLeaveTheRecordAsItWas) {
+  std::vector<uint8_t> good = projbytes::ProjectFile(projbytes::Record()).get();
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> bytes = good;
+    int changes = 1 + static_cast<int>(next() % 4);
+    for (int i = 0; i < changes; ++i) bytes[next() % bytes.size()] = static_cast<uint8_t>(next() >> 8);
+    if (round % 5 == 0) bytes.resize(next() % bytes.size());
+    ByteWriter w;
+    w.bytes(bytes);
+    Project p(false);
+    p.outage = L"KEEP";
+    std::string before = RecordText(p);
+    if (!loadBytes(p, w)) {
+      EXPECT_EQ(before, RecordText(p)) << "round " << round;
+    }
+  }
+}
+
+TEST_F(ProjectTest, OpeningAProjectFolderMakesItCurrentAndTakesTheLock) {
+  std::wstring folder = tmp.file(L"P1");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), folder));
+  SteamGen const before = SG;
+  Project p(false);
+  p.noProject = true;
+  ASSERT_TRUE(p.loadProject(J(folder + L"\\project.evn")));
+  EXPECT_EQ(N(folder + L"\\project.evn"), N(p.projFile));
+  EXPECT_EQ(N(folder), N(GetCurrentDir()));
+  EXPECT_FALSE(p.noProject);
+  EXPECT_TRUE(p.hasLock);
+  EXPECT_TRUE(FileExists(J(folder + L"\\temp\\basislib_shell_project_test_lock.tmp")));
+  EXPECT_EQ("DMO", N(p.siteCode()));
+  EXPECT_EQ("DEMO-SG", N(SG.model_name));
+  EXPECT_EQ("config\\system\\project.cmp", N(SG.file_name)); // beside the project, wherever it moves
+  p.closeLockFile();
+  EXPECT_FALSE(FileExists(J(folder + L"\\temp\\basislib_shell_project_test_lock.tmp")));
+  SG = before;
+}
+
+TEST_F(ProjectTest, AProjectThatCannotOpenChangesNothing) {
+  std::wstring broken = tmp.file(L"broken");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), broken));
+  ByteWriter().fileHeader(L"GenFile", 1, 0).saveTo(broken + L"\\config\\system\\project.cmp");
+  std::wstring wrong = tmp.file(L"wrong");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), wrong));
+  ByteWriter().fileHeader(L"Options", 1, 0).saveTo(wrong + L"\\project.evn");
+  struct Case {
+    std::wstring path;
+    char const *code;
+    char const *text;
+  } cases[] = {
+      {tmp.file(L"missing"), "(02-1100)", "does not exist."},
+      {L"", "(02-1100)", "Project \"\" does not exist."},
+      {wrong, "(02-1101)", "Could not load project \""},
+      {broken, "(02-1109)", "Could not load component."},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(N(c.path));
+    JString dir = GetCurrentDir();
+    std::string model = N(SG.model_name);
+    Project p(false);
+    p.projFile = L"C:\\Before\\project.evn";
+    p.outage = L"KEEP";
+    std::string record = RecordText(p);
+    boxes.clear();
+    EXPECT_FALSE(p.loadProject(J(c.path)));
+    EXPECT_EQ("C:\\Before\\project.evn", N(p.projFile));
+    EXPECT_EQ(record, RecordText(p));
+    EXPECT_EQ(N(dir), N(GetCurrentDir()));
+    EXPECT_EQ(model, N(SG.model_name));
+    EXPECT_EQ(nullptr, p.lockHandle);
+    ASSERT_LE(1u, boxes.count());
+    EXPECT_NE(std::string::npos, boxes.lastTitle().find(c.code)) << boxes.lastTitle();
+    EXPECT_NE(std::string::npos, boxes.lastText().find(c.text)) << boxes.lastText();
+  }
+}
+
+TEST_F(ProjectTest, TheLockIsTakenOnlyWhenNoLockFileIsThere) {
+  std::wstring folder = tmp.file(L"P1");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), folder));
+  JCurrentDir inside(J(folder));
+  HANDLE other = CreateFileW(L"temp\\basislib_shell_project_test_lock.tmp", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, other);
+  Project p(false);
+  p.createLockFile();
+  EXPECT_FALSE(p.hasLock);
+  EXPECT_EQ(nullptr, p.lockHandle);
+  CloseHandle(other);
+  p.createLockFile();
+  EXPECT_TRUE(p.hasLock);
+  EXPECT_TRUE(FileExists(JString(L"temp\\basislib_shell_project_test_lock.tmp")));
+  p.closeLockFile();
+  EXPECT_FALSE(FileExists(JString(L"temp\\basislib_shell_project_test_lock.tmp")));
+}
+
+TEST_F(ProjectTest, ReloadReadsTheRecordAgainAndNothingElse) {
+  std::wstring folder = tmp.file(L"P1");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), folder));
+  Project p(false);
+  p.projFile = J(folder + L"\\project.evn");
+  JString dir = GetCurrentDir();
+  ASSERT_TRUE(p.loadProject());
+  EXPECT_EQ("2024 SPRING", N(p.outage));
+  EXPECT_EQ(N(dir), N(GetCurrentDir()));
+  EXPECT_EQ(nullptr, p.lockHandle);
+}
+
+TEST_F(ProjectTest, FolderAndName) {
+  struct Case {
+    wchar_t const *file;
+    char const *dir;
+    char const *name;
+  } cases[] = {
+      {L"C:\\P1\\project.evn", "C:\\P1", "P1"},
+      {L"C:\\jobs\\2024 spring\\project.evn", "C:\\jobs\\2024 spring", "2024 spring"},
+      {L"C:\\project.evn", "C:\\", ""},
+  };
+  for (Case const &c : cases) {
+    Project p(false);
+    p.projFile = c.file;
+    EXPECT_EQ(c.dir, N(p.getProjDir())) << N(JString(c.file));
+    EXPECT_EQ(c.name, N(p.getProjName())) << N(JString(c.file));
+  }
+}
+
+TEST_F(ProjectTest, AFolderThatCannotBecomeCurrentThrows) {
+  Project p(false);
+  p.projFile = tmp.jfile(L"nowhere\\project.evn");
+  try {
+    p.setCurrentDir();
+    FAIL() << "no exception";
+  } catch (TavikException &e) {
+    EXPECT_EQ(1, e.kind);
+    std::string text = N(e.text);
+    EXPECT_EQ(0u, text.find("Could not set current directory to " + N(tmp.file(L"nowhere")) + ".\n")) << text;
+  }
+}
+
+TEST_F(ProjectTest, ProjectFileNames) {
+  std::string install = N(ReplaceMacros(L"[TOLVARAN_DIR]"));
+  struct Case {
+    wchar_t const *path;
+    std::string file;
+  } cases[] = {
+      {L"C:\\P1", "C:\\P1\\project.evn"},
+      {L"C:\\P1\\", "C:\\P1\\project.evn"},
+      {L"C:\\P1\\project.evn", "C:\\P1\\project.evn"},
+      {L"C:\\P1\\PROJECT.EVN", "C:\\P1\\PROJECT.EVN"},
+      {L"C:\\P1\\myproject.evn", "C:\\P1\\myproject.evn\\project.evn"},
+      {L"[TOLVARAN_DIR]\\temp", install + "\\temp\\project.evn"},
+  };
+  for (Case const &c : cases) EXPECT_EQ(c.file, N(MakeProjFileName(JString(c.path)))) << N(JString(c.path));
+}
+
+TEST_F(ProjectTest, SplittingProjectPaths) {
+  struct Case {
+    wchar_t const *path;
+    char const *dir;
+    char const *file;
+  } cases[] = {
+      {L"C:\\P1\\project.evn", "C:\\P1\\", "project.evn"},
+      {L"C:\\P1\\", "C:\\P1\\", ""},
+      {L"project.evn", "", "project.evn"},
+      {L"D:\\a\\b\\c.cmp", "D:\\a\\b\\", "c.cmp"},
+  };
+  for (Case const &c : cases) {
+    wchar_t dir[MAX_PATH] = L"x", file[MAX_PATH] = L"x";
+    SplitProjPath(JString(c.path), dir, file);
+    EXPECT_EQ(c.dir, Narrow(dir));
+    EXPECT_EQ(c.file, Narrow(file));
+  }
+  wchar_t file[MAX_PATH];
+  SplitProjPath(JString(L"C:\\P1\\project.evn"), nullptr, file);
+  EXPECT_EQ("project.evn", Narrow(file));
+  wchar_t small[5];
+  SplitProjPath(JString(L"C:\\P1\\project.evn"), small, 5, nullptr, 0);
+  EXPECT_EQ("C:\\P", Narrow(small)); // cut, never spilled
+}
+
+TEST_F(ProjectTest, SystemFilesLieInsideTheInstallationFolder) {
+  std::wstring install(static_cast<wchar_t *>(ReplaceMacros(L"[TOLVARAN_DIR]")));
+  std::wstring lower = install;
+  for (wchar_t &c : lower) c = static_cast<wchar_t>(towlower(c));
+  struct Case {
+    std::wstring path;
+    bool system;
+  } cases[] = {
+      {install + L"\\temp", true},
+      {lower + L"\\TEMP\\x.opt", true},
+      {install, false},
+      {install + L"x\\temp", false},
+      {L"C:\\P1", false},
+      {L"", false},
+  };
+  for (Case const &c : cases) EXPECT_EQ(c.system, IsSystemFile(J(c.path))) << N(c.path);
+}
+
+TEST_F(ProjectTest, ClearMakesANewProjectButKeepsSiteAndOutage) {
+  Project p(false);
+  projbytes::Record r;
+  r.version = 5;
+  ASSERT_TRUE(loadBytes(p, projbytes::ProjectFile(r)));
+  p.noProject = p.notProject = p.editMode = true;
+  p.hasLock = false;
+  p.clear();
+  EXPECT_EQ("ABC", N(p.site.site_code));
+  EXPECT_EQ("", N(p.site.comp_name));
+  EXPECT_EQ("2019 FALL", N(p.outage));
+  EXPECT_EQ("Tolvaran", N(p.dataFormat[2]));
+  EXPECT_EQ("ecdata\\", N(p.dataDir[0]));
+  EXPECT_TRUE(p.useHistory);
+  EXPECT_EQ(14, p.historyFields);
+  EXPECT_FALSE(p.requireLogon);
+  EXPECT_EQ(0, p.flags);
+  EXPECT_EQ(N(JString(QUELLAFORM_REV)), N(p.createdRev));
+  EXPECT_FALSE(p.noProject || p.notProject || p.editMode);
+  EXPECT_TRUE(p.hasLock);
+  EXPECT_GT(p.created.getSeconds(), 1600000000L);
+}
+
+TEST_F(ProjectTest, FlagsAreTestedAndClearedBitByBit) {
+  Project p(false);
+  p.flags = 15;
+  p.clearFlag(2);
+  EXPECT_FALSE(p.isFlagSet(2));
+  EXPECT_TRUE(p.isFlagSet(1 | 2));
+  EXPECT_EQ(13, p.flags);
+}
+
+TEST_F(ProjectTest, ProjectInfoBox) {
+  std::string dir = N(Proj.getProjDir());
+  JString modified = Proj.modifiedRev;
+  Proj.modifiedRev = Proj.createdRev;
+  ShowProjInfo(nullptr);
+  Proj.modifiedRev = L"9.9";
+  ShowProjInfo(nullptr);
+  Proj.modifiedRev = modified;
+  ASSERT_EQ(2u, boxes.count());
+  std::string rev = N(Proj.createdRev);
+  std::string tail = "    - Directory:\t\"" + dir + "\"\n    - Site:     \tDMO\n    - Component:\tSG-A\n";
+  EXPECT_EQ("Project\n    - Created with:\t" + rev + "\n" + tail, Narrow(boxes.all()[0].text));
+  EXPECT_EQ("Project\n    - Created with:\t" + rev + "\n    - Modified with:\t9.9\n" + tail,
+            Narrow(boxes.all()[1].text));
+}
+
+// What a shell link holds, read back through the shell's own interfaces.
+struct LinkFacts {
+  bool read = false;
+  std::wstring target, arguments, description;
+  uint32_t showCmd = 0; // read from the file: the shell's reader here does not give it back
+};
+
+LinkFacts ReadLink(std::wstring const &path) {
+  LinkFacts facts;
+  CoInitialize(nullptr);
+  IShellLinkW *link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void **>(&link)))) {
+    IPersistFile *file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
+      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
+        wchar_t text[MAX_PATH * 2] = {};
+        link->GetPath(text, MAX_PATH * 2, nullptr, 0);
+        facts.target = text;
+        link->GetArguments(text, MAX_PATH * 2);
+        facts.arguments = text;
+        link->GetDescription(text, MAX_PATH * 2);
+        facts.description = text;
+        facts.read = true;
+        std::vector<uint8_t> bytes = ReadFileBytes(path);
+        if (bytes.size() >= 0x40) std::memcpy(&facts.showCmd, bytes.data() + 0x3C, 4);
+      }
+      file->Release();
+    }
+    link->Release();
+  }
+  CoUninitialize();
+  return facts;
+}
+
+TEST_F(ProjectTest, DesktopLinkStartsThisProgramOnTheProjectAfterAYes) {
+  std::wstring desktop(static_cast<wchar_t *>(GetDesktopPath(nullptr)));
+  ASSERT_FALSE(desktop.empty());
+  std::wstring link = desktop + L"\\Analysis " + QUELLAFORM_REV + L" " +
+                      static_cast<wchar_t *>(Proj.getProjName()) + L".lnk";
+  DeleteFileW(link.c_str());
+
+  boxes.answer(IDNO);
+  EXPECT_FALSE(Proj.createDesktopIcon(nullptr, L"Analysis", L"Tolvaran Analysis"));
+  EXPECT_FALSE(FileExists(J(link)));
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Are you sure you wish to create a desktop icon?", boxes.lastText());
+
+  boxes.answer(IDYES);
+  ASSERT_TRUE(Proj.createDesktopIcon(nullptr, L"Analysis", L"Tolvaran Analysis"));
+  LinkFacts facts = ReadLink(link);
+  DeleteFileW(link.c_str());
+  ASSERT_TRUE(facts.read) << N(link);
+  EXPECT_EQ(N(GetModulePath()), N(facts.target));
+  EXPECT_EQ("\"" + N(Proj.getProjDir()) + "\"", N(facts.arguments));
+  EXPECT_EQ("Tolvaran Analysis", N(facts.description));
+  EXPECT_EQ(static_cast<uint32_t>(SW_SHOWMAXIMIZED), facts.showCmd);
+  EXPECT_EQ(2u, boxes.count());
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// Project files written byte by byte from the record layouts, for every
+// version of the project record, sharing no code with the library.
+#pragma once
+#include <testsupport/bytes.h>
+#include <string>
+
+namespace projbytes {
+
+struct Site {
+  std::wstring owner = L"Owner Co";
+  std::wstring code = L"ABC";
+  int unit = 2;
+  std::wstring comp = L"SG-B";
+  int timeZone = -6;
+};
+
+// The site record, version 3: owner, code, unit, component, time zone.
+inline void SiteRecord(ByteWriter &w, Site const &s) {
+  w.i32(3).jstring(s.owner).jstring(s.code).i32(s.unit).jstring(s.comp).i32(s.timeZone);
+}
+
+struct Record {
+  int version = 6;
+  int created = 1000000000;
+  std::wstring createdRev = L"5.1";
+  std::wstring modifiedRev = L"6.0";   // version 4 and later
+  std::wstring notes = L"notes";
+  Site site;
+  std::wstring outage = L"2019 FALL";
+  // Versions 1 to 5.
+  std::wstring formats[4] = {L"Anser", L"Miz40", L"Tolvaran", L"Raw"};
+  std::wstring dirs[4] = {L"d1\\", L"d2\\", L"d3\\", L"d4\\"};
+  bool dropped = true;                 // version 5 only
+  std::wstring legacy[2] = {L"VELD-100", L"SPOOL"};
+  bool useHistory = false;
+  int historyRows = 7;
+  int historyFields = 9;
+  bool showOperType = false;
+  int legacyYear = 2003;
+  bool requireLogon = true;            // version 2 and later
+  int flags = 5;                       // version 3 and later
+};
+
+// The whole project file: header "Quellaform Project" version 1, then the record.
+inline ByteWriter ProjectFile(Record const &r) {
+  ByteWriter w;
+  w.fileHeader(L"Quellaform Project", 1, 0);
+  w.i32(r.version).i32(r.created).jstring(r.createdRev);
+  if (r.version >= 4) w.jstring(r.modifiedRev);
+  w.jstring(r.notes);
+  SiteRecord(w, r.site);
+  w.jstring(r.outage);
+  if (r.version <= 5) {
+    for (int i = 0; i < 4; ++i) w.jstring(r.formats[i]).jstring(r.dirs[i]);
+    if (r.version == 5) w.u8(r.dropped ? 1 : 0);
+    w.jstring(r.legacy[0]).jstring(r.legacy[1]);
+    w.u8(r.useHistory ? 1 : 0).i32(r.historyRows).i32(r.historyFields).u8(r.showOperType ? 1 : 0).i32(r.legacyYear);
+  }
+  if (r.version >= 2) w.u8(r.requireLogon ? 1 : 0);
+  if (r.version >= 3) w.i32(r.flags);
+  return w;
+}
+
+} // namespace projbytes
