@@ -25,8 +25,8 @@ struct ScreenSet {
 // message area says which type is missing.
 void ReportMissingType(JString const &typeName, int screen) {
   if (App)
-    App->warn_printf(MISSING_TYPE_WARNING, "Layout type \"%S\" of screen %d is not installed: screens %d to %d are empty.",
-                     &typeName, screen + 1, screen + 1, static_cast<int>(LayoutList::NUM_SCREEN));
+    App->warn_printf(MISSING_TYPE_WARNING, "Layout type \"%S\" is not installed: screens %d to %d are empty.",
+                     &typeName, screen + 1, static_cast<int>(LayoutList::NUM_SCREEN));
 }
 
 // Versions 3 and later: type name, screen name, then the layout's own record.

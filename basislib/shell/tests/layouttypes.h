@@ -4,11 +4,14 @@
 #pragma once
 #include <basislib/layout.h>
 #include <tavik/jfile.h>
+#include <vector>
 
 class ValueLayout : public Layout {
 public:
   int value;
+  std::vector<bool> shows; // what showHandler was told, in order
   ValueLayout(LayoutType *type, int v) : Layout(type), value(v) {}
+  void showHandler(bool shown) override { shows.push_back(shown); }
   void IO(JFile &f) override {
     int version = 1;
     f.IO(&version);
