@@ -310,3 +310,58 @@ TEST_F(DataSetTest, CopiesTakeEveryFieldAndAStoppedTimerOfTheirOwn) {
   EXPECT_TRUE(a.monitor_timer.isRunning());
   a.monitor_timer.stop();
 }
+
+TEST_F(DataSetTest, ANewDataSetLoadsItsAutoLocateFileWhenItExists) {
+  AutoLocParam stored;
+  stored.getSet(2).threshold = 1234;
+  std::wstring file = tmp.file(L"autoloc1.loc");
+  ASSERT_TRUE(stored.store(JString(file.c_str())));
+  DataSetOpt[0].auto_loc_file = file.c_str();
+  DataSetOpt[1].auto_loc_file = tmp.file(L"missing.loc").c_str();
+  BoxRecorder boxes;
+  DataSet withFile(0), without(1);
+  ASSERT_EQ(3, withFile.auto_loc_param.sets.getCount());
+  EXPECT_EQ(1234, withFile.auto_loc_param.sets[2].threshold);
+  EXPECT_EQ(0, without.auto_loc_param.sets.getCount());
+  EXPECT_EQ(0u, boxes.count()) << "a missing file is no error";
+  withFile.auto_loc_param.getSet(0).ppi = 77;
+  DataSetOpt[0].auto_loc_file = tmp.file(L"again.loc").c_str();
+  withFile.storeAutoLocParam();
+  DataSet reloaded(0);
+  EXPECT_EQ(77, reloaded.auto_loc_param.sets[0].ppi);
+}
+
+TEST_F(DataSetTest, AChangedReportIsStoredWhenTheDataSetGoes) {
+  std::wstring file = tmp.file(L"00012_SEC.rep");
+  {
+    DataSet ds(0);
+    ds.report.fileName = file.c_str();
+    ds.report.addEntry(ReportEntry());
+  }
+  EXPECT_TRUE(FileExists(file.c_str()));
+  std::wstring untouched = tmp.file(L"untouched.rep");
+  {
+    DataSet ds(0);
+    ds.report.fileName = untouched.c_str();
+  }
+  EXPECT_FALSE(FileExists(untouched.c_str()));
+}
+
+TEST_F(DataSetTest, AutomaticLocatingTakesTheFirstFileOfACalButNoStandard) {
+  DataSet ds(0);
+  for (short row : {10, 999, 12}) {
+    CalEntry e;
+    e.type = CAL_ENTRY_DATA;
+    e.row = row;
+    e.file_num = ds.cal.numEntry();
+    ds.cal.entries.add(e);
+  }
+  struct Case {
+    int index;
+    bool locates;
+  } cases[] = {{-1, false}, {0, true}, {1, false}, {2, true}, {3, false}};
+  for (auto const &c : cases) {
+    ds.cur_file = c.index;
+    EXPECT_EQ(c.locates, ds.isAutoLocatable()) << c.index;
+  }
+}
