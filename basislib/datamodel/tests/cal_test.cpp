@@ -195,8 +195,8 @@ TEST(CalFiles, AFolderLargerThan4GBReportsItsFullSize) {
 }
 
 TEST(CalCreate, ForAcquisitionFromTheProjectAndTheHeader) {
-  SiteInfo savedSite = Proj.site;
-  JString savedOutage = Proj.outage;
+  ScopedValue<SiteInfo> site(Proj.site, Proj.site);
+  ScopedValue<JString> outage(Proj.outage, Proj.outage);
   Proj.site.site_code = L"KT1";
   Proj.site.comp_name = L"SG-A";
   Proj.outage = L"R12";
@@ -239,6 +239,4 @@ TEST(CalCreate, ForAcquisitionFromTheProjectAndTheHeader) {
   EXPECT_FALSE(taken.isOpen());
   EXPECT_EQ(0, taken.numEntry());
   EXPECT_EQ(JString(L"SG-A"), taken.site.comp_name);
-  Proj.site = savedSite;
-  Proj.outage = savedOutage;
 }

@@ -123,8 +123,8 @@ TEST(SummaryOfACal, AcquisitionSummaryOrTheAnalysisTypes) {
 }
 
 TEST(SummaryHeader, TheProjectsSiteAndOutageAndTheOverriddenLeg) {
-  SiteInfo savedSite = Proj.site;
-  JString savedOutage = Proj.outage;
+  ScopedValue<SiteInfo> site(Proj.site, Proj.site);
+  ScopedValue<JString> outage(Proj.outage, Proj.outage);
   Proj.site.site_code = L"KT1";
   Proj.site.owner_name = L"Owner";
   Proj.outage = L"R12";
@@ -140,6 +140,4 @@ TEST(SummaryHeader, TheProjectsSiteAndOutageAndTheOverriddenLeg) {
   s.legOverride = true;
   s.updateHeader(h);
   EXPECT_EQ(2, h.leg);
-  Proj.site = savedSite;
-  Proj.outage = savedOutage;
 }

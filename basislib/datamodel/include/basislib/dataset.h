@@ -361,8 +361,7 @@ public:
 
 private:
   void buildCircle();
-  void recountReports();
-  int nearestLocated(int point, bool countingOnly, bool atOrAbove) const;
+  void lissWindow(int last, int &lo, int &hi) const;
 };
 
 extern BASISLIB_API DataSet *Dset[NUM_DSET];
