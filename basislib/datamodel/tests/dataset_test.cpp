@@ -4,6 +4,7 @@
 #include "basisbytes.h"
 #include "basistest.h"
 #include <basislib/datalinker.h>
+#include <basislib/project.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <cmath>
@@ -159,6 +160,21 @@ TEST_F(DataSetTest, OptionsOfEveryVersionBuildTheFourDataSets) {
   EXPECT_EQ(JString(L"\tMust be in Tolvaran format\n\tdata dir must be ecdata\\ \n"), Dset[2]->status_text);
   EXPECT_TRUE(Dset[0]->isValidForAcq());
   EXPECT_TRUE(Dset[0]->status_text.isNull());
+}
+
+TEST_F(DataSetTest, OldOptionRecordsTakeTheProjectsFormatAndFolder) {
+  // An old project file carried them; a newer one leaves them empty.
+  ScopedValue<JString> format(Proj.dataFormat[1], JString(L"Miz30")), dir(Proj.dataDir[1], JString(L"old\\"));
+  ScopedValue<JString> noFormat(Proj.dataFormat[2], JString()), noDir(Proj.dataDir[2], JString());
+  std::vector<DataSetOptionRec> records;
+  for (int i = 0; i < 4; ++i) records.push_back(OptionRecord(i, i == 1 ? 1 : i == 2 ? 2 : 3));
+  loadOptions(records);
+  EXPECT_EQ(JString(L"Miz30"), DataSetOpt[1].format_name);
+  EXPECT_EQ(JString(L"old\\"), DataSetOpt[1].data_dir);
+  EXPECT_EQ(JString(L"Tolvaran"), DataSetOpt[2].format_name);
+  EXPECT_EQ(JString(L"ecdata\\"), DataSetOpt[2].data_dir);
+  DataSet::init();
+  EXPECT_EQ(DataLinker::GetLinker(L"Miz30"), Dset[1]->linker);
 }
 
 TEST_F(DataSetTest, ADamagedOptionsFileLeavesTheOptionsAsTheyWere) {
