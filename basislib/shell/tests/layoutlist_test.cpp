@@ -1,6 +1,7 @@
 // The screen list without windows: the registry of layout types, the sixteen
 // screens and the screen file, with layout types made in this program.
 #include <basislib/layoutlist.h>
+#include <basislib/project.h>
 #include "layoutbytes.h"
 #include "layouttypes.h"
 #include <gtest/gtest.h>
@@ -223,7 +224,9 @@ TEST_F(LayoutListTest, RefusesAFileOfAnotherTypeOrVersionZero) {
 }
 
 TEST(LayoutList, AssigningOneListToAnotherEndsTheProgram) {
-  FatalRun run = RunFatalHelper(Quoted(TestBinDir() + L"\\layoutlist_fatal.exe"));
+  // The helper loads basislib, which opens the project named first on its command line.
+  std::wstring project = static_cast<wchar_t *>(Proj.getProjDir());
+  FatalRun run = RunFatalHelper(Quoted(TestBinDir() + L"\\layoutlist_fatal.exe") + L" " + Quoted(project));
   EXPECT_EQ(3u, run.exitCode);
   std::wstring expected = L"FILE: layoutlist LINE: 97 LayoutList::operator =() invalid";
   ASSERT_GE(run.record.size(), expected.size());

@@ -3,6 +3,7 @@
 // library that cannot be loaded is reported and passed over, and a plug-in
 // that unloads takes its screens with it, before its code goes.
 #include <basislib/layoutlist.h>
+#include <basislib/project.h>
 #include "layouttypes.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
@@ -163,7 +164,9 @@ TEST_F(LayoutPluginTest, UnsetInstallationFolderIsReportedAndLoadsNothing) {
 TEST(LayoutPluginExit, ScreensGoBeforeThePluginAtExit) {
   for (wchar_t const *how : {L"open", L"closed"}) {
     TempDir tmp;
-    ProgramResult run = RunProgram(Quoted(TestBinDir() + L"\\layout_exit.exe") + L" " + how,
+    // The helper loads basislib, which opens the project named first on its command line.
+    std::wstring project = static_cast<wchar_t *>(Proj.getProjDir());
+    ProgramResult run = RunProgram(Quoted(TestBinDir() + L"\\layout_exit.exe") + L" " + Quoted(project) + L" " + how,
                                    {{L"TEMP", tmp.path()}, {L"TMP", tmp.path()}});
     ASSERT_TRUE(run.ended) << Narrow(how);
     EXPECT_EQ(0u, run.exitCode) << Narrow(how);
