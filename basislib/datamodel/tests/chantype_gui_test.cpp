@@ -1,38 +1,25 @@
 // The channel types' pages of the set-up dialog on a real tab window: one
 // page per type in registry order, the RAW page's count, and the DIFF page
 // adding the difference of two channels to the shown data set.
+#include "basisgui.h"
 #include "basistest.h"
 #include <gtest/gtest.h>
 #include <tavik/jbutton.h>
 #include <tavik/jlabel.h>
-#include <tavik/jmainwin.h>
 #include <tavik/jrangebtn.h>
-#include <tavik/jtabwin.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 
 static TestApplication app("Channel Type Pages");
 
 namespace {
-class Main : public JMainWin {
-public:
-  Main() : JMainWin(L"Set-up pages") {}
-};
-
-void Click(JWindow *w) {
-  SendMessageW(w->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  SendMessageW(w->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  PumpPending();
-}
-
 class ChanTypePages : public ::testing::Test {
 protected:
   WithDataSets sets;
-  Main *main = nullptr;
+  PagesWindow *main = nullptr;
   JTabWin *tabs = nullptr;
 
   void SetUp() override {
-    RegisterToolkitClasses();
     DataSet *ds = Dset[0];
     ds->chans.clear();
     ds->header.num_sample = 100;
@@ -44,21 +31,11 @@ protected:
       ch.setNumPoint(100);
       for (int i = 0; i < 100; ++i) ch.points[i] = JPoint<int>(10 * i * (c + 1), -4 * i);
     }
-    JArgList list;
-    list.add(WA_X, 40);
-    list.add(WA_Y, 40);
-    list.add(WA_CLIENT_WIDTH, 420);
-    list.add(WA_CLIENT_HEIGHT, 220);
-    main = new Main;
-    main->init(nullptr, &list);
-    JArgList none;
-    tabs = MakeTabWin(main->mainForm(), &none);
-    main->mainForm()->attachForm(tabs, SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM);
+    main = new PagesWindow(L"Set-up pages", 420, 220);
+    tabs = main->tabs;
     ChanType::chanMainAll(tabs);
     for (int i = 0; i < ChanType::numChanType(); ++i) ChanType::setDataSet(i, ds);
-    main->configureAll(false);
-    main->show(true);
-    Settle();
+    main->open();
   }
   void TearDown() override {
     delete main;
@@ -94,7 +71,7 @@ TEST_F(ChanTypePages, TheDiffPageAddsADifferenceChannel) {
   first->setValue(2);
   second->setValue(1);
   gain->setValue(50);
-  Click(form->child(3));
+  ClickWindow(form->child(3));
   DataSet *ds = Dset[0];
   ASSERT_EQ(3, ds->numChan());
   Channel const &d = ds->chans[2];
