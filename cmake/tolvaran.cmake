@@ -119,11 +119,11 @@ function(tolvaran_add_library name)
   tolvaran_add_tests(${name} LIBS ${name} ${L_LIBS})
 endfunction()
 
-# tolvaran_add_tests(<prefix> [DIR <folder>] [PROJECT <folder>] LIBS ...): the tests and test
-# helper programs of <folder>/tests (default: the current folder's tests); PROJECT as for
-# tolvaran_add_test.
+# tolvaran_add_tests(<prefix> [DIR <folder>] [PROJECT <folder>] LIBS ... [DEPENDS ...]): the tests
+# and test helper programs of <folder>/tests (default: the current folder's tests); PROJECT as for
+# tolvaran_add_test; DEPENDS names targets built before them (plug-ins the tests load).
 function(tolvaran_add_tests prefix)
-  cmake_parse_arguments(T "" "DIR;PROJECT" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;PROJECT" "LIBS;DEPENDS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -147,8 +147,49 @@ function(tolvaran_add_tests prefix)
       list(APPEND options PROJECT ${T_PROJECT})
     endif()
     tolvaran_add_test(${prefix}_${test} SOURCES ${src} LIBS ${T_LIBS} ${options})
-    if(helpers)
-      add_dependencies(${prefix}_${test} ${helpers})
+    if(helpers OR T_DEPENDS)
+      add_dependencies(${prefix}_${test} ${helpers} ${T_DEPENDS})
     endif()
   endforeach()
+endfunction()
+
+# tolvaran_add_plugin(<name> FOLDER <run-tree folder> [LIBS ...] [SYSLIBS ...])
+# A plug-in library that registers itself when it is loaded (layout plug-ins in
+# lib/layout), laid out as tolvaran_add_library's libraries: src/*.cpp and
+# res/*.rc, public headers in include; built as <name>.dll into that folder of
+# the run tree. Its tests (tests/*_test.cpp) load it from there, so they are
+# built after it without linking it.
+function(tolvaran_add_plugin name)
+  cmake_parse_arguments(P "" "FOLDER" "LIBS;SYSLIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS src/*.cpp)
+  file(GLOB resources CONFIGURE_DEPENDS res/*.rc)
+  add_library(${name} SHARED ${sources} ${resources})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC include)
+  endif()
+  target_link_libraries(${name} PRIVATE ${P_LIBS} ${P_SYSLIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TREE}/${P_FOLDER})
+  if(TOLVARAN_ARCH STREQUAL "i686")
+    target_link_options(${name} PRIVATE -Wl,--add-stdcall-alias)
+  endif()
+  tolvaran_add_tests(${name} LIBS ${P_LIBS} DEPENDS ${name})
+endfunction()
+
+# tolvaran_add_ordinal_plugin(<target> FOLDER <run-tree folder> NAME <file name> DEF <file.def>
+#                             SOURCES ... [LIBS ...] [OUTPUT_DIR <folder>])
+# A plug-in library bound by its numbered entry points only, as the .def file's
+# ordinal table gives them (channel types in lib/chan, curve types in
+# lib/curve), built as <NAME>.dll into that folder of the run tree (or into
+# OUTPUT_DIR, for the tests' own plug-ins).
+function(tolvaran_add_ordinal_plugin target)
+  cmake_parse_arguments(P "" "FOLDER;NAME;DEF;OUTPUT_DIR" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_library(${target} SHARED ${P_SOURCES} ${P_DEF})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  target_compile_definitions(${target} PRIVATE ${P_DEFINITIONS})
+  if(NOT P_OUTPUT_DIR)
+    set(P_OUTPUT_DIR ${TOLVARAN_TREE}/${P_FOLDER})
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${P_NAME}
+                        RUNTIME_OUTPUT_DIRECTORY ${P_OUTPUT_DIR})
 endfunction()

@@ -1,4 +1,4 @@
-#include "recordio.h"
+#include <testsupport/recordio.h>
 #include "sampleio_bytes.h"
 #include <gtest/gtest.h>
 #include <sampleio/lookuprecords.h>

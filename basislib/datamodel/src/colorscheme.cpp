@@ -6,7 +6,13 @@
 namespace {
 COLORREF const YELLOW = RGB(255, 255, 0);
 COLORREF const GREEN = RGB(0, 255, 0);
+
+wchar_t const *const LABELS[ColorScheme::NUM_COLOR] = {
+    L"Data",    L"Background", L"Border",  L"RPC Shadow", L"RPC Grid", L"RPC PPI",
+    L"RPC Ball", L"Axial 1",   L"Axial 2", L"Circ  1",    L"Circ  2"};
 } // namespace
+
+wchar_t const *ColorScheme::Label(int i) { return i >= 0 && i < NUM_COLOR ? LABELS[i] : L"???"; }
 
 ColorScheme::ColorScheme() {
   color[DATA] = RGB(255, 255, 255);

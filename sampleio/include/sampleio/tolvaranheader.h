@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Channel type codes: what a sample record holds at a channel's offset.
-enum ChanType {
+enum ChanTypeCode {
   CHAN_IDX = 0,
   CHAN_TIME = 1,
   CHAN_DATA16 = 2,

@@ -27,8 +27,12 @@ public:
   COLORREF color[NUM_COLOR];
 
   ColorScheme();
+  COLORREF &operator[](int i) { return color[i]; }
+  COLORREF operator[](int i) const { return color[i]; }
   bool operator==(ColorScheme const &other) const;
   bool operator!=(ColorScheme const &other) const { return !(*this == other); }
+  // The label of colour i in the options dialog ("Data" ... "Circ  2").
+  static wchar_t const *Label(int i);
 
   // Writes version 1 with all eleven colours. Reading takes the colours the
   // record holds, at most eleven (a surplus is read and dropped; colours the

@@ -8,6 +8,7 @@
 #include <tavik/jdatetime.h>
 #include <tavik/jfile.h>
 
+class CalInfo;
 class JWindow;
 
 class BASISLIB_API Project {
@@ -78,6 +79,11 @@ public:
   JString siteCode() const { return site.site_code; }
   JString compName() const { return site.comp_name; }
   JString getOutage() const { return outage; }
+  // Whether a cal belongs to this project: each of its texts is empty or equals the project's.
+  bool isSiteIncluded(CalInfo const &info) const;
+  bool isCompIncluded(CalInfo const &info) const;
+  bool isOutageIncluded(CalInfo const &info) const;
+  bool isCalIncluded(CalInfo const &info) const;
   bool isFlagSet(int mask) const { return (flags & mask) != 0; }
   void clearFlag(int mask) { flags &= ~mask; }
 

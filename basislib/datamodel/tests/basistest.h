@@ -1,0 +1,114 @@
+// Ground shared by the data model's tests: the plug-in types of the run tree
+// (or of a folder of the test's own), the four data sets, and records moved
+// through real files.
+#pragma once
+#include <basislib/chantype.h>
+#include <basislib/curvtype.h>
+#include <basislib/dataset.h>
+#include <testsupport/boxes.h>
+#include <testsupport/bytes.h>
+#include <testsupport/paths.h>
+#include <string>
+#include <vector>
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+  ScopedEnv(wchar_t const *name, std::wstring const &value) : name(name) {
+    wchar_t buf[1024];
+    DWORD n = GetEnvironmentVariableW(name, buf, 1024);
+    had = n > 0 && n < 1024;
+    if (had) saved = buf;
+    SetEnvironmentVariableW(name, value.c_str());
+  }
+  ~ScopedEnv() { SetEnvironmentVariableW(name, had ? saved.c_str() : nullptr); }
+  ScopedEnv(ScopedEnv const &) = delete;
+  ScopedEnv &operator=(ScopedEnv const &) = delete;
+
+private:
+  wchar_t const *name;
+  std::wstring saved;
+  bool had;
+};
+
+// Gives a setting (an option, a field of the project) a value for the life of the object.
+template <class T> class ScopedValue {
+public:
+  ScopedValue(T &where, T const &value) : where(where), saved(where) { where = value; }
+  ~ScopedValue() { where = saved; }
+  ScopedValue(ScopedValue const &) = delete;
+  ScopedValue &operator=(ScopedValue const &) = delete;
+
+private:
+  T &where;
+  T saved;
+};
+
+// The channel and curve types of the run tree, loaded once per test program.
+inline void LoadTreeTypes() {
+  if (ChanType::numChanType() && CurveType::numCurveType()) return;
+  CurveType::LoadDLL();
+  ChanType::LoadDLL();
+}
+
+// The run tree's types, and the four data sets built anew for each test.
+class WithDataSets {
+public:
+  WithDataSets() {
+    LoadTreeTypes();
+    DataSet::init();
+  }
+  ~WithDataSets() { DataSet::freeAll(); }
+};
+
+// A folder laid out as an installation folder holding copies of the test
+// plug-ins (build\tests\plugins\<kind>\<file>) under lib\<kind>, each under
+// the name given (which may differ from the file's).
+class PluginFolder {
+public:
+  TempDir tmp;
+  void add(wchar_t const *kind, wchar_t const *file, wchar_t const *asName) {
+    std::wstring dir = tmp.path() + L"\\lib\\" + kind;
+    CreateDirectoryW((tmp.path() + L"\\lib").c_str(), nullptr);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    std::wstring from = TestBinDir() + L"\\plugins\\" + kind + L"\\" + file;
+    CopyFileW(from.c_str(), (dir + L"\\" + asName).c_str(), FALSE);
+  }
+  void addBytes(wchar_t const *kind, wchar_t const *asName, std::vector<uint8_t> const &bytes) {
+    std::wstring dir = tmp.path() + L"\\lib\\" + kind;
+    CreateDirectoryW((tmp.path() + L"\\lib").c_str(), nullptr);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    WriteFileBytes(dir + L"\\" + asName, bytes);
+  }
+};
+
+// An entry point of a loaded test plug-in (by its full path) that the registries do not bind.
+inline int CallIntEntry(wchar_t const *path, int ordinal) {
+  HMODULE m = GetModuleHandleW(path);
+  if (!m) return -1;
+  auto f = reinterpret_cast<int (*)()>(GetProcAddress(m, MAKEINTRESOURCEA(ordinal)));
+  return f ? f() : -1;
+}
+
+// The bytes one IO call writes, and reading a fixture with one IO call.
+template <class R> std::vector<uint8_t> WrittenBytes(TempDir &tmp, R &rec) {
+  std::wstring path = tmp.file(L"written.bin");
+  {
+    JFile f;
+    f.open(path.c_str(), L"wb");
+    f.setIOMode(2);
+    rec.IO(f);
+  }
+  return ReadFileBytes(path);
+}
+
+// Returns the bytes left unread behind the record.
+template <class R> int ReadFromBytes(TempDir &tmp, ByteWriter const &bytes, R &rec) {
+  std::wstring path = tmp.file(L"fixture.bin");
+  bytes.saveTo(path);
+  JFile f;
+  f.open(path.c_str(), L"rb");
+  f.setIOMode(1);
+  rec.IO(f);
+  return static_cast<int>(bytes.size()) - f.getPos();
+}

@@ -1,0 +1,46 @@
+// The fourteen data linkers, registered in this order while the library loads.
+#include <basislib/datalinker.h>
+#include <sampleio/tolvaranheader.h>
+#include <tavik/jexception.h>
+#include <tavik/jfile.h>
+
+#define BASIS_DATA_LINKER_BODY(Class, Name)                                                                    \
+  wchar_t const *Class::getName() const { return Name; }                                                       \
+  void Class::viewFile(JWindow *, JString const &, JString const &) {}                                         \
+  CalList Class::findCals(JString const &) { return CalList(); }                                               \
+  bool Class::addEntry(Cal &, JFileInfo const &, int) { return false; }                                        \
+  void Class::scanCal(Cal &) {}                                                                                \
+  void Class::readHeader(JFile &file, TolvaranHeader &) {                                                      \
+    throw TavikException(1, "No reader for \"%U\" files.\nFile %S.", Name, &file.getPath());                   \
+  }                                                                                                            \
+  JString Class::readMessage(JString const &) { return JString(); }
+
+BASIS_DATA_LINKER_BODY(AnserDataLinker, L"Anser")
+BASIS_DATA_LINKER_BODY(Miz43DataLinker, L"Miz43")
+BASIS_DATA_LINKER_BODY(Miz40DataLinker, L"Miz40")
+BASIS_DATA_LINKER_BODY(Mad4DDataLinker, L"Mad4D")
+BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
+BASIS_DATA_LINKER_BODY(RawDataLinker, L"Raw")
+BASIS_DATA_LINKER_BODY(VortexDataLinker, L"Vortex Link")
+BASIS_DATA_LINKER_BODY(Miz27DataLinker, L"Miz27")
+BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
+BASIS_DATA_LINKER_BODY(RDTechDataLinker, L"RDTech")
+BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")
+BASIS_DATA_LINKER_BODY(SwirlmateLinker, L"Swirlmate")
+BASIS_DATA_LINKER_BODY(DCRDataLinker, L"DCR")
+BASIS_DATA_LINKER_BODY(TolvaranDataLinker, L"Tolvaran")
+
+static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static Miz43DataLinker miz43Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static Miz40DataLinker miz40Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static Mad4DDataLinker mad4dLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static NewAnserDataLinker newAnserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static RawDataLinker rawLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static VortexDataLinker vortexLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static Miz27DataLinker miz27Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static Miz30DataLinker miz30Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static RDTechDataLinker rdtechLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static VortanetDataLinker vortanetLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static SwirlmateLinker swirlmateLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static DCRDataLinker dcrLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
+static TolvaranDataLinker tolvaranLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);

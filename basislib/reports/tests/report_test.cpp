@@ -1,0 +1,356 @@
+// Reports: the notices to report handlers in order (handlers that come or go
+// during a send included), the report file written byte for byte and read
+// back with its load flags, damaged and missing files, stores that fail, and
+// a fuzz driver over mutated report files.
+#include <basislib/report.h>
+#include "reportfixtures.h"
+#include <gtest/gtest.h>
+#include <testsupport/boxes.h>
+#include <testsupport/fuzz.h>
+#include <testsupport/paths.h>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace reportbytes;
+
+namespace {
+
+std::vector<std::string> notices;
+
+// Records "<name> <type> <index>" for every notice it is handed.
+class Spy : public ReportHandler {
+public:
+  std::string name;
+  Report const *report = nullptr;
+  std::function<void(ReportMsg *)> then;
+  explicit Spy(std::string n) : name(std::move(n)) {}
+  void reportMessageHandler(ReportMsg *msg) override {
+    notices.push_back(name + " " + std::to_string(msg->type) + " " + std::to_string(msg->index));
+    report = msg->report;
+    if (then) then(msg);
+  }
+};
+
+typedef std::vector<std::string> Lines;
+
+ReportEntry Entry(short row) {
+  ReportEntry e;
+  e.row = row;
+  return e;
+}
+
+Report ThreeEntries() {
+  Report r;
+  for (short row : {1, 2, 3}) r.addEntry(Entry(row));
+  return r;
+}
+
+EntryRec TextLine() {
+  EntryRec e;
+  e.header = {{L'H'}, {L'i'}};
+  e.entryTime = 5;
+  return e;
+}
+
+class ReportTest : public ::testing::Test {
+protected:
+  TempDir tmp;
+  BoxRecorder boxes;
+  void SetUp() override { notices.clear(); }
+  JString path(wchar_t const *name) { return tmp.jfile(name); }
+  JString saved(ByteWriter const &w, wchar_t const *name = L"r.rep") {
+    w.saveTo(tmp.file(name));
+    return path(name);
+  }
+};
+
+} // namespace
+
+TEST(ReportGlobals, FileTypeAndAnEmptyHandlerListWhenTheLibraryLoads) {
+  EXPECT_EQ(L"Tolvaran Report", W(Report::file_type));
+  EXPECT_EQ(0, ReportHandler::NumHandler());
+}
+
+TEST_F(ReportTest, HandlersJoinInOrderLeaveAndCopiesDoNotJoin) {
+  auto a = std::make_unique<Spy>("A");
+  auto b = std::make_unique<Spy>("B");
+  Spy c("C");
+  ASSERT_EQ(3, ReportHandler::NumHandler());
+  EXPECT_EQ(b.get(), ReportHandler::handler_list[1]);
+  {
+    Spy copy(*a);
+    EXPECT_EQ(3, ReportHandler::NumHandler());
+  }
+  b.reset();
+  EXPECT_EQ(2, ReportHandler::NumHandler());
+  EXPECT_EQ(&c, ReportHandler::handler_list[1]);
+}
+
+TEST_F(ReportTest, ChangesAnnounceThemselvesToEveryHandlerInOrder) {
+  Spy a("A"), b("B");
+  Report r = ThreeEntries();
+  r.fileName = "x.rep";
+  r.clearIsDirty();
+  r.insertEntry(0, Entry(9), true);
+  EXPECT_EQ(&r, a.report);
+  EXPECT_EQ(9, r[0].row);
+  EXPECT_EQ(4, r.numEntry());
+  EXPECT_TRUE(r.dirty);
+  r.addEntry(Entry(10));
+  r.removeEntry(1);
+  r.clearEntries(false);
+  EXPECT_EQ(0, r.numEntry());
+  r.addEntry(Entry(11));
+  r.clearEntries(true);
+  r.setIsEdited(true);
+  r.setIsEdited(true);
+  r.setIsEdited(false);
+  r.reset();
+  EXPECT_TRUE(r.fileName.isNull());
+  EXPECT_EQ((Lines{"A 1 0", "B 1 0", "A 0 0", "B 0 0", "A 4 0", "B 4 0", "A 4 0", "B 4 0", "A 0 0", "B 0 0"}),
+            notices);
+}
+
+TEST_F(ReportTest, DirtyUntilClearedAndEditedCountsAsDirty) {
+  Report r;
+  EXPECT_FALSE(r.isDirty());
+  r.setIsEdited(true);
+  EXPECT_TRUE(r.isDirty());
+  r.clearIsDirty();
+  EXPECT_FALSE(r.isDirty());
+  r.addEntry(Entry(1));
+  EXPECT_TRUE(r.isDirty());
+}
+
+TEST_F(ReportTest, HandlerAddedDuringASendGetsThatNoticeToo) {
+  Spy a("A"), b("B");
+  std::unique_ptr<Spy> late;
+  a.then = [&](ReportMsg *) {
+    if (!late) late = std::make_unique<Spy>("late");
+  };
+  Report r;
+  r.sendReportMsg(REPORT_MSG_CHANGE_ENTRIES, 0);
+  r.sendReportMsg(REPORT_MSG_REMOVE_ENTRIES, 6);
+  EXPECT_EQ((Lines{"A 2 0", "B 2 0", "late 2 0", "A 3 6", "B 3 6", "late 3 6"}), notices);
+}
+
+TEST_F(ReportTest, HandlerThatGoesDuringASendCostsNoOtherHandlerItsNotice) {
+  auto a = std::make_unique<Spy>("A");
+  auto b = std::make_unique<Spy>("B");
+  Spy c("C"), d("D");
+  a->then = [&](ReportMsg *) { a.reset(); }; // leaves while it is being called
+  c.then = [&](ReportMsg *) { b.reset(); };  // takes one that was called already
+  Report r;
+  r.sendReportMsg(REPORT_MSG_CHANGE_ENTRIES, 0);
+  EXPECT_EQ((Lines{"A 2 0", "B 2 0", "C 2 0", "D 2 0"}), notices);
+  notices.clear();
+  r.sendReportMsg(REPORT_MSG_CHANGE_ENTRIES, 1);
+  EXPECT_EQ((Lines{"C 2 1", "D 2 1"}), notices);
+}
+
+TEST_F(ReportTest, NoticeSentFromAHandlerReachesEveryoneBeforeTheFirstGoesOn) {
+  Spy a("A"), b("B");
+  Report r;
+  a.then = [&](ReportMsg *msg) {
+    if (msg->type == REPORT_MSG_INSERT_ENTRY) r.sendReportMsg(REPORT_MSG_CHANGE_ENTRIES, 0);
+  };
+  r.insertEntry(0, Entry(1), true);
+  EXPECT_EQ((Lines{"A 1 0", "A 2 0", "B 2 0", "B 1 0"}), notices);
+}
+
+TEST_F(ReportTest, StoresVersionTwelveByteForByteAndClearsBothFlags) {
+  Report r;
+  r.addEntry(FullEntry());
+  ReportEntry text;
+  text.entryTime = 5;
+  text.setHeaderSize(2);
+  text.header[0].ch = L'H';
+  text.header[1].ch = L'i';
+  r.addEntry(text);
+  r.setIsEdited(true);
+  r.storeReport(path(L"out.rep"), true);
+  EXPECT_EQ(0u, boxes.count());
+  EXPECT_FALSE(r.isDirty());
+  EXPECT_EQ(W(path(L"out.rep")), W(r.fileName));
+  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"out.rep"));
+  EXPECT_EQ(ReportFile({FullRecord(), TextLine()}).get(), written) << HexDump(written);
+}
+
+TEST_F(ReportTest, LoadsEveryEntryAndStaysDirty) {
+  Spy spy("S");
+  Report r;
+  r.addEntry(Entry(50));
+  JString file = saved(ReportFile({FullRecord(), TextLine(), FullRecord()}, 12, 7));
+  EXPECT_TRUE(r.loadReport(file, 0));
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_EQ(3, r.numEntry());
+  EXPECT_EQ(34, r[0].col);
+  EXPECT_EQ(L"Hi", W(r[1].getText()));
+  EXPECT_TRUE(r.dirty);
+  EXPECT_TRUE(r.fileName.isNull()) << "flag 1 not given";
+  EXPECT_EQ((Lines{"S 0 0"}), notices);
+}
+
+TEST_F(ReportTest, OlderEntryVersionsLoadInOneFile) {
+  Report r;
+  for (int version : {1, 5, 11}) {
+    EntryRec e = FullRecord();
+    if (version == 1) e.oldChannels = {basisbytes::ChannelRec()};
+    r.loadReport(saved(ReportFile({e, e}, version)), Report::LOAD_NO_NOTICE);
+    EXPECT_EQ(0u, boxes.count()) << version;
+    EXPECT_EQ(2, r.numEntry()) << version;
+  }
+}
+
+TEST_F(ReportTest, MissingFileLoadFlags) {
+  struct Case {
+    int flags;
+    bool named, box, notice;
+  } cases[] = {{5, true, false, true}, {0, false, true, true}, {2, false, true, false}, {7, true, false, false}};
+  for (auto const &c : cases) {
+    Spy spy("S");
+    boxes.clear();
+    notices.clear();
+    Report r;
+    r.addEntry(Entry(3));
+    EXPECT_TRUE(r.loadReport(path(L"missing.rep"), c.flags)) << c.flags;
+    EXPECT_EQ(0, r.numEntry()) << c.flags;
+    EXPECT_EQ(c.named, r.fileName == path(L"missing.rep")) << c.flags;
+    EXPECT_EQ(c.box ? 1u : 0u, boxes.count()) << c.flags;
+    if (c.box) {
+      EXPECT_EQ(0u, boxes.lastText().find("Could not load report.\n\n")) << boxes.lastText();
+      EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1104)"));
+    }
+    EXPECT_EQ(c.notice ? Lines{"S 0 0"} : Lines{}, notices) << c.flags;
+  }
+}
+
+TEST_F(ReportTest, EmptyPathLoadsNothingAndSaysSo) {
+  Spy spy("S");
+  Report r;
+  r.addEntry(Entry(3));
+  r.clearIsDirty();
+  EXPECT_FALSE(r.loadReport(JString(), 0));
+  EXPECT_EQ(1, r.numEntry());
+  EXPECT_FALSE(r.isDirty());
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(ReportTest, FileOfAnotherTypeIsRefused) {
+  ByteWriter w;
+  w.fileHeader(L"Tolvaran History", 3, 0).i32(1).i32(0);
+  Report r;
+  r.loadReport(saved(w), 0);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Could not load report.\n\nNot a \"Tolvaran Report\" file.", boxes.lastText());
+}
+
+TEST_F(ReportTest, DamagedFileKeepsTheEntriesReadWholeAndNoEmptyOnes) {
+  std::vector<uint8_t> bytes = ReportFile({FullRecord(), FullRecord(), FullRecord()}).get();
+  size_t headerAndCounts = 226 + 8;
+  size_t entry = (bytes.size() - headerAndCounts) / 3;
+  bytes.resize(headerAndCounts + entry + entry / 2);
+  ByteWriter cut;
+  cut.bytes(bytes);
+  Report r;
+  r.loadReport(saved(cut), 0);
+  EXPECT_EQ(1u, boxes.count());
+  ASSERT_EQ(1, r.numEntry());
+  EXPECT_EQ(34, r[0].col);
+}
+
+TEST_F(ReportTest, CountBeyondTheFileIsRefusedBeforeAllocating) {
+  ByteWriter w;
+  w.fileHeader(L"Tolvaran Report", 3, 0).i32(1).i32(0x3FFFFFFF);
+  EntryRecord(w, FullRecord());
+  Report r;
+  r.loadReport(saved(w), 0);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastText().find("Invalid report entry count=1073741823."));
+  EXPECT_EQ(0, r.numEntry());
+}
+
+TEST_F(ReportTest, FailedStoreKeepsBothFlagsAndSaysSo) {
+  ByteWriter blocker;
+  blocker.u8(1);
+  blocker.saveTo(tmp.file(L"plain"));
+  Report r;
+  r.addEntry(Entry(4));
+  r.setIsEdited(true);
+  r.storeReport(path(L"plain\\sub\\r.rep"), false);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ(0u, boxes.lastText().find("Could not store report.")) << boxes.lastText();
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1105)"));
+  EXPECT_TRUE(r.dirty);
+  EXPECT_TRUE(r.edited);
+}
+
+TEST_F(ReportTest, StoreWithoutANameWritesNothing) {
+  Report r;
+  r.addEntry(Entry(4));
+  r.storeReport();
+  EXPECT_TRUE(r.isDirty());
+  EXPECT_EQ(0u, boxes.count());
+  r.fileName = path(L"named.rep");
+  r.storeReport();
+  EXPECT_FALSE(r.isDirty());
+  EXPECT_EQ(W(path(L"named.rep")), W(r.fileName));
+  Report back;
+  back.loadReport(path(L"named.rep"), 0);
+  EXPECT_EQ(1, back.numEntry());
+}
+
+TEST_F(ReportTest, StoresIntoAFileTheCallerOpened) {
+  Report r = ThreeEntries();
+  {
+    JFile f;
+    f.open(tmp.file(L"open.rep").c_str(), L"wb");
+    r.storeReport(f);
+  }
+  EXPECT_FALSE(r.isDirty());
+  Report back;
+  JFile f;
+  f.open(tmp.file(L"open.rep").c_str(), L"rb");
+  back.loadReport(f, 0);
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_EQ(3, back.numEntry());
+  EXPECT_EQ(3, back[2].row);
+}
+
+TEST_F(ReportTest, CopyTakesNameEntriesAndFlags) {
+  Report r = ThreeEntries();
+  r.fileName = "a.rep";
+  r.setIsEdited(true);
+  Report copy(r);
+  Report assigned;
+  assigned = r;
+  for (Report const *c : {&copy, &assigned}) {
+    EXPECT_EQ(W(r.fileName), W(c->fileName));
+    EXPECT_EQ(3, c->numEntry());
+    EXPECT_TRUE(c->dirty && c->edited);
+  }
+}
+
+// Mutated report files load without a crash, a hang or an allocation out of
+// proportion to their size; every failure is a reported load failure.
+TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
+  EntryRec v1 = FullRecord();
+  v1.oldChannels = {basisbytes::ChannelRec()};
+  std::vector<uint8_t> seeds[] = {ReportFile({FullRecord(), TextLine(), FullRecord()}).get(),
+                                  ReportFile({v1}, 1).get()};
+  size_t peak = PeakMemory();
+  ASSERT_GT(peak, 0u);
+  int loaded = 0;
+  for (auto const &seed : seeds) {
+    for (auto const &input : MutatedInputs(seed, 250, static_cast<uint32_t>(seed.size()))) {
+      WriteFileBytes(tmp.file(L"fuzz.rep"), input);
+      Report r;
+      r.loadReport(path(L"fuzz.rep"), Report::LOAD_NO_NOTICE);
+      loaded += r.numEntry() > 0;
+    }
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_LT(PeakMemory(), peak + 64u * 1024 * 1024);
+}

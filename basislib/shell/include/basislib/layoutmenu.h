@@ -1,0 +1,10 @@
+// LayoutMenu: the base of every layout plug-in's settings form.
+#pragma once
+#include <basislib/basislib.h>
+#include <tavik/jform.h>
+
+class BASISLIB_API LayoutMenu : public JForm {
+public:
+  // Makes the form's window under the parent.
+  virtual void init(JWindow *parent, JArgList *list);
+};
