@@ -223,7 +223,10 @@ TEST_F(LayoutListTest, RefusesAFileOfAnotherTypeOrVersionZero) {
 }
 
 TEST(LayoutList, AssigningOneListToAnotherEndsTheProgram) {
-  FatalRun run = RunFatalHelper(Quoted(TestBinDir() + L"\\layoutlist_fatal.exe"));
+  TempDir tmp;
+  std::wstring project = tmp.file(L"project");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), project));
+  FatalRun run = RunFatalHelper(Quoted(TestBinDir() + L"\\layoutlist_fatal.exe") + L" " + Quoted(project));
   EXPECT_EQ(3u, run.exitCode);
   std::wstring expected = L"FILE: layoutlist LINE: 97 LayoutList::operator =() invalid";
   ASSERT_GE(run.record.size(), expected.size());

@@ -163,7 +163,9 @@ TEST_F(LayoutPluginTest, UnsetInstallationFolderIsReportedAndLoadsNothing) {
 TEST(LayoutPluginExit, ScreensGoBeforeThePluginAtExit) {
   for (wchar_t const *how : {L"open", L"closed"}) {
     TempDir tmp;
-    ProgramResult run = RunProgram(Quoted(TestBinDir() + L"\\layout_exit.exe") + L" " + how,
+    std::wstring project = tmp.file(L"project");
+    ASSERT_TRUE(CopyTree(DemoProjectDir(), project));
+    ProgramResult run = RunProgram(Quoted(TestBinDir() + L"\\layout_exit.exe") + L" " + Quoted(project) + L" " + how,
                                    {{L"TEMP", tmp.path()}, {L"TMP", tmp.path()}});
     ASSERT_TRUE(run.ended) << Narrow(how);
     EXPECT_EQ(0u, run.exitCode) << Narrow(how);
