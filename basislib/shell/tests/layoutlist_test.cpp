@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fatalrecord.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 
@@ -20,6 +21,12 @@ ValueType twinFirst("Twin", 10);
 ValueType twinSecond("Twin", 20);
 
 int NumLiss(Layout *l) { return l ? l->numLiss() : -1; }
+
+bool Registered(LayoutType *type) {
+  for (int i = 0; i < LayoutType::NumType(); ++i)
+    if (LayoutType::layout_type[i] == type) return true;
+  return false;
+}
 
 class LayoutListTest : public ::testing::Test {
 protected:
@@ -220,6 +227,27 @@ TEST_F(LayoutListTest, RefusesAFileOfAnotherTypeOrVersionZero) {
   EXPECT_FALSE(loadBytes(zero));
   EXPECT_EQ(2u, boxes.count());
   EXPECT_EQ(7, NumLiss(Lay[0]));
+}
+
+// Mutated screen files load without a crash, a hang or an allocation out of
+// proportion to their size, and leave only whole screens of registered types.
+TEST_F(LayoutListTest, FuzzedScreenFilesLoadSafely) {
+  auto screens = Screens({{L"Alpha", L"One", 1}, {}, {L"Beta", L"Three", 3}, {L"Twin", L"Four", 4}});
+  screens[15] = {L"Alpha", L"Last", 16};
+  std::vector<uint8_t> valid = ScreenFile(screens).get();
+  size_t peak = PeakMemory();
+  int loaded = 0;
+  for (auto const &input : MutatedInputs(valid, 300, 7)) {
+    WriteFileBytes(tmp.file(L"fuzz.scr"), input);
+    loaded += Lay.load(path(L"fuzz.scr"), false);
+    for (int i = 0; i < LayoutList::NUM_SCREEN; ++i) {
+      if (Lay[i]) {
+        EXPECT_TRUE(Registered(Lay[i]->getType())) << i;
+      }
+    }
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_LT(PeakMemory(), peak + 64u * 1024 * 1024);
 }
 
 TEST(LayoutList, AssigningOneListToAnotherEndsTheProgram) {

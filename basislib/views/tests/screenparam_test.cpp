@@ -2,6 +2,7 @@
 #include "screenparambytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/recordio.h>
 
 using namespace screenparambytes;
@@ -95,4 +96,27 @@ TEST(LissParam, CountBeyondTheFileIsRefusedBeforeAllocating) {
   w.i32(1).i32(0x10000000).jstring(L"NDD");
   LissParam p;
   EXPECT_THROW(ReadFromBytes(tmp, w, &p), TavikException);
+}
+
+// Mutated records read without a crash or an allocation out of proportion to
+// their size; a damaged one is refused with an error.
+TEST(LissParam, FuzzedRecordsReadSafely) {
+  TempDir tmp;
+  ByteWriter valid;
+  LissRecord(valid, {L"NDD", L"DNT", L"", L"SVI"});
+  ScreenRecord(valid, {3, L"STRIP", 1, 2, 9});
+  size_t peak = PeakMemory();
+  for (auto const &input : MutatedInputs(valid.get(), 300, 3)) {
+    WriteFileBytes(tmp.file(L"fuzz.bin"), input);
+    JFile f;
+    f.open(tmp.file(L"fuzz.bin").c_str(), L"rb");
+    try {
+      LissParam codes;
+      IO(f, &codes);
+      ScreenParam p;
+      IO(f, &p);
+    } catch (TavikException &) {
+    }
+  }
+  EXPECT_LT(PeakMemory(), peak + 64u * 1024 * 1024);
 }
