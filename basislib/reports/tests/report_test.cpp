@@ -169,11 +169,11 @@ TEST_F(ReportTest, StoresVersionTwelveByteForByteAndClearsBothFlags) {
   text.header[1].ch = L'i';
   r.addEntry(text);
   r.setIsEdited(true);
-  r.storeReport(path(L"out.rep"), true);
+  r.storeReport(path(L"reports\\00012_PRI.rep"), true); // the missing folder is made
   EXPECT_EQ(0u, boxes.count());
   EXPECT_FALSE(r.isDirty());
-  EXPECT_EQ(W(path(L"out.rep")), W(r.fileName));
-  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"out.rep"));
+  EXPECT_EQ(W(path(L"reports\\00012_PRI.rep")), W(r.fileName));
+  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"reports\\00012_PRI.rep"));
   EXPECT_EQ(ReportFile({FullRecord(), TextLine()}).get(), written) << HexDump(written);
 }
 
