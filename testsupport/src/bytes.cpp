@@ -50,3 +50,13 @@ std::string HexDump(std::vector<uint8_t> const &bytes, size_t from, size_t count
   }
   return out;
 }
+
+std::vector<uint8_t> ByteMutator::next(std::vector<uint8_t> const &good, size_t from) {
+  std::vector<uint8_t> bytes = good;
+  if (from >= bytes.size()) return bytes;
+  size_t span = bytes.size() - from;
+  int changes = 1 + static_cast<int>(random() % 4);
+  for (int i = 0; i < changes; ++i) bytes[from + random() % span] = static_cast<uint8_t>(random() >> 8);
+  if (made++ % 5 == 0) bytes.resize(from + random() % span);
+  return bytes;
+}

@@ -189,15 +189,10 @@ TEST_F(ProjectTest, ABadProjectFileLeavesTheRecordAsItWas) {
 
 TEST_F(ProjectTest, MutatedProjectFilesLoadOrLeaveTheRecordAsItWas) {
   std::vector<uint8_t> good = projbytes::ProjectFile(projbytes::Record()).get();
-  uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  ByteMutator mutator(12345);
   for (int round = 0; round < 400; ++round) {
-    std::vector<uint8_t> bytes = good;
-    int changes = 1 + static_cast<int>(next() % 4);
-    for (int i = 0; i < changes; ++i) bytes[next() % bytes.size()] = static_cast<uint8_t>(next() >> 8);
-    if (round % 5 == 0) bytes.resize(next() % bytes.size());
     ByteWriter w;
-    w.bytes(bytes);
+    w.bytes(mutator.next(good));
     Project p(false);
     p.outage = L"KEEP";
     std::string before = RecordText(p);

@@ -300,19 +300,10 @@ TEST_F(SystemOptionsTest, ABadFileLeavesTheOptionsAsTheyWere) {
 
 TEST_F(SystemOptionsTest, MutatedFilesLoadOrLeaveTheOptionsAsTheyWere) {
   std::vector<uint8_t> good = SystemOptFile(Options()).get();
-  uint32_t seed = 987654;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  ByteMutator mutator(987654);
   for (int round = 0; round < 400; ++round) {
-    std::vector<uint8_t> bytes = good;
-    int changes = 1 + static_cast<int>(next() % 4);
-    for (int i = 0; i < changes; ++i) {
-      // Most changes hit the counts' neighbourhood and the body, not the header.
-      size_t at = 226 + next() % (bytes.size() - 226);
-      bytes[at] = static_cast<uint8_t>(next() >> 8);
-    }
-    if (round % 5 == 0) bytes.resize(226 + next() % (bytes.size() - 226));
     ByteWriter w;
-    w.bytes(bytes);
+    w.bytes(mutator.next(good, 226)); // past the header, into the counts and the body
     SystemOptions o;
     o.autoSpan = 12;
     std::string before = Fields(o);

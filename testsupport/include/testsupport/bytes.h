@@ -40,6 +40,21 @@ private:
   std::vector<uint8_t> data;
 };
 
+// Damaged copies of a good file for the readers' fuzz drivers: each copy has one
+// to four bytes changed at or after `from` (the bytes before it stay, such as a
+// header the reader must get past), and every fifth is also cut short after
+// `from`. The same seed gives the same copies.
+class ByteMutator {
+public:
+  explicit ByteMutator(uint32_t seed) : state(seed) {}
+  std::vector<uint8_t> next(std::vector<uint8_t> const &good, size_t from = 0);
+
+private:
+  uint32_t random() { return state = state * 1103515245u + 12345u; }
+  uint32_t state;
+  unsigned made = 0;
+};
+
 std::vector<uint8_t> ReadFileBytes(std::wstring const &path);
 bool WriteFileBytes(std::wstring const &path, std::vector<uint8_t> const &bytes);
 // Hex dump of a byte range, for readable assertion messages.

@@ -34,8 +34,10 @@ void Line(FILE *f, char const *name, JString const &value) {
 
 void Line(FILE *f, char const *name, bool value) { std::fprintf(f, "%s=%d\n", name, value ? 1 : 0); }
 
+// Written beside and renamed into place, so that a test that sees the report sees all of it.
 void WriteReport(std::wstring const &path) {
-  FILE *f = _wfopen(path.c_str(), L"w");
+  std::wstring part = path + L".part";
+  FILE *f = _wfopen(part.c_str(), L"w");
   if (!f) return;
   Line(f, "projFile", Proj.projFile);
   Line(f, "argFile", Proj.argFile);
@@ -49,6 +51,7 @@ void WriteReport(std::wstring const &path) {
   Line(f, "model", SG.model_name);
   Line(f, "outage", Proj.outage);
   std::fclose(f);
+  MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 void StartChild(std::wstring const &commandLine) {

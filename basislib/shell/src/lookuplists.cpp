@@ -1,0 +1,14 @@
+#include <basislib/lookuplists.h>
+
+// One step, one file: the lists are built in this order.
+ProbeList ProbeLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+ExtenList ExtenLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+UserList UserLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+MotorList MotorLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+TesterList TesterLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+StandardList StdLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+SiteList SiteLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+RobotList RobotLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+PusherList PusherLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+OperTypeList OperTypeLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
+MaterialList MatLst BASIS_GLOBAL(BASIS_LOOKUP_LISTS);
