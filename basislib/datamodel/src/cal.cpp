@@ -143,12 +143,15 @@ bool Cal::getFileTime(FILETIME *time) const {
 
 // A cal begins and ends with runs of standard files; messages inside a run do not break it.
 
-JDateTime Cal::getBeginCalTime() const {
-  int n = entries.getCount(), i = 0;
-  while (i < n && !entries[i].isStd()) ++i;
+namespace {
+// From the first standard entry met walking from `at` by `step`, the time of
+// the last standard entry of that run; the null time without one.
+JDateTime RunTime(JArray<CalEntry> const &entries, int at, int step) {
+  int n = entries.getCount();
+  while (at >= 0 && at < n && !entries[at].isStd()) at += step;
   JDateTime result(0);
-  for (; i < n; ++i) {
-    CalEntry const &e = entries[i];
+  for (; at >= 0 && at < n; at += step) {
+    CalEntry const &e = entries[at];
     if (e.isStd())
       result = e.time;
     else if (e.type != CAL_ENTRY_MESSAGE)
@@ -156,20 +159,11 @@ JDateTime Cal::getBeginCalTime() const {
   }
   return result;
 }
+} // namespace
 
-JDateTime Cal::getEndCalTime() const {
-  int i = entries.getCount() - 1;
-  while (i >= 0 && !entries[i].isStd()) --i;
-  JDateTime result(0);
-  for (; i >= 0; --i) {
-    CalEntry const &e = entries[i];
-    if (e.isStd())
-      result = e.time;
-    else if (e.type != CAL_ENTRY_MESSAGE)
-      break;
-  }
-  return result;
-}
+JDateTime Cal::getBeginCalTime() const { return RunTime(entries, 0, 1); }
+
+JDateTime Cal::getEndCalTime() const { return RunTime(entries, entries.getCount() - 1, -1); }
 
 // CalList
 

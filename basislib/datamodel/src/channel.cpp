@@ -55,9 +55,20 @@ void Channel::boundSpan() {
 
 // Labels
 
-JString Channel::getChanLabel(ChanNameType form) const { return type ? type->chanLabel(this, form) : JString(L"???"); }
+// A block someone resized is not handed to the type: the label is unknown then.
+bool Channel::paramFits() const {
+  if (!type) return false;
+  int size = type->chanParamSize();
+  return param.getCount() == (size > 0 ? size : 0);
+}
 
-JString Channel::getFreqLabel(ChanNameType form) const { return type ? type->freqLabel(this, form) : JString(L"???"); }
+JString Channel::getChanLabel(ChanNameType form) const {
+  return paramFits() ? type->chanLabel(this, form) : JString(L"???");
+}
+
+JString Channel::getFreqLabel(ChanNameType form) const {
+  return paramFits() ? type->freqLabel(this, form) : JString(L"???");
+}
 
 JString Channel::getChanName() const {
   JString label = getChanLabel(CHAN_NAME_SHORT), freqLabel = getFreqLabel(CHAN_NAME_SHORT), s;

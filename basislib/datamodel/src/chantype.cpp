@@ -57,17 +57,7 @@ int CompareChanTypes(ChanType const *a, ChanType const *b) { return ChanType::cm
 } // namespace
 
 void ChanType::LoadDLL() {
-  chan_type.clear();
-  try {
-    JArray<JString> paths = ListPluginLibraries(CHAN_TYPE_DIR);
-    for (int i = 0; i < paths.getCount(); ++i) {
-      ChanType type;
-      if (type.load(paths[i])) chan_type.add(type);
-    }
-    chan_type.sort(CompareChanTypes);
-  } catch (TavikException &e) {
-    e.popupMessage(ERRCODE(2, 1026), "Could not load channel DLLs.");
-  }
+  LoadPluginTypes(chan_type, CHAN_TYPE_DIR, CompareChanTypes, ERRCODE(2, 1026), "Could not load channel DLLs.");
   DataSet::RebindTypes();
 }
 

@@ -41,6 +41,7 @@ DataSet::DataSet(int number)
   format_name = DEFAULT_FORMAT;
   data_dir = DEFAULT_DATA_DIR;
   linker = DataLinker::GetLinker(format_name);
+  loadAutoLocParam();
   setDefaultColors();
   name = L"SEC";
   header.num_sample = CIRCLE_POINTS;
@@ -58,7 +59,9 @@ void DataSet::buildCircle() {
                                 static_cast<int>(sin(step * i) * CIRCLE_RADIUS));
 }
 
-DataSet::~DataSet() {}
+DataSet::~DataSet() {
+  if (report.isDirty()) report.storeReport();
+}
 
 void DataSet::init() {
   for (int i = 0; i < NUM_DSET; ++i) {

@@ -62,13 +62,19 @@ void DataSet::balance(int point, bool useSaved) {
   }
 }
 
+// The Lissajous window, cut to points 0..last.
+void DataSet::lissWindow(int last, int &lo, int &hi) const {
+  lo = center_point - liss_before;
+  if (lo < 0) lo = 0;
+  hi = center_point + liss_after;
+  if (hi > last) hi = last;
+}
+
 void DataSet::balanceChan(int chan) {
   if (chan < 0 || chan >= numChan()) return;
   Channel &c = chans[chan];
-  int lo = center_point - liss_before;
-  if (lo < 0) lo = 0;
-  int hi = center_point + liss_after;
-  if (hi > c.numPoint() - 1) hi = c.numPoint() - 1;
+  int lo, hi;
+  lissWindow(c.numPoint() - 1, lo, hi);
   c.bal = lo < hi ? MeanOf(c.points, lo, hi) : JPoint<int>(0, 0);
 }
 
@@ -120,11 +126,8 @@ void DataSet::offsetCoil(int probeCoil, int offset) {
 void DataSet::autoSpan(int chan) {
   if (chan < 0 || chan >= numChan()) return;
   Channel &c = chans[chan];
-  int lo = center_point - liss_before;
-  if (lo < 0) lo = 0;
-  int hi = center_point + liss_after;
-  if (hi > numPoint() - 1) hi = numPoint() - 1;
-  if (hi > c.numPoint() - 1) hi = c.numPoint() - 1;
+  int lo, hi;
+  lissWindow(std::min(numPoint(), c.numPoint()) - 1, lo, hi);
   balanceChan(chan);
   double e = lo <= hi ? MaxSquaredDistance(c.points, lo, hi, c.bal) : 0;
   int r = static_cast<int>(std::max(sqrt(e), 10.0));

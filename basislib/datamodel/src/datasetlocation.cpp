@@ -331,3 +331,24 @@ void DataSet::scrollTo(int p, int flags) {
   App->mprintf("%S", &center);
 }
 
+
+// Auto-locate
+
+namespace {
+JString AutoLocFile(int dset) { return dset >= 0 && dset < NUM_DSET ? DataSetOpt[dset].auto_loc_file : JString(); }
+} // namespace
+
+void DataSet::loadAutoLocParam() {
+  JString file = AutoLocFile(dset);
+  if (file.notNull() && FileExists(file)) auto_loc_param.load(file);
+}
+
+void DataSet::storeAutoLocParam() {
+  JString file = AutoLocFile(dset);
+  if (file.notNull()) auto_loc_param.store(file);
+}
+
+// The first file of a cal is a file like every other.
+bool DataSet::isAutoLocatable() const {
+  return cur_file >= 0 && cur_file < cal.numEntry() && cal[cur_file].row < 990 && !ScreenHasRpc();
+}

@@ -31,6 +31,19 @@ private:
   bool had;
 };
 
+// Gives a setting (an option, a field of the project) a value for the life of the object.
+template <class T> class ScopedValue {
+public:
+  ScopedValue(T &where, T const &value) : where(where), saved(where) { where = value; }
+  ~ScopedValue() { where = saved; }
+  ScopedValue(ScopedValue const &) = delete;
+  ScopedValue &operator=(ScopedValue const &) = delete;
+
+private:
+  T &where;
+  T saved;
+};
+
 // The channel and curve types of the run tree, loaded once per test program.
 inline void LoadTreeTypes() {
   if (ChanType::numChanType() && CurveType::numCurveType()) return;
@@ -69,9 +82,9 @@ public:
   }
 };
 
-// An entry point of a loaded test plug-in that the registries do not bind.
-inline int CallIntEntry(wchar_t const *file, int ordinal) {
-  HMODULE m = GetModuleHandleW(file);
+// An entry point of a loaded test plug-in (by its full path) that the registries do not bind.
+inline int CallIntEntry(wchar_t const *path, int ordinal) {
+  HMODULE m = GetModuleHandleW(path);
   if (!m) return -1;
   auto f = reinterpret_cast<int (*)()>(GetProcAddress(m, MAKEINTRESOURCEA(ordinal)));
   return f ? f() : -1;

@@ -255,3 +255,33 @@ TEST_F(AccessorTest, ActivatingBindsAndLabels) {
   EXPECT_TRUE(heard.empty());
   EXPECT_FALSE(a.isMatch(1, 0));
 }
+
+TEST_F(AccessorTest, TheStepValueRuleOnTwelveGroups) {
+  DataSet *ds = Dset[0];
+  ds->chans.clear();
+  for (int c = 0; c < 12; ++c) {
+    Channel &ch = ds->chans.add(Channel(L"RAW"));
+    ch.number = c;
+    ch.freq = 1000 * (c + 1);
+    ch.setNumPoint(5);
+  }
+  ds->updateChannelGroups();
+  ASSERT_EQ(12, ds->numGroup());
+  Spy a("a", 0, 0);
+  int const S = Event::MODIFIER_SHIFT, C = Event::MODIFIER_CONTROL;
+  struct Case {
+    int from, button, modifiers, to;
+  } cases[] = {
+      {3, Event::MOUSE_LEFT, 0, 4},       {11, Event::MOUSE_LEFT, 0, 0},       {0, Event::MOUSE_RIGHT, 0, 11},
+      {5, Event::MOUSE_MIDDLE, 0, 0},     {1, Event::MOUSE_LEFT, S, 11},       {2, Event::MOUSE_LEFT, S, 0},
+      {9, Event::MOUSE_LEFT, S, 0},       {8, Event::MOUSE_RIGHT, S, 11},      {10, Event::MOUSE_RIGHT, S, 0},
+      {3, Event::MOUSE_LEFT, C, 0},       {3, Event::MOUSE_RIGHT, S | C, 11},  {-4, Event::MOUSE_LEFT, 0, 0},
+      {40, Event::MOUSE_RIGHT, 0, 11},
+  };
+  for (auto const &c : cases) {
+    a.group_num = c.from;
+    MouseEvent e = Press(c.button, c.modifiers);
+    a.incGroup(&e);
+    EXPECT_EQ(c.to, a.group_num) << c.from << " button " << c.button << " modifiers " << c.modifiers;
+  }
+}

@@ -4,6 +4,7 @@
 #include "basisbytes.h"
 #include "basistest.h"
 #include <basislib/datalinker.h>
+#include <basislib/project.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <cmath>
@@ -161,6 +162,21 @@ TEST_F(DataSetTest, OptionsOfEveryVersionBuildTheFourDataSets) {
   EXPECT_TRUE(Dset[0]->status_text.isNull());
 }
 
+TEST_F(DataSetTest, OldOptionRecordsTakeTheProjectsFormatAndFolder) {
+  // An old project file carried them; a newer one leaves them empty.
+  ScopedValue<JString> format(Proj.dataFormat[1], JString(L"Miz30")), dir(Proj.dataDir[1], JString(L"old\\"));
+  ScopedValue<JString> noFormat(Proj.dataFormat[2], JString()), noDir(Proj.dataDir[2], JString());
+  std::vector<DataSetOptionRec> records;
+  for (int i = 0; i < 4; ++i) records.push_back(OptionRecord(i, i == 1 ? 1 : i == 2 ? 2 : 3));
+  loadOptions(records);
+  EXPECT_EQ(JString(L"Miz30"), DataSetOpt[1].format_name);
+  EXPECT_EQ(JString(L"old\\"), DataSetOpt[1].data_dir);
+  EXPECT_EQ(JString(L"Tolvaran"), DataSetOpt[2].format_name);
+  EXPECT_EQ(JString(L"ecdata\\"), DataSetOpt[2].data_dir);
+  DataSet::init();
+  EXPECT_EQ(DataLinker::GetLinker(L"Miz30"), Dset[1]->linker);
+}
+
 TEST_F(DataSetTest, ADamagedOptionsFileLeavesTheOptionsAsTheyWere) {
   std::vector<DataSetOptionRec> records;
   for (int i = 0; i < 4; ++i) records.push_back(OptionRecord(i));
@@ -309,4 +325,59 @@ TEST_F(DataSetTest, CopiesTakeEveryFieldAndAStoppedTimerOfTheirOwn) {
   EXPECT_TRUE(b.monitor_timer.isStopped());
   EXPECT_TRUE(a.monitor_timer.isRunning());
   a.monitor_timer.stop();
+}
+
+TEST_F(DataSetTest, ANewDataSetLoadsItsAutoLocateFileWhenItExists) {
+  AutoLocParam stored;
+  stored.getSet(2).threshold = 1234;
+  std::wstring file = tmp.file(L"autoloc1.loc");
+  ASSERT_TRUE(stored.store(JString(file.c_str())));
+  DataSetOpt[0].auto_loc_file = file.c_str();
+  DataSetOpt[1].auto_loc_file = tmp.file(L"missing.loc").c_str();
+  BoxRecorder boxes;
+  DataSet withFile(0), without(1);
+  ASSERT_EQ(3, withFile.auto_loc_param.sets.getCount());
+  EXPECT_EQ(1234, withFile.auto_loc_param.sets[2].threshold);
+  EXPECT_EQ(0, without.auto_loc_param.sets.getCount());
+  EXPECT_EQ(0u, boxes.count()) << "a missing file is no error";
+  withFile.auto_loc_param.getSet(0).ppi = 77;
+  DataSetOpt[0].auto_loc_file = tmp.file(L"again.loc").c_str();
+  withFile.storeAutoLocParam();
+  DataSet reloaded(0);
+  EXPECT_EQ(77, reloaded.auto_loc_param.sets[0].ppi);
+}
+
+TEST_F(DataSetTest, AChangedReportIsStoredWhenTheDataSetGoes) {
+  std::wstring file = tmp.file(L"00012_SEC.rep");
+  {
+    DataSet ds(0);
+    ds.report.fileName = file.c_str();
+    ds.report.addEntry(ReportEntry());
+  }
+  EXPECT_TRUE(FileExists(file.c_str()));
+  std::wstring untouched = tmp.file(L"untouched.rep");
+  {
+    DataSet ds(0);
+    ds.report.fileName = untouched.c_str();
+  }
+  EXPECT_FALSE(FileExists(untouched.c_str()));
+}
+
+TEST_F(DataSetTest, AutomaticLocatingTakesTheFirstFileOfACalButNoStandard) {
+  DataSet ds(0);
+  for (short row : {10, 999, 12}) {
+    CalEntry e;
+    e.type = CAL_ENTRY_DATA;
+    e.row = row;
+    e.file_num = ds.cal.numEntry();
+    ds.cal.entries.add(e);
+  }
+  struct Case {
+    int index;
+    bool locates;
+  } cases[] = {{-1, false}, {0, true}, {1, false}, {2, true}, {3, false}};
+  for (auto const &c : cases) {
+    ds.cur_file = c.index;
+    EXPECT_EQ(c.locates, ds.isAutoLocatable()) << c.index;
+  }
 }

@@ -109,17 +109,8 @@ TEST(Balance, AutoBalanceTakesThePointAQuarterIn) {
   EXPECT_EQ(JPoint<int>(3, 3), empty->chans[0].bal);
 }
 
-namespace {
-// "Auto Span" at 10 % for one test.
-struct SpanPercent {
-  int saved = Optn.autoSpan;
-  explicit SpanPercent(int percent) { Optn.autoSpan = percent; }
-  ~SpanPercent() { Optn.autoSpan = saved; }
-};
-} // namespace
-
 TEST(Span, AFlatSignalGetsTenTimesK) {
-  SpanPercent percent(10);
+  ScopedValue<int> percent(Optn.autoSpan, 10); // "Auto Span"
   auto ds = RawSet(1, 100);
   for (int i = 0; i < 100; ++i) ds->chans[0].points[i] = JPoint<int>(7, 7);
   ds->setScreen(0, 1, 50, 1.0, 10, 10, 0);
@@ -128,7 +119,7 @@ TEST(Span, AFlatSignalGetsTenTimesK) {
 }
 
 TEST(Span, FromTheFarthestPointOfTheWindow) {
-  SpanPercent percent(10);
+  ScopedValue<int> percent(Optn.autoSpan, 10); // "Auto Span"
   auto ds = RawSet(2, 100);
   ds->setScreen(0, 1, 50, 1.0, 10, 10, 0); // mean of 40..60 is (50, -50); farthest |10, 10|
   ds->autoSpanAll();

@@ -88,18 +88,9 @@ TEST(PosToPoint, InterpolatesRoundsAndRefuses) {
   EXPECT_EQ(-1, none.posToPoint(3.0));
 }
 
-namespace {
-// "Loc Proximity" for one test.
-struct Proximity {
-  double saved = Optn.locProximity;
-  explicit Proximity(double c) { Optn.locProximity = c; }
-  ~Proximity() { Optn.locProximity = saved; }
-};
-} // namespace
-
 TEST(PointToLoc, ProximityChoosesTheLandmarkOnTheHotLeg) {
   auto ds = TwoSupports();
-  Proximity proximity(0.5);
+  ScopedValue<double> proximity(Optn.locProximity, 0.5); // "Loc Proximity"
   TubeLoc closeBy = ds->pointToLoc(197); // 0.3 below 02H
   EXPECT_EQ(JString(L"02H"), closeBy.landmark);
   EXPECT_NEAR(-0.3, closeBy.offset, 1e-5);
@@ -117,7 +108,7 @@ TEST(PointToLoc, ProximityChoosesTheLandmarkOnTheHotLeg) {
 
 TEST(PointToLoc, OnTheColdLegOffsetsCountTheOtherWay) {
   LoadTreeTypes();
-  Proximity proximity(0.5);
+  ScopedValue<double> proximity(Optn.locProximity, 0.5); // "Loc Proximity"
   DataSet ds(0);
   ds.landmarks.add(Land(L"02C", L"TSP", 0, 70, 700));
   ds.landmarks.add(Land(L"01C", L"TSP", 0, 80, 800));
@@ -258,14 +249,12 @@ TEST(Speed, FromTheLandmarksAroundThePoint) {
   EXPECT_EQ("Speed ???", Text(ds->speedStatusText(150, slow)));
   EXPECT_FALSE(slow);
   ds->header.sample_rate = 2000;
-  int minimum = Optn.minSamplesPerInch;
-  Optn.minSamplesPerInch = 30;
+  ScopedValue<int> minimum(Optn.minSamplesPerInch, 30);
   EXPECT_EQ("Speed=200.00 SPI=10.0", Text(ds->speedStatusText(150, slow)));
   EXPECT_TRUE(slow) << "below \"Min Samples Per Inch\": white on red";
   Optn.minSamplesPerInch = 10;
   ds->speedStatusText(150, slow);
   EXPECT_FALSE(slow);
-  Optn.minSamplesPerInch = minimum;
 }
 
 TEST(StatusTexts, CentreLineWithAndWithoutTheNullPoint) {

@@ -5,6 +5,7 @@
 #include <basislib/meastype.h>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 using namespace basisbytes;
@@ -82,6 +83,22 @@ TEST(Vpp, LargestPairAndThe180DegreesOfTheReversedPair) {
   Measure(*ds, L"Vpp", 0, 4, MEAS_REVERSE);
   EXPECT_EQ((std::vector<int>{3, 1}), BallPoints(ds->chans[0].meas));
   EXPECT_NEAR(180, ds->chans[0].meas.angle, 1e-9);
+}
+
+TEST(Vpp, SquaredDistancesOf32BitDataDoNotOverflow) {
+  // The extreme pair is 2^32 apart on both axes: its squared distance needs 65 bits.
+  auto ds = SetOf({{{0, 0}, {INT32_MIN + 1, INT32_MIN + 1}, {1000, 1000}, {INT32_MAX, INT32_MAX}}});
+  Measure(*ds, L"Vpp", 0, 3);
+  EXPECT_EQ((std::vector<int>{1, 3}), BallPoints(ds->chans[0].meas));
+  // Steps of three from the far corners: 0..3 spans 2^31 on both axes (2^63
+  // squared, beyond a signed 64-bit sum), 4..7 one unit less on each.
+  Signal s = {{INT32_MIN, INT32_MIN}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {INT32_MAX, INT32_MAX}};
+  auto steep = SetOf({s});
+  Measure(*steep, L"Vmr", 0, 7);
+  Meas const &m = steep->chans[0].meas;
+  ASSERT_EQ(4, m.numBall());
+  EXPECT_EQ(0, m[2].point);
+  EXPECT_EQ(3, m[3].point);
 }
 
 TEST(Vpp, OnlyTheMeasuredChannelWithFlag2) {

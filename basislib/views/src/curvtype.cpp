@@ -69,18 +69,8 @@ int CompareCurveTypes(CurveType const *a, CurveType const *b) { return CurveType
 } // namespace
 
 void CurveType::LoadDLL() {
-  curve_type.clear();
-  try {
-    JArray<JString> paths = ListPluginLibraries(CURVE_TYPE_DIR);
-    for (int i = 0; i < paths.getCount(); ++i) {
-      CurveType type;
-      if (type.load(paths[i])) curve_type.add(type);
-    }
-    curve_type.sort(CompareCurveTypes);
-    for (int i = 0; i < curve_type.getCount(); ++i) curve_type[i].index = i;
-  } catch (TavikException &e) {
-    e.popupMessage(ERRCODE(2, 1030), "Could not load curve DLLs.");
-  }
+  LoadPluginTypes(curve_type, CURVE_TYPE_DIR, CompareCurveTypes, ERRCODE(2, 1030), "Could not load curve DLLs.");
+  for (int i = 0; i < curve_type.getCount(); ++i) curve_type[i].index = i;
   DataSet::RebindTypes();
 }
 

@@ -24,7 +24,7 @@ public:
     JArgList none;
     first = MakeRangeBtn<int>(form, &none, "First channel ", 14, 4, 1, 1, 1, 1, "%d");
     second = MakeRangeBtn<int>(form, &none, "Second channel", 14, 4, 2, 1, 2, 1, "%d");
-    gain = MakeRangeBtn<int>(form, &none, "Gain          ", 14, 4, 100, 1, 1000, 10, "%d%%");
+    gain = MakeRangeBtn<int>(form, &none, "Gain (%)      ", 14, 4, 100, 1, 1000, 10, "%d");
     add = MakePushButton(form, &none, L"ADD");
     form->attachForm(first, SIDE_LEFT, SIDE_TOP);
     form->attachForm(second, SIDE_LEFT);

@@ -24,8 +24,8 @@ public:
     JArgList none;
     JWindow *above = nullptr;
     for (int i = 0; i < 3; ++i) {
-      angle[i] = MakeRangeBtn<double>(form, &none, "Angle", 6, 0.0, 0.0, 360.0, 1.0, "%6.1f");
-      pcnt[i] = MakeRangeBtn<double>(form, &none, "Depth", 6, 0.0, 0.0, 100.0, 1.0, "%5.1f%%");
+      angle[i] = MakeRangeBtn<double>(form, &none, "Angle (deg)", 6, 0.0, 0.0, 360.0, 1.0, "%5.1f");
+      pcnt[i] = MakeRangeBtn<double>(form, &none, "Depth (%)", 6, 0.0, 0.0, 100.0, 1.0, "%5.1f");
       form->attachForm(angle[i], SIDE_LEFT);
       form->attach(pcnt[i], SIDE_LEFT, angle[i]);
       for (JWindow *w : {static_cast<JWindow *>(angle[i]), static_cast<JWindow *>(pcnt[i])}) {

@@ -59,7 +59,7 @@ public:
   int curveNum() const { return curve_num; }
   int numCurve() const { return curves.getCount(); }
 
-  // Labels, made by the channel type ("???" without one).
+  // Labels, made by the channel type ("???" without one, or while the block has another size).
   JString getChanLabel(ChanNameType form) const;
   JString getFreqLabel(ChanNameType form) const;
   JString getChanName() const;
@@ -102,6 +102,7 @@ public:
   void rebindType();
 
 private:
+  bool paramFits() const;
   void setType(JString const &typeName);
   void ioFields(JFile &f, int version);
   // Gives the block the size the type states, filled by the type, when it has another size.

@@ -8,6 +8,8 @@
 #include <basislib/channel.h>
 #include <basislib/colorscheme.h>
 #include <basislib/locbarmarks.h>
+#include <basislib/autolocparam.h>
+#include <basislib/report.h>
 #include <basislib/summary.h>
 #include <basislib/tubeloc.h>
 #include <component/landmark.h>
@@ -156,6 +158,7 @@ public:
   JString setup_file;
   bool force_config;
   int auto_loc_set;
+  AutoLocParam auto_loc_param;
   double pos_per_point;
   JString name;
   TubeLoc cur_loc;
@@ -187,6 +190,7 @@ public:
   JArray<long long> time_stamps;
   int file_report_count;
   int last_entry;
+  Report report;
   int meas_liss_before;
   int meas_liss_after;
   int meas_center;
@@ -199,6 +203,7 @@ public:
 
   DataSet();
   explicit DataSet(int number);
+  // Stores the report when it was edited or changed.
   ~DataSet();
   bool operator==(DataSet const &o) const { return this == &o; }
 
@@ -316,6 +321,12 @@ public:
   // Status line 2 after scrolling; tooSlow: samples per length unit below the option's minimum.
   JString speedStatusText(int point, bool &tooSlow) const;
   void scrollTo(int point, int flags);
+  // The auto-locate parameters of the data set's file in the options (read only when it exists).
+  void loadAutoLocParam();
+  void storeAutoLocParam();
+  // Automatic locating runs on the current entry: a valid entry (the first of
+  // the cal included), not a standard tube, on a screen without rotating-probe data.
+  bool isAutoLocatable() const;
 
   // The screen window.
   void setScreen(int stripTop, int stripScale, int center, double expScale, int lissBefore, int lissAfter,
@@ -350,8 +361,7 @@ public:
 
 private:
   void buildCircle();
-  void recountReports();
-  int nearestLocated(int point, bool countingOnly, bool atOrAbove) const;
+  void lissWindow(int last, int &lo, int &hi) const;
 };
 
 extern BASISLIB_API DataSet *Dset[NUM_DSET];

@@ -2,6 +2,7 @@
 // curve types): the libraries of one folder, and their numbered entry points.
 #pragma once
 #include <basislib/basislib.h>
+#include <tavik/jexception.h>
 #include <tavik/jstring.h>
 
 // The paths of the "*.dll" entries of the folder (its macros replaced), in the
@@ -14,3 +15,23 @@ BASISLIB_API JArray<JString> ListPluginLibraries(wchar_t const *folder);
 // library cannot be loaded or an entry point is missing (a library that was
 // loaded stays loaded).
 BASISLIB_API bool LoadOrdinalEntries(JString const &path, int count, FARPROC *entries);
+
+// Empties the registry and fills it with a T loaded (T::load) from each library
+// of the folder, then sorts it. A failure (an unset variable in the folder's
+// name) is shown with the code and sentence given; the registry keeps what
+// was loaded until then.
+template <class T>
+void LoadPluginTypes(JArray<T> &registry, wchar_t const *folder, typename JArray<T>::CompareFn compare,
+                     ERRCODE code, char const *failure) {
+  registry.clear();
+  try {
+    JArray<JString> paths = ListPluginLibraries(folder);
+    for (int i = 0; i < paths.getCount(); ++i) {
+      T type;
+      if (type.load(paths[i])) registry.add(type);
+    }
+    registry.sort(compare);
+  } catch (TavikException &e) {
+    e.popupMessage(code, failure);
+  }
+}
