@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fatalrecord.h>
-#include <testsupport/fuzz.h>
+#include <testsupport/mutate.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 
@@ -229,25 +229,22 @@ TEST_F(LayoutListTest, RefusesAFileOfAnotherTypeOrVersionZero) {
   EXPECT_EQ(7, NumLiss(Lay[0]));
 }
 
-// Mutated screen files load without a crash, a hang or an allocation out of
-// proportion to their size, and leave only whole screens of registered types.
+// Mutated screen files load without a crash, a hang or a hold on memory out of
+// proportion to their size, and leave only screens of registered types.
 TEST_F(LayoutListTest, FuzzedScreenFilesLoadSafely) {
   auto screens = Screens({{L"Alpha", L"One", 1}, {}, {L"Beta", L"Three", 3}, {L"Twin", L"Four", 4}});
   screens[15] = {L"Alpha", L"Last", 16};
-  std::vector<uint8_t> valid = ScreenFile(screens).get();
-  size_t peak = PeakMemory();
-  int loaded = 0;
-  for (auto const &input : MutatedInputs(valid, 300, 7)) {
-    WriteFileBytes(tmp.file(L"fuzz.scr"), input);
-    loaded += Lay.load(path(L"fuzz.scr"), false);
-    for (int i = 0; i < LayoutList::NUM_SCREEN; ++i) {
-      if (Lay[i]) {
-        EXPECT_TRUE(Registered(Lay[i]->getType())) << i;
-      }
-    }
-  }
-  EXPECT_GT(loaded, 0);
-  EXPECT_LT(PeakMemory(), peak + 64u * 1024 * 1024);
+  JString file = path(L"fuzz.scr");
+  int strangers = 0;
+  FuzzReport r = FuzzReader<LayoutList>(tmp.file(L"fuzz.scr"), ScreenFile(screens).get(), 300, [&](LayoutList &list) {
+    bool read = list.load(file, false);
+    for (int i = 0; i < LayoutList::NUM_SCREEN; ++i) strangers += list[i] && !Registered(list[i]->getType());
+    return read;
+  });
+  EXPECT_EQ(300, r.runs);
+  EXPECT_GT(r.accepted, 0);
+  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  EXPECT_EQ(0, strangers);
 }
 
 TEST(LayoutList, AssigningOneListToAnotherEndsTheProgram) {
