@@ -6,7 +6,7 @@
 #include "reportfixtures.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/fuzz.h>
+#include <testsupport/mutate.h>
 #include <testsupport/paths.h>
 #include <functional>
 #include <memory>
@@ -169,11 +169,11 @@ TEST_F(ReportTest, StoresVersionTwelveByteForByteAndClearsBothFlags) {
   text.header[1].ch = L'i';
   r.addEntry(text);
   r.setIsEdited(true);
-  r.storeReport(path(L"out.rep"), true);
+  r.storeReport(path(L"reports\\00012_PRI.rep"), true); // the missing folder is made
   EXPECT_EQ(0u, boxes.count());
   EXPECT_FALSE(r.isDirty());
-  EXPECT_EQ(W(path(L"out.rep")), W(r.fileName));
-  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"out.rep"));
+  EXPECT_EQ(W(path(L"reports\\00012_PRI.rep")), W(r.fileName));
+  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"reports\\00012_PRI.rep"));
   EXPECT_EQ(ReportFile({FullRecord(), TextLine()}).get(), written) << HexDump(written);
 }
 
@@ -333,24 +333,21 @@ TEST_F(ReportTest, CopyTakesNameEntriesAndFlags) {
   }
 }
 
-// Mutated report files load without a crash, a hang or an allocation out of
+// Mutated report files load without a crash, a hang or a hold on memory out of
 // proportion to their size; every failure is a reported load failure.
 TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
   EntryRec v1 = FullRecord();
   v1.oldChannels = {basisbytes::ChannelRec()};
   std::vector<uint8_t> seeds[] = {ReportFile({FullRecord(), TextLine(), FullRecord()}).get(),
                                   ReportFile({v1}, 1).get()};
-  size_t peak = PeakMemory();
-  ASSERT_GT(peak, 0u);
-  int loaded = 0;
+  JString file = path(L"fuzz.rep");
   for (auto const &seed : seeds) {
-    for (auto const &input : MutatedInputs(seed, 250, static_cast<uint32_t>(seed.size()))) {
-      WriteFileBytes(tmp.file(L"fuzz.rep"), input);
-      Report r;
-      r.loadReport(path(L"fuzz.rep"), Report::LOAD_NO_NOTICE);
-      loaded += r.numEntry() > 0;
-    }
+    FuzzReport r = FuzzReader<Report>(tmp.file(L"fuzz.rep"), seed, 300, [&](Report &report) {
+      report.loadReport(file, Report::LOAD_NO_NOTICE | Report::LOAD_NO_BOX);
+      return report.numEntry() > 0;
+    });
+    EXPECT_EQ(300, r.runs);
+    EXPECT_GT(r.accepted, 0);
+    EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
   }
-  EXPECT_GT(loaded, 0);
-  EXPECT_LT(PeakMemory(), peak + 64u * 1024 * 1024);
 }

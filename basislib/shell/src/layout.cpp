@@ -7,14 +7,16 @@ Layout::Layout(LayoutType *type)
     : type(type), form(nullptr), showReport(true), showCompare(true), showAutoLoc(true), showScreening(true),
       showCurve(true), showHistory(true) {}
 
-Layout::Layout(Layout const &src)
-    : type(src.type), form(nullptr), name(src.name), showReport(src.showReport), showCompare(src.showCompare),
-      showAutoLoc(src.showAutoLoc), showScreening(src.showScreening), showCurve(src.showCurve),
-      showHistory(src.showHistory) {}
-
 // Each layout keeps its own windows: two owners of one form would both destroy it.
+Layout::Layout(Layout const &src) : type(src.type), form(nullptr) { copySettings(src); }
+
 Layout &Layout::operator=(Layout const &src) {
   type = src.type;
+  copySettings(src);
+  return *this;
+}
+
+void Layout::copySettings(Layout const &src) {
   name = src.name;
   showReport = src.showReport;
   showCompare = src.showCompare;
@@ -22,7 +24,6 @@ Layout &Layout::operator=(Layout const &src) {
   showScreening = src.showScreening;
   showCurve = src.showCurve;
   showHistory = src.showHistory;
-  return *this;
 }
 
 Layout::~Layout() { destroyWindows(); }

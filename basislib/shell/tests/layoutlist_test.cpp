@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fatalrecord.h>
+#include <testsupport/mutate.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 
@@ -21,6 +22,12 @@ ValueType twinFirst("Twin", 10);
 ValueType twinSecond("Twin", 20);
 
 int NumLiss(Layout *l) { return l ? l->numLiss() : -1; }
+
+bool Registered(LayoutType *type) {
+  for (int i = 0; i < LayoutType::NumType(); ++i)
+    if (LayoutType::layout_type[i] == type) return true;
+  return false;
+}
 
 class LayoutListTest : public ::testing::Test {
 protected:
@@ -221,6 +228,24 @@ TEST_F(LayoutListTest, RefusesAFileOfAnotherTypeOrVersionZero) {
   EXPECT_FALSE(loadBytes(zero));
   EXPECT_EQ(2u, boxes.count());
   EXPECT_EQ(7, NumLiss(Lay[0]));
+}
+
+// Mutated screen files load without a crash, a hang or a hold on memory out of
+// proportion to their size, and leave only screens of registered types.
+TEST_F(LayoutListTest, FuzzedScreenFilesLoadSafely) {
+  auto screens = Screens({{L"Alpha", L"One", 1}, {}, {L"Beta", L"Three", 3}, {L"Twin", L"Four", 4}});
+  screens[15] = {L"Alpha", L"Last", 16};
+  JString file = path(L"fuzz.scr");
+  int strangers = 0;
+  FuzzReport r = FuzzReader<LayoutList>(tmp.file(L"fuzz.scr"), ScreenFile(screens).get(), 300, [&](LayoutList &list) {
+    bool read = list.load(file, false);
+    for (int i = 0; i < LayoutList::NUM_SCREEN; ++i) strangers += list[i] && !Registered(list[i]->getType());
+    return read;
+  });
+  EXPECT_EQ(300, r.runs);
+  EXPECT_GT(r.accepted, 0);
+  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  EXPECT_EQ(0, strangers);
 }
 
 TEST(LayoutList, AssigningOneListToAnotherEndsTheProgram) {

@@ -6,7 +6,7 @@
 #include "autolocbytes.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/fuzz.h>
+#include <testsupport/mutate.h>
 #include <testsupport/paths.h>
 
 using namespace autolocbytes;
@@ -329,6 +329,8 @@ TEST_F(AutoLocFileTest, StoreThatFailsSaysSo) {
   EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1007)"));
 }
 
+// Mutated files load without a crash, a hang or a hold on memory out of
+// proportion to their size, and leave only training signals that can be matched.
 TEST_F(AutoLocFileTest, FuzzedFilesLoadSafely) {
   SetRec old;
   old.version = 1;
@@ -337,21 +339,20 @@ TEST_F(AutoLocFileTest, FuzzedFilesLoadSafely) {
   old.types = {t};
   std::vector<SetRec> records = SampleRecords();
   records.push_back(old);
-  std::vector<uint8_t> valid = LocFile(records).get();
-  size_t peak = PeakMemory();
-  int loaded = 0;
-  for (auto const &input : MutatedInputs(valid, 400, 16)) {
-    WriteFileBytes(tmp.file(L"fuzz.loc"), input);
-    AutoLocParam p;
-    loaded += p.load(tmp.jfile(L"fuzz.loc"));
+  JString path = tmp.jfile(L"fuzz.loc");
+  int unmatchable = 0;
+  FuzzReport r = FuzzReader<AutoLocParam>(tmp.file(L"fuzz.loc"), LocFile(records).get(), 400, [&](AutoLocParam &p) {
+    bool read = p.load(path);
     for (int s = 0; s < p.sets.getCount(); ++s)
       for (int k = 0; k < p.sets[s].size(); ++k)
         for (int i = 0; i < p.sets[s][k].numTrainSig(); ++i) {
           AutoLocTrainSig const &sig = p.sets[s][k].train_sigs[i];
-          EXPECT_GT(sig.numPoint(), 0);
-          EXPECT_TRUE(sig.isOrderValid());
+          unmatchable += sig.numPoint() == 0 || !sig.isOrderValid();
         }
-  }
-  EXPECT_GT(loaded, 0);
-  EXPECT_LT(PeakMemory(), peak + 64u * 1024 * 1024);
+    return read;
+  });
+  EXPECT_EQ(400, r.runs);
+  EXPECT_GT(r.accepted, 0);
+  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  EXPECT_EQ(0, unmatchable);
 }

@@ -2,6 +2,7 @@
 #include "screenparambytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
+#include <testsupport/mutate.h>
 #include <testsupport/recordio.h>
 
 using namespace screenparambytes;
@@ -95,4 +96,29 @@ TEST(LissParam, CountBeyondTheFileIsRefusedBeforeAllocating) {
   w.i32(1).i32(0x10000000).jstring(L"NDD");
   LissParam p;
   EXPECT_THROW(ReadFromBytes(tmp, w, &p), TavikException);
+}
+
+// Mutated records read without a crash or a hold on memory out of proportion
+// to their size; a damaged one is refused with an error.
+TEST(LissParam, FuzzedRecordsReadSafely) {
+  TempDir tmp;
+  std::wstring path = tmp.file(L"fuzz.bin");
+  ByteWriter valid;
+  LissRecord(valid, {L"NDD", L"DNT", L"", L"SVI"});
+  ScreenRecord(valid, {3, L"STRIP", 1, 2, 9});
+  FuzzReport r = FuzzReader<LissParam>(path, valid.get(), 300, [&](LissParam &codes) {
+    try {
+      JFile f;
+      f.open(path.c_str(), L"rb");
+      IO(f, &codes);
+      ScreenParam p;
+      IO(f, &p);
+      return true;
+    } catch (TavikException &) {
+      return false;
+    }
+  });
+  EXPECT_EQ(300, r.runs);
+  EXPECT_GT(r.accepted, 0);
+  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
 }

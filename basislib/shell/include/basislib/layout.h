@@ -83,6 +83,7 @@ public:
   JString getTypeName() const;
 
 private:
+  void copySettings(Layout const &src);
   void formDestroyed(JWindow *window, DestroyEvent *e);
   void formShown(JWindow *window, ShowEvent *e);
 };

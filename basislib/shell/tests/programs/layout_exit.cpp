@@ -1,9 +1,9 @@
-// Test helper, a toolkit program: its main loads the layout plug-ins, puts four
-// screens of the test layout type into Lay with their windows in a layout
-// panel and ends the message loop, leaving everything in place ("open") or
-// after destroying the window that holds the panel ("closed"). The process
-// must end with 0: the screens are destroyed while the plug-in's code is
-// still loaded.
+// Test helper, a toolkit program started on a project ("layout_exit <project>
+// open|closed"): its main loads the layout plug-ins, puts four screens of the
+// test layout type into Lay with their windows in a layout panel and ends the
+// message loop, leaving everything in place ("open") or after destroying the
+// window that holds the panel ("closed"). The process must end with 0: the
+// screens are destroyed while the plug-in's code is still loaded.
 #include <basislib/layoutlist.h>
 #include <basislib/layoutpanel.h>
 #include <tavik/japp.h>
@@ -12,6 +12,11 @@
 #include <cstring>
 
 namespace {
+
+bool EndsWith(char const *text, char const *end) {
+  size_t n = std::strlen(text), m = std::strlen(end);
+  return n >= m && std::strcmp(text + n - m, end) == 0;
+}
 
 class LayoutExitApp : public JAppClass {
 public:
@@ -35,7 +40,7 @@ public:
       Lay[i]->createWindows(panel, &hidden);
     }
     Lay.showLayout(1);
-    if (std::strstr(getCommandLine(), "closed")) delete top;
+    if (EndsWith(getCommandLine(), " closed")) delete top;
     Printf("exit reached\n");
     PostQuitMessage(static_cast<int>(getExitCode()));
   }
