@@ -9,10 +9,8 @@ class DataSet;
 
 class BASISLIB_API SystemState : public OptionFile {
 public:
-  enum { NUM_DSET = 4 };
-  static int const FILE_VERSION = 1;
   // The body after the file header: the screen, then 29 bytes per data set.
-  static int const BODY_BYTES = 4 + NUM_DSET * (5 * 4 + 8 + 1);
+  enum { NUM_DSET = 4, FILE_VERSION = 1, BODY_BYTES = 4 + NUM_DSET * (5 * 4 + 8 + 1) };
 
   struct BASISLIB_API DataSetState {
     int cal;       // -1: no cal open
