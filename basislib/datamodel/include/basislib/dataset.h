@@ -411,6 +411,32 @@ public:
   void makeMeas(wchar_t const *type, int chan, int margin, int from, int to, int flags, bool redraw);
   void makeMeas(wchar_t const *type, int chan, int flags, bool redraw);
 
+  // Report entries of the current file and the open cal's report.
+  void setDefect(JString const &code) { defect = code; }
+  // Fills an entry from the data set, the file's header and the user; false,
+  // with the reason in a box and in status_text, when it may not be made.
+  bool createReportEntry(ReportEntry &entry, Channel const *chan);
+  bool addReport(Channel const *chan);
+  // Keeps entries in file order, and within a file in location order.
+  void insertReportEntry(ReportEntry const &entry);
+  // Remove the current file's entries (or its "NDD" entry) after asking once.
+  bool deleteFileEntries();
+  bool deleteNDDEntry();
+  int updateReportCount();
+  void updateReportDisp();
+  void setReport(Report const &r);
+  // "reports\%05d_%S.rep" of the open cal and this data set's analysis type.
+  JString calReportFileName() const;
+  void loadCalReport();
+  void qaReport();
+  void countDuplicates();
+  static int cmp_cal_ent(CalEntry *const *a, CalEntry *const *b);
+  // The file's own sample of a point of the views.
+  int convertDataPoint(int point) const;
+
+  // The open cal's summary.
+  void loadCalSummary();
+  void storeCalSummary(Summary const &s);
 
 private:
   void buildCircle();
