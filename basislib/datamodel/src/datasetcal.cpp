@@ -24,6 +24,21 @@ void DataSet::getCalList() {
   cal_list.root = data_dir;
 }
 
+// The file list has placed the cal, set its poll time and scanned it.
+void DataSet::setCal() {
+  cal.open = true;
+  setup_offered = false;
+  if (App) App->mprintf("Loading cal %d in Dset %d ...", cal.cal_num, dset + 1);
+  header.site = Proj.site;
+  header.outage_name = Proj.getOutage();
+  header.cal_num = static_cast<uint32_t>(cal.cal_num);
+  header.leg = cal.leg;
+  loadCalSummary();
+  loadCalReport();
+  qaReport();
+  sendDataSetMsg(DSET_MSG_NEW_CAL);
+}
+
 void DataSet::closeCal() {
   if (report.fileName.notNull()) report.storeReport();
   report.reset();

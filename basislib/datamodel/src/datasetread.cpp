@@ -5,6 +5,7 @@
 #include <basislib/datalinker.h>
 #include <basislib/dataset.h>
 #include <basislib/datasetservices.h>
+#include <basislib/history.h>
 #include <basislib/systemoptions.h>
 #include <tavik/japp.h>
 #include <tavik/jdebug.h>
@@ -370,8 +371,7 @@ bool DataSet::readFile(int index, int flags) {
   DataAccessor::newFile(dset, -1);
   sendNewFileMsg(NEW_FILE_OK, entry.row >= 990);
   sendDataSetMsg(DSET_MSG_NEW_FILE);
-  if (Optn.checkHistory() && !(flags & READ_NO_HISTORY) && DsetServices.checkHistory)
-    DsetServices.checkHistory(this);
+  if (Optn.checkHistory() && !(flags & READ_NO_HISTORY)) CheckHistory(this);
   return true;
 }
 

@@ -4,6 +4,8 @@
 // question, refused headers, entries without samples, stepping through a cal,
 // the cal's set-up offer, and live sample records.
 #include "readfixture.h"
+#include <basislib/history.h>
+#include <basislib/historydlg.h>
 #include <gtest/gtest.h>
 
 using namespace readfixture;
@@ -243,8 +245,13 @@ TEST_F(ReadFileTest, AShortFileIsCutToTheSamplesItHoldsAndALongOneToItsCount) {
 }
 
 TEST_F(ReadFileTest, NoticesOfAFileReadCompletely) {
-  write(1, 999, 999, 0, datafile::DataFile(PlainHeader(50, 2), PlainSamples(50, 2)));
-  write(2, 10, 11, 0, datafile::DataFile(PlainHeader(50, 2), PlainSamples(50, 2)));
+  // The tube of the header is the one the history knows.
+  fixture::Header standard = PlainHeader(50, 2), tube = PlainHeader(50, 2);
+  standard.row = standard.col = 999;
+  tube.row = 10;
+  tube.col = 11;
+  write(1, 999, 999, 0, datafile::DataFile(standard, PlainSamples(50, 2)));
+  write(2, 10, 11, 0, datafile::DataFile(tube, PlainSamples(50, 2)));
   openCal();
   ViewProbe view;
   view.set(0, 0);
@@ -252,8 +259,15 @@ TEST_F(ReadFileTest, NoticesOfAFileReadCompletely) {
   view.recording = true;
   Notices notices;
   DsetServices.autoLocate = [](DataSet *) { Heard().push_back("locate"); };
-  DsetServices.checkHistory = [](DataSet *) { Heard().push_back("history"); };
-  ScopedValue<bool> locate(Optn.autoLocate, true), history(Optn.checkHistoryOn, true);
+  SetHistoryDialogHook([](DataSet *, void *) { Heard().push_back("history"); }, nullptr);
+  HistoryEntry earlier;
+  earlier.row = earlier.col = 999;
+  earlier.pcnt = 20;
+  Hist.entries.add(earlier);
+  earlier.row = 10;
+  earlier.col = 11;
+  Hist.entries.add(earlier);
+  ScopedValue<bool> locate(Optn.autoLocate, true), history(Optn.checkHistoryOn, true), use(Optn.useHistory, true);
   ASSERT_TRUE(ds->readFile(1, 0));
   EXPECT_EQ((std::vector<std::string>{"file done", "config msg", "view set", "data read", "locate", "view set",
                                       "view new file", "ok std", "new file msg", "history"}),
@@ -264,6 +278,8 @@ TEST_F(ReadFileTest, NoticesOfAFileReadCompletely) {
                                       "ok", "new file msg"}),
             H())
       << "the same configuration: no rebuild; flag 8: no history check";
+  SetHistoryDialogHook(nullptr, nullptr);
+  Hist.entries.clear();
   EXPECT_EQ(&ds->chans[0], view.getChan()) << "the view follows the new channels";
   EXPECT_EQ(50, view.num_points);
 }

@@ -1,7 +1,7 @@
 // What a data set calls in parts of the program that live elsewhere and may be
 // absent from a program: the operator-message dialog, automatic locating of
-// landmarks, the history check and the main window's printing of waiting
-// screens. Each part sets its entry when it comes; an empty entry is passed over.
+// landmarks and the main window's printing of waiting screens. Each part sets
+// its entry when it comes; an empty entry is passed over.
 #pragma once
 #include <basislib/basislib.h>
 
@@ -10,7 +10,6 @@ class DataSet;
 struct BASISLIB_API DataSetServices {
   void (*showFileMessage)(int dset);   // the message of the current entry, modal
   void (*autoLocate)(DataSet *ds);     // the landmarks of the file just read
-  void (*checkHistory)(DataSet *ds);   // the current tube against the earlier inspections
   void (*outputToPrinter)();           // the screen images waiting for the printer
 };
 
