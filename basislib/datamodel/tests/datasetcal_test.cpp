@@ -7,6 +7,7 @@
 #include <basislib/project.h>
 #include <gtest/gtest.h>
 #include <tavik/jfolder.h>
+#include <cmath>
 
 using namespace readfixture;
 
@@ -186,4 +187,45 @@ TEST_F(CalTest, TheMonitorRescansTheFolderWhenItWasWritten) {
   ds->monitorHandler(nullptr);
   EXPECT_EQ(2, ds->monitor_iter) << "nor a closed cal";
   ds->monitor_timer.stop();
+}
+
+// The demo project's cal, as the file list opens it and a data set reads it.
+TEST_F(CalTest, TheDemoCalReads) {
+  ds->data_dir = L"ecdata\\";
+  ds->getCalList();
+  ASSERT_EQ(1, ds->cal_list.numCal());
+  ds->cal = ds->cal_list[0];
+  EXPECT_EQ(1, ds->cal.cal_num);
+  ds->cal.setPollTime();
+  ds->linker->scanCal(ds->cal);
+  ds->setCal();
+  ASSERT_EQ(10, ds->numFile());
+  EXPECT_TRUE(ds->cal[0].isStd());
+  EXPECT_TRUE(ds->cal[8].isStd());
+  EXPECT_EQ(CAL_ENTRY_EOD, ds->cal[9].type);
+  EXPECT_EQ(2, ds->cal[7].dup_index) << "tube R2 C5 was tested twice";
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_TRUE(ds->readFile(i, 0)) << i;
+    EXPECT_EQ(4, ds->numRawChan());
+    EXPECT_EQ(static_cast<uint32_t>(ds->cal[i].row), ds->header.row);
+    for (int p = 0; p < ds->numPoint(); ++p) ASSERT_EQ(0, ds->over_range[p]) << "file " << i << " point " << p;
+  }
+  EXPECT_FALSE(ds->readFile(9, 0)) << "the end of data";
+  // R2 C5 against R1 C2: the same hot leg but for the indication 0.5 inch
+  // above 02H, on the 400 kHz differential channel only.
+  ASSERT_TRUE(ds->readFile(2, 0));
+  Channel plain0 = ds->chans[0], plain2 = ds->chans[2];
+  ASSERT_TRUE(ds->readFile(3, 0));
+  int at = static_cast<int>(120.5 * 30);
+  double peak = 0, phase = 0;
+  for (int p = at - 60; p < at + 60; ++p) {
+    double dx = ds->chans[0][p].x - plain0[p].x, dy = ds->chans[0][p].y - plain0[p].y;
+    if (std::hypot(dx, dy) > peak) {
+      peak = std::hypot(dx, dy);
+      phase = std::atan2(dy, dx) * 180 / M_PI;
+    }
+    EXPECT_EQ(plain2[p], ds->chans[2][p]) << p;
+  }
+  EXPECT_NEAR(3000, peak, 150);
+  EXPECT_TRUE(std::fabs(phase - 60) < 5 || std::fabs(phase + 120) < 5) << phase;
 }
