@@ -21,6 +21,7 @@ namespace {
 
 int const LISTED_CHANNELS = 10; // more are listed below the printed picture
 int const TABLE_ROWS = 10;
+int const LISTING_POINTS = 10;
 wchar_t const DEGREE = 0x00B0;
 
 // Spans are shown to users as span x 10 / 248.
@@ -398,6 +399,8 @@ void TolvaranLinkerDlg::printListing(int top) {
   int left = static_cast<int>(Optn.getLeftMargin() * ppi);
   int bottom = p.Height() - static_cast<int>(Optn.getBottomMargin() * ppi);
   int spacing = static_cast<int>(Optn.getSpacing() * ppi);
+  // The printer's fixed-pitch face keeps the listing's columns under its title.
+  p.setFont(L"Courier New", LISTING_POINTS, 0, FW_NORMAL);
   JString title = ViewerListingTitle();
   int titleWidth = 0, lineHeight = 0;
   p.getTextExtent(title, &titleWidth, &lineHeight);

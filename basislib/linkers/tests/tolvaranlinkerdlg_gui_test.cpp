@@ -131,7 +131,7 @@ TEST_F(ViewerGui, AHeaderWithTwelveChannelsShownAndPrinted) {
   ASSERT_EQ(1u, pdfs.size());
   EXPECT_EQ(1, pdfs[0].pages);
   EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"tolvaran_viewer_print",
-                               {{1, "CHAN"}, {1, "CTX"}, {1, "1,200,000"}, {1, "4 ABS"}}));
+                               {{1, "CHAN"}, {1, "CTX"}, {1, "12 1,200,000"}, {1, "4 ABS"}}));
   RemovePdfs(pdfs);
 }
 
