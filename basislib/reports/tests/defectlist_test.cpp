@@ -270,13 +270,15 @@ TEST(DefectList, ABadListLeavesTheListAsItWas) {
   cut.resize(cut.size() - 1);
   fixture::Defect v5 = {L"N", L"n"};
   v5.version = 5;
+  // More records than the file holds end as reading them would, before any record is made.
+  std::string const endOfFile = "Error reading \"" + Narrow(project.file(L"bad.def")) + "\".\nEOF while reading.";
   struct Case {
     char const *what;
     std::vector<uint8_t> bytes;
-    char const *reason;
+    std::string reason;
   } cases[] = {
-      {"more records than bytes", fixture::DefectListFile(two, 4).get(), "Invalid row count=4."},
-      {"a huge count", fixture::DefectListFile(two, 0x7FFFFFFF).get(), "Invalid row count=2147483647."},
+      {"more records than bytes", fixture::DefectListFile(two, 4).get(), endOfFile},
+      {"a huge count", fixture::DefectListFile(two, 0x7FFFFFFF).get(), endOfFile},
       {"a negative count", fixture::DefectListFile(two, 0x80000000LL).get(), "Invalid row count=-2147483648."},
       {"cut short", cut, "EOF"},
       {"an unknown record version", fixture::DefectListFile({two[0], v5}).get(), "Unknown Defect record version=5."},

@@ -439,12 +439,14 @@ TEST(InspPlan, ABadPlanFileChangesNothing) {
   std::vector<uint8_t> negativeBytes = fixture::PlanFile(p).get();
   int32_t minusOne = -1;
   std::memcpy(&negativeBytes[layout.countPos], &minusOne, 4);
+  // More entries than the file holds end as reading them would, before any entry is made.
+  std::string const endOfFile = "Error reading \"" + Narrow(project.file(L"bad.pln")) + "\".\nEOF while reading.";
   struct Case {
     char const *what;
     std::vector<uint8_t> bytes;
-    char const *reason;
+    std::string reason;
   } cases[] = {
-      {"more entries than bytes", fixture::PlanFile(tooMany).get(), "Invalid row count=4."},
+      {"more entries than bytes", fixture::PlanFile(tooMany).get(), endOfFile},
       {"a negative count", negativeBytes, "Invalid row count=-1."},
       {"cut short", cut, "EOF"},
       {"an unknown order", fixture::PlanFile(badOrder).get(), "Unknown plan order=3."},
@@ -481,18 +483,19 @@ TEST(InspPlan, AFailedStoreKeepsTheFileAndThePositions) {
   InspPlan plan;
   ASSERT_TRUE(plan.loadPlan(JString(L"a.pln"), true));
   int countPos = plan.getCountPos();
-  CreateDirectoryW(project.file(L"a.pln.tmp").c_str(), nullptr);
-  plan.description = L"a much longer description that would move the entries";
+  // A description longer than any reader takes moves the entries, then fails the write part-way.
+  plan.description = JString(1000001, L'x');
   plan.addEntry(4, 4, 0);
   BoxRecorder boxes;
   EXPECT_FALSE(plan.storePlan());
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (02-1069)");
   EXPECT_EQ(boxes.lastText().rfind("Could not store plan.", 0), 0u);
+  EXPECT_NE(boxes.lastText().find("Invalid length=1000001"), std::string::npos) << boxes.lastText();
   EXPECT_EQ(ReadFileBytes(project.file(L"a.pln")), fixture::PlanFile(p).get());
+  EXPECT_EQ(FolderNames(project.path()), std::vector<std::wstring>{L"a.pln"}); // nothing left beside it
   EXPECT_EQ(plan.getCountPos(), countPos);
   EXPECT_EQ(plan[0].donePos >= 0, true);
   // The positions still fit the file: a mark lands where it belongs.
-  RemoveDirectoryW(project.file(L"a.pln.tmp").c_str());
   EXPECT_TRUE(plan.setIsDone(plan.lookupTube(5, 7, 0), true));
   fixture::Plan expected = p;
   expected.tubes[0].done = 1;

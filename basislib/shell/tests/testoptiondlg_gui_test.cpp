@@ -224,7 +224,7 @@ TEST_F(TestOptionsGui, AnUnsetButtonOpensNothing) {
 
 // A store that fails is reported by its box, and no success is claimed.
 TEST_F(TestOptionsGui, AFailedStoreClaimsNoSuccess) {
-  CreateDirectoryW(project.place(L"config\\test\\test.opt.tmp").c_str(), nullptr);
+  TestOpt.extraText = JString(1000001, L'x'); // longer than any reader takes: the write fails part-way
   TickSteps steps({[&] {
     TestOptionDlg *d = OpenDialog<TestOptionDlg>(L"Test Options");
     if (!d) return false;
@@ -237,7 +237,9 @@ TEST_F(TestOptionsGui, AFailedStoreClaimsNoSuccess) {
   EXPECT_TRUE(steps.done());
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.lastTitle(), "Test Options Test (01-1014)");
+  EXPECT_NE(boxes.lastText().find("Invalid length=1000001"), std::string::npos) << boxes.lastText();
   EXPECT_EQ(owner->status(), "before");
   EXPECT_EQ(TestOpt.calWarning, 11); // kept for this run
   EXPECT_TRUE(storedFile().empty());
+  EXPECT_EQ(FolderNames(project.file(L"config\\test")), std::vector<std::wstring>{}); // nothing left behind
 }

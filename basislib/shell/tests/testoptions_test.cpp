@@ -252,12 +252,14 @@ TEST(TestOptions, AFailedStoreKeepsTheOldFile) {
   TestOptions o;
   ASSERT_TRUE(o.store());
   std::vector<uint8_t> before = ReadFileBytes(project.file(L"config\\test\\test.opt"));
-  CreateDirectoryW(project.file(L"config\\test\\test.opt.tmp").c_str(), nullptr); // the new copy cannot be made
   o.calTimeout = 5;
+  o.extraText = JString(1000001, L'x'); // longer than any reader takes: the write fails part-way
   BoxRecorder boxes;
   EXPECT_FALSE(o.store());
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1014)");
+  EXPECT_NE(boxes.lastText().find("Invalid length=1000001"), std::string::npos) << boxes.lastText();
   EXPECT_EQ(ReadFileBytes(project.file(L"config\\test\\test.opt")), before);
+  EXPECT_EQ(FolderNames(project.file(L"config\\test")), std::vector<std::wstring>{L"test.opt"});
 }
 
 TEST(TestOptions, FormatsOfTheRangeButtons) {
