@@ -6,7 +6,7 @@
 #include <basislib/defectlist.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <initializer_list>
 
 namespace {
@@ -366,13 +366,15 @@ TEST(DefectList, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
       d.version = v;
       records.push_back(d);
     }
-  FuzzReport r = FuzzReader<DefectList>(project.file(L"fuzz.def"), fixture::DefectListFile(records).get(), 600,
-                                        [](DefectList &l) { return l.load(JString(L"fuzz.def"), true); });
-  EXPECT_EQ(r.runs, 600);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally lists = RunObjectFuzzDriver<DefectList>(
+      {MakeFuzzSeed("defect list", fixture::DefectListFile(records))}, 600, 1001, FuzzBounds(),
+      [](DefectList &l, std::wstring const &path) { return l.load(JString(path.c_str()), true); });
+  EXPECT_GT(lists.taken, 0);
+  EXPECT_GT(lists.refused, 0);
 
-  FuzzReport o = FuzzReader<DefectOptions>(project.file(L"fuzz.opt"), fixture::DefectOptionsFile(L"x.def").get(), 200,
-                                           [](DefectOptions &d) { return d.load(JString(L"fuzz.opt"), true); });
-  EXPECT_EQ(o.overBound, 0) << "first at run " << o.firstOver << ", kept " << o.worstKept;
+  FuzzTally options = RunObjectFuzzDriver<DefectOptions>(
+      {MakeFuzzSeed("defect list options", fixture::DefectOptionsFile(L"x.def"))}, 200, 1002, FuzzBounds(),
+      [](DefectOptions &d, std::wstring const &path) { return d.load(JString(path.c_str()), true); });
+  EXPECT_GT(options.taken, 0);
+  EXPECT_GT(options.refused, 0);
 }

@@ -7,7 +7,7 @@
 #include <component/steamgen.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <cstring>
 #include <functional>
 #include <tuple>
@@ -548,9 +548,9 @@ TEST(InspPlan, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   BoxRecorder boxes;
   fixture::Plan p = ThreeTubes();
   for (int i = 3; i < 40; ++i) p.tubes.push_back({i, i, i % 5 + 1, 0, 0});
-  FuzzReport r = FuzzReader<InspPlan>(project.file(L"fuzz.pln"), fixture::PlanFile(p, 2).get(), 600,
-                                      [](InspPlan &plan) { return plan.loadPlan(JString(L"fuzz.pln"), false); });
-  EXPECT_EQ(r.runs, 600);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<InspPlan>(
+      {MakeFuzzSeed("plan", fixture::PlanFile(p, 2))}, 600, 801, FuzzBounds(),
+      [](InspPlan &plan, std::wstring const &path) { return plan.loadPlan(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

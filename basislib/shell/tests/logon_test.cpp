@@ -5,7 +5,7 @@
 #include <basislib/logon.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 
 namespace {
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
@@ -108,10 +108,9 @@ TEST(LogonOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   BoxRecorder boxes;
   ByteWriter valid = fixture::LogonHeader();
   fixture::UserRecordV1(valid, L"first", L"middle", L"last", L"ID1", L"II");
-  FuzzReport r = FuzzReader<LogonOptions>(project.file(L"fuzz.opt"), valid.get(), 400, [](LogonOptions &o) {
-    return o.load(JString(L"fuzz.opt"), false);
-  });
-  EXPECT_EQ(r.runs, 400);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<LogonOptions>(
+      {MakeFuzzSeed("logon options", valid)}, 400, 803, FuzzBounds(),
+      [](LogonOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

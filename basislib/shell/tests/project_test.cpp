@@ -13,6 +13,7 @@
 #include <tavik/jsystem.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <cstdint>
 #include <cstring>
@@ -188,18 +189,24 @@ TEST_F(ProjectTest, ABadProjectFileLeavesTheRecordAsItWas) {
 }
 
 TEST_F(ProjectTest, MutatedProjectFilesLoadOrLeaveTheRecordAsItWas) {
-  std::vector<uint8_t> good = projbytes::ProjectFile(projbytes::Record()).get();
-  ByteMutator mutator(12345);
-  for (int round = 0; round < 400; ++round) {
-    ByteWriter w;
-    w.bytes(mutator.next(good));
-    Project p(false);
-    p.outage = L"KEEP";
-    std::string before = RecordText(p);
-    if (!loadBytes(p, w)) {
-      EXPECT_EQ(before, RecordText(p)) << "round " << round;
-    }
-  }
+  std::function<Project *()> make = [] {
+    Project *p = new Project(false);
+    p->outage = L"KEEP";
+    return p;
+  };
+  FuzzTally tally = RunObjectFuzzDriver<Project>(
+      {MakeFuzzSeed("project", projbytes::ProjectFile(projbytes::Record()))}, 400, 902, FuzzBounds(), make,
+      [](Project &p, std::wstring const &path) {
+        std::string before = RecordText(p);
+        p.projFile = JString(path.c_str());
+        bool taken = p.loadProject();
+        if (!taken) {
+          EXPECT_EQ(before, RecordText(p));
+        }
+        return taken;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
 
 TEST_F(ProjectTest, OpeningAProjectFolderMakesItCurrentAndTakesTheLock) {

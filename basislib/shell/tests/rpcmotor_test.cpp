@@ -4,7 +4,7 @@
 #include <basislib/rpcmotor.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 
 namespace {
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
@@ -84,9 +84,9 @@ TEST(RpcMotorOptions, ABadFileChangesNoProbe) {
 TEST(RpcMotorOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   fixture::InProject project;
   BoxRecorder boxes;
-  FuzzReport r = FuzzReader<RpcMotorOptions>(project.file(L"fuzz.opt"), fixture::RpcMotorFile(FourMotors()).get(),
-                                             400, [](RpcMotorOptions &o) { return o.load(JString(L"fuzz.opt"), false); });
-  EXPECT_EQ(r.runs, 400);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<RpcMotorOptions>(
+      {MakeFuzzSeed("motor options", fixture::RpcMotorFile(FourMotors()))}, 400, 804, FuzzBounds(),
+      [](RpcMotorOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

@@ -128,7 +128,7 @@ inline ByteWriter PlanFile(Plan const &p, int version = 3, PlanLayout *layout = 
   Probe(w, p.model, p.serial);
   w.jstring(p.beginTest).jstring(p.endTest).i32(p.created).jstring(p.description);
   if (layout) layout->countPos = w.size();
-  w.i32(p.count >= 0 ? p.count : static_cast<int>(p.tubes.size()));
+  w.count(p.count >= 0 ? p.count : static_cast<int64_t>(p.tubes.size()));
   for (PlanTube const &t : p.tubes) {
     w.i32(1).i32(t.number).i16(t.row).i16(t.col).i16(t.sec);
     if (layout) layout->donePos.push_back(w.size());
@@ -145,7 +145,7 @@ struct TableUser {
 inline ByteWriter UserTable(std::vector<TableUser> const &users) {
   ByteWriter w;
   w.fileHeader(L"UserInfo Table", 1, 0);
-  w.i32(static_cast<int32_t>(users.size()));
+  w.count(static_cast<int64_t>(users.size()));
   for (TableUser const &u : users) UserRecord(w, u.name, u.id, u.level);
   return w;
 }
@@ -160,7 +160,7 @@ struct TableMotor {
 inline ByteWriter MotorTable(std::vector<TableMotor> const &motors) {
   ByteWriter w;
   w.fileHeader(L"MotorInfo Table", 1, 0);
-  w.i32(static_cast<int32_t>(motors.size()));
+  w.count(static_cast<int64_t>(motors.size()));
   for (TableMotor const &m : motors)
     w.i32(2).jstring(m.model).f64(m.diam).i32(m.maxRpm).i32(m.irComp).f64(m.current).f64(m.volts).jstring(m.desc);
   return w;

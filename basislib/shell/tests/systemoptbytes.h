@@ -63,9 +63,9 @@ inline ByteWriter SystemOptFile(Options const &o) {
     w.i32(o.monitor);
   if (o.version >= 5) B(B(w, o.useTcp), o.listen);
   w.f64(o.locProx).i32(o.ballThickness);
-  w.i32(o.schemeCount != AS_LISTED ? o.schemeCount : static_cast<int>(o.schemes.size()));
+  w.count(o.schemeCount != AS_LISTED ? o.schemeCount : static_cast<int64_t>(o.schemes.size()));
   for (auto const &scheme : o.schemes) {
-    w.i32(1).i32(static_cast<int>(scheme.size()));
+    w.i32(1).count(static_cast<int64_t>(scheme.size()));
     for (uint32_t c : scheme) w.u32(c);
   }
   w.i32(o.imagesPerPage);
@@ -80,7 +80,7 @@ inline ByteWriter SystemOptFile(Options const &o) {
   B(B(B(w, o.showBalPoint), o.nextTubeOnRB), o.gotoFirstSig).i32(o.stripMargin);
   if (o.version >= 3) B(w.jstring(o.csvName), o.colorCodeGains);
   w.i32(o.minSPI);
-  w.i32(o.typeCount != AS_LISTED ? o.typeCount : static_cast<int>(o.types.size()));
+  w.count(o.typeCount != AS_LISTED ? o.typeCount : static_cast<int64_t>(o.types.size()));
   for (auto const &t : o.types) w.jstring(t);
   return w;
 }

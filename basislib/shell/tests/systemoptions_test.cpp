@@ -8,6 +8,7 @@
 #include <tavik/japp.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <string>
 
@@ -299,21 +300,26 @@ TEST_F(SystemOptionsTest, ABadFileLeavesTheOptionsAsTheyWere) {
 }
 
 TEST_F(SystemOptionsTest, MutatedFilesLoadOrLeaveTheOptionsAsTheyWere) {
-  std::vector<uint8_t> good = SystemOptFile(Options()).get();
-  ByteMutator mutator(987654);
-  for (int round = 0; round < 400; ++round) {
-    ByteWriter w;
-    w.bytes(mutator.next(good, 226)); // past the header, into the counts and the body
-    SystemOptions o;
-    o.autoSpan = 12;
-    std::string before = Fields(o);
-    if (load(o, w)) {
-      EXPECT_GE(o.getImagesPerPage(), 1);
-      EXPECT_LE(o.getImagesPerPage(), 4);
-    } else {
-      EXPECT_EQ(before, Fields(o)) << "round " << round;
-    }
-  }
+  std::function<SystemOptions *()> make = [] {
+    SystemOptions *o = new SystemOptions;
+    o->autoSpan = 12;
+    return o;
+  };
+  FuzzTally tally = RunObjectFuzzDriver<SystemOptions>(
+      {MakeFuzzSeed("system options", SystemOptFile(Options()))}, 400, 901, FuzzBounds(), make,
+      [](SystemOptions &o, std::wstring const &path) {
+        std::string before = Fields(o);
+        bool taken = o.load(JString(path.c_str()), false);
+        if (taken) {
+          EXPECT_GE(o.getImagesPerPage(), 1);
+          EXPECT_LE(o.getImagesPerPage(), 4);
+        } else {
+          EXPECT_EQ(before, Fields(o));
+        }
+        return taken;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
 
 TEST_F(SystemOptionsTest, AMissingFileKeepsTheDefaultsSilently) {

@@ -6,7 +6,7 @@
 #include <basislib/testoptions.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 
 namespace {
 
@@ -280,11 +280,9 @@ TEST(TestOptions, FormatsOfTheRangeButtons) {
 TEST(TestOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   fixture::InProject project;
   BoxRecorder boxes;
-  std::vector<uint8_t> valid = fixture::TestOptFile(fixture::TestOpt(), 7).get();
-  FuzzReport r = FuzzReader<TestOptions>(project.file(L"fuzz.opt"), valid, 600, [](TestOptions &o) {
-    return o.load(JString(L"fuzz.opt"), false);
-  });
-  EXPECT_EQ(r.runs, 600);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<TestOptions>(
+      {MakeFuzzSeed("test options", fixture::TestOptFile(fixture::TestOpt(), 7))}, 600, 802, FuzzBounds(),
+      [](TestOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
