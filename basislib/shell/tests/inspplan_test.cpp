@@ -13,8 +13,6 @@
 #include <tuple>
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
 typedef std::tuple<int, int, int> RCS;
 
 std::vector<RCS> Order(InspPlan const &plan) {
@@ -68,7 +66,7 @@ private:
 
 } // namespace
 
-TEST(InspPlan, TheLibraryKnowsThePlanFileType) { EXPECT_EQ(Text(InspPlan::file_type), "Inspection Plan"); }
+TEST(InspPlan, TheLibraryKnowsThePlanFileType) { EXPECT_EQ(Narrow(InspPlan::file_type), "Inspection Plan"); }
 
 TEST(InspPlan, ReadsVersionThreeWithItsPositions) {
   fixture::InProject project;
@@ -79,18 +77,18 @@ TEST(InspPlan, ReadsVersionThreeWithItsPositions) {
   BoxRecorder boxes;
   ASSERT_TRUE(plan.loadPlan(JString(project.file(L"plans\\a.pln").c_str()), true));
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(plan.getFileName()), "plans\\a.pln"); // relative to the project
-  EXPECT_EQ(Text(plan.getPlanName()), "a");
+  EXPECT_EQ(Narrow(plan.getFileName()), "plans\\a.pln"); // relative to the project
+  EXPECT_EQ(Narrow(plan.getPlanName()), "a");
   EXPECT_EQ(plan.getOrder(), 2);
   EXPECT_FALSE(plan.isSerpentine());
   EXPECT_EQ(plan.getCurEntry(), 1);
-  EXPECT_EQ(Text(plan.probe.model), "RPC-A");
-  EXPECT_EQ(Text(plan.probe.serial), "SN-9");
+  EXPECT_EQ(Narrow(plan.probe.model), "RPC-A");
+  EXPECT_EQ(Narrow(plan.probe.serial), "SN-9");
   EXPECT_EQ(plan.probe.shaft_length, 90);
-  EXPECT_EQ(Text(plan.beginTest), "TEH");
-  EXPECT_EQ(Text(plan.endTest), "TEC");
+  EXPECT_EQ(Narrow(plan.beginTest), "TEH");
+  EXPECT_EQ(Narrow(plan.endTest), "TEC");
   EXPECT_EQ(plan.creationTime.getSeconds(), 1500000000);
-  EXPECT_EQ(Text(plan.description), "outlet plan");
+  EXPECT_EQ(Narrow(plan.description), "outlet plan");
   ASSERT_EQ(plan.numEntry(), 3);
   EXPECT_EQ(Order(plan), (std::vector<RCS>{{5, 7, 0}, {2, 3, 0}, {9, 9, 1}}));
   EXPECT_EQ(plan[1].done, 1);
@@ -146,7 +144,7 @@ TEST(InspPlan, StoresTheWholePlanByteForByte) {
   BoxRecorder boxes;
   ASSERT_TRUE(plan.storePlan(JString(project.file(L"plans\\new.pln").c_str())));
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(plan.getFileName()), "plans\\new.pln");
+  EXPECT_EQ(Narrow(plan.getFileName()), "plans\\new.pln");
   fixture::PlanLayout layout;
   std::vector<uint8_t> expected = fixture::PlanFile(ThreeTubes(), 3, &layout).get();
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"plans\\new.pln"))), HexDump(expected));
@@ -355,7 +353,7 @@ TEST(InspPlan, APlanRewrittenElsewhereIsReadAgainBeforeTheMark) {
   other.tubes[0].done = 4;
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"a.pln"))), HexDump(fixture::PlanFile(other).get()));
   EXPECT_EQ(plan.numEntry(), 4);
-  EXPECT_EQ(Text(plan.description), "outlet plan, rewritten by the tube database");
+  EXPECT_EQ(Narrow(plan.description), "outlet plan, rewritten by the tube database");
   ASSERT_GE(plan.getCurEntry(), 0);
   EXPECT_TRUE(plan[plan.getCurEntry()].isTube(9, 9, 1));
   EXPECT_EQ(plan[plan.getCurEntry()].done, 4);
@@ -465,8 +463,8 @@ TEST(InspPlan, ABadPlanFileChangesNothing) {
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (02-1068)");
     EXPECT_EQ(boxes.lastText().rfind("Could not load plan.\n\n", 0), 0u) << boxes.lastText();
     EXPECT_NE(boxes.lastText().find(c.reason), std::string::npos) << c.what << ": " << boxes.lastText();
-    EXPECT_EQ(Text(plan.getFileName()), "kept.pln") << c.what;
-    EXPECT_EQ(Text(plan.description), "kept") << c.what;
+    EXPECT_EQ(Narrow(plan.getFileName()), "kept.pln") << c.what;
+    EXPECT_EQ(Narrow(plan.description), "kept") << c.what;
     EXPECT_EQ(Order(plan), (std::vector<RCS>{{1, 1, 0}})) << c.what;
 
     BoxRecorder quiet;
@@ -513,7 +511,7 @@ TEST(InspPlan, TheDefaultPlanIsMadeWhenMissingAndLeftWhenDamaged) {
   EXPECT_EQ(plan.numEntry(), 0);
   EXPECT_EQ(plan.getCurEntry(), 0);
   EXPECT_TRUE(plan.description.isNull());
-  EXPECT_EQ(Text(plan.getFileName()), "plans\\default.pln");
+  EXPECT_EQ(Narrow(plan.getFileName()), "plans\\default.pln");
   std::vector<uint8_t> made = ReadFileBytes(project.file(L"plans\\default.pln"));
   ASSERT_GT(made.size(), 226u);
   InspPlan back;
@@ -539,7 +537,7 @@ TEST(InspPlan, PlanNamesWithoutFolderOrExtension) {
   for (Case const &c : cases) {
     InspPlan plan;
     ASSERT_TRUE(plan.storePlan(JString(c.file)));
-    EXPECT_EQ(Text(plan.getPlanName()), c.name);
+    EXPECT_EQ(Narrow(plan.getPlanName()), c.name);
   }
 }
 

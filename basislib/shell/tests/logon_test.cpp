@@ -1,23 +1,12 @@
 // The logged-on user's file: user records of both versions read, the newest
 // written byte for byte, a missing file leaving nobody logged on, and a bad
 // file leaving the user as it was.
+#include "logonusers.h"
 #include "shellbytes.h"
 #include <basislib/logon.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
-
-namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
-UserInfo User(wchar_t const *name, wchar_t const *id, wchar_t const *level) {
-  UserInfo u;
-  u.name = name;
-  u.id = id;
-  u.level = level;
-  return u;
-}
-} // namespace
 
 TEST(LogonOptions, AMissingFileLeavesNobodyLoggedOn) {
   fixture::InProject project;
@@ -26,8 +15,8 @@ TEST(LogonOptions, AMissingFileLeavesNobodyLoggedOn) {
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_FALSE(o.isValid());
-  EXPECT_EQ(Text(o.getFileName()), "config\\system\\logon.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "Logon Options");
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\system\\logon.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "Logon Options");
   EXPECT_EQ(o.getVersion(), 1);
 }
 
@@ -48,9 +37,9 @@ TEST(LogonOptions, StoresTheUserRecordOfVersionTwo) {
   LogonOptions back;
   ASSERT_TRUE(back.load());
   EXPECT_TRUE(back.isValid());
-  EXPECT_EQ(Text(back.user.name), "Ann Lee");
-  EXPECT_EQ(Text(back.user.id), "AL7");
-  EXPECT_EQ(Text(back.user.level), "III");
+  EXPECT_EQ(Narrow(back.user.name), "Ann Lee");
+  EXPECT_EQ(Narrow(back.user.id), "AL7");
+  EXPECT_EQ(Narrow(back.user.level), "III");
 }
 
 TEST(LogonOptions, ReadsUserRecordsOfBothVersions) {
@@ -77,9 +66,9 @@ TEST(LogonOptions, ReadsUserRecordsOfBothVersions) {
     LogonOptions o;
     o.user = User(L"Before", L"B4", L"0");
     ASSERT_TRUE(o.load()) << c.what;
-    EXPECT_EQ(Text(o.user.name), c.name) << c.what;
-    EXPECT_EQ(Text(o.user.id), c.id) << c.what;
-    EXPECT_EQ(Text(o.user.level), c.level) << c.what;
+    EXPECT_EQ(Narrow(o.user.name), c.name) << c.what;
+    EXPECT_EQ(Narrow(o.user.id), c.id) << c.what;
+    EXPECT_EQ(Narrow(o.user.level), c.level) << c.what;
     EXPECT_EQ(o.isValid(), *c.id != 0) << c.what;
   }
 }
@@ -97,9 +86,9 @@ TEST(LogonOptions, ABadFileLeavesTheUserAsItWas) {
     BoxRecorder boxes;
     EXPECT_FALSE(o.load());
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1013)");
-    EXPECT_EQ(Text(o.user.name), "Kept User");
-    EXPECT_EQ(Text(o.user.id), "KU");
-    EXPECT_EQ(Text(o.user.level), "II");
+    EXPECT_EQ(Narrow(o.user.name), "Kept User");
+    EXPECT_EQ(Narrow(o.user.id), "KU");
+    EXPECT_EQ(Narrow(o.user.level), "II");
   }
 }
 

@@ -7,15 +7,13 @@
 #include <testsupport/fuzz.h>
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
 std::vector<fixture::Motor> FourMotors() {
   return {{L"M-100", 2000.0, 9.5, 1.25, 40}, {L"", 120.0, 3.0, 0.75, 0}, {L"M-7", 600.0, 6.0, 1.0, 255},
           {L"", 300.0, 7.0, 1.0, 1}};
 }
 
 void ExpectMotor(RpcMotorParam const &p, fixture::Motor const &m, int probe) {
-  EXPECT_EQ(Text(p.motorType), Narrow(m.type)) << probe;
+  EXPECT_EQ(Narrow(p.motorType), Narrow(m.type)) << probe;
   EXPECT_EQ(p.maxRpm, m.maxRpm) << probe;
   EXPECT_EQ(p.maxVolts, m.maxVolts) << probe;
   EXPECT_EQ(p.calFactor, m.calFactor) << probe;
@@ -29,8 +27,8 @@ TEST(RpcMotorOptions, AMissingFileLeavesFourDefaultMotors) {
   RpcMotorOptions o;
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(o.getFileName()), "config\\test\\rpcmotor.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "RPC Motor Options");
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\test\\rpcmotor.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "RPC Motor Options");
   for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::Motor(), probe);
 }
 

@@ -17,7 +17,6 @@ namespace {
 using sysoptbytes::Options;
 using sysoptbytes::SystemOptFile;
 
-std::string N(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 
 // The default colour schemes as the file holds them.
 std::vector<std::vector<uint32_t>> DefaultSchemes() {
@@ -48,8 +47,8 @@ std::string Fields(SystemOptions const &o) {
   }
   for (ColorScheme const &c : o.colorSchemes)
     for (COLORREF color : c.color) add(color);
-  s += N(o.anserCsvName) + ",";
-  for (JString const &t : o.analysisTypes) s += N(t) + ",";
+  s += Narrow(o.anserCsvName) + ",";
+  for (JString const &t : o.analysisTypes) s += Narrow(t) + ",";
   return s;
 }
 
@@ -71,7 +70,7 @@ TEST_F(SystemOptionsTest, DefaultsAreWrittenAsVersion5ByteForByte) {
   expected.schemes = DefaultSchemes();
   std::vector<uint8_t> got = ReadFileBytes(tmp.file(L"system.opt"));
   EXPECT_EQ(SystemOptFile(expected).get(), got) << HexDump(got);
-  EXPECT_EQ("config\\system\\system.opt", N(o.getFileName()));
+  EXPECT_EQ("config\\system\\system.opt", Narrow(o.getFileName()));
 }
 
 TEST_F(SystemOptionsTest, EveryFieldGoesToItsPlace) {
@@ -175,7 +174,7 @@ TEST_F(SystemOptionsTest, OlderVersionsReadWithTheirConversions) {
     EXPECT_EQ(version >= 4 ? 11 : 33, o.tableRows);
     EXPECT_EQ(version >= 4 ? 13 : 22, o.tableFields);
     EXPECT_EQ(version >= 4, o.showOperType);
-    EXPECT_EQ(version >= 3 ? "REPORT" : "TOLVARAN", N(o.anserCsvName));
+    EXPECT_EQ(version >= 3 ? "REPORT" : "TOLVARAN", Narrow(o.anserCsvName));
     EXPECT_EQ(version >= 3, o.colorCodeGains);
     EXPECT_EQ(30, o.getMinSPI());
   }
@@ -235,7 +234,7 @@ TEST_F(SystemOptionsTest, CountsBeyondTheSizesAreReadAndDropped) {
   SystemOptions o;
   ASSERT_TRUE(load(o, SystemOptFile(f)));
   EXPECT_EQ(44, o.getMinSPI()); // read on after the surplus
-  EXPECT_EQ("D", N(o.analysisTypes[3]));
+  EXPECT_EQ("D", Narrow(o.analysisTypes[3]));
   EXPECT_EQ(0x333333u, o.colorSchemes[1].color[2]);
   EXPECT_EQ(ColorScheme().color[3], o.colorSchemes[1].color[3]); // not in the record: kept
   EXPECT_EQ(ColorScheme(), o.colorSchemes[0]);
@@ -248,10 +247,10 @@ TEST_F(SystemOptionsTest, FewerTypesKeepTheOthers) {
   SystemOptions o;
   o.analysisTypes[2] = L"RES";
   ASSERT_TRUE(load(o, SystemOptFile(f)));
-  EXPECT_EQ("SEC", N(o.getAnalysisType(0)));
-  EXPECT_EQ("", N(o.analysisTypes[1]));
-  EXPECT_EQ("PRI", N(o.getAnalysisType(1))); // an empty type is the primary analysis
-  EXPECT_EQ("RES", N(o.getAnalysisType(2)));
+  EXPECT_EQ("SEC", Narrow(o.getAnalysisType(0)));
+  EXPECT_EQ("", Narrow(o.analysisTypes[1]));
+  EXPECT_EQ("PRI", Narrow(o.getAnalysisType(1))); // an empty type is the primary analysis
+  EXPECT_EQ("RES", Narrow(o.getAnalysisType(2)));
 }
 
 TEST_F(SystemOptionsTest, ABadFileLeavesTheOptionsAsTheyWere) {

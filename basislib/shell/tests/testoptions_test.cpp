@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
 // Values that neither the defaults nor the fixture use, so a field that is not
 // read is seen to keep what the object held.
 TestOptions Held() {
@@ -114,7 +112,7 @@ struct Fields {
 void ExpectRead(TestOptions const &o, fixture::TestOpt const &t, TestOptions const &held, Fields f,
                 std::string const &what) {
   SCOPED_TRACE(what);
-  EXPECT_EQ(Text(o.configName), Narrow(t.configName));
+  EXPECT_EQ(Narrow(o.configName), Narrow(t.configName));
   EXPECT_EQ(o.calTimeout, t.calTimeout);
   EXPECT_EQ(o.displayBufferSize, t.displayBufferSize);
   EXPECT_EQ(o.calWarning, t.calWarning);
@@ -133,7 +131,7 @@ void ExpectRead(TestOptions const &o, fixture::TestOpt const &t, TestOptions con
   EXPECT_EQ(o.jogSpeed, t.jogSpeed);
   EXPECT_EQ(o.pushSpeed, t.pushSpeed);
   EXPECT_EQ(o.acquireSpeed, t.acquireSpeed);
-  EXPECT_EQ(Text(o.planFileName), Narrow(t.planFile));
+  EXPECT_EQ(Narrow(o.planFileName), Narrow(t.planFile));
   EXPECT_EQ(o.autoAnalyze, f.autoAnalyze ? t.autoAnalyze : held.autoAnalyze);
   EXPECT_EQ(o.persist, f.persistAndGrid ? t.persist : held.persist);
   EXPECT_EQ(o.useGrid, f.persistAndGrid ? t.useGrid : held.useGrid);
@@ -141,7 +139,7 @@ void ExpectRead(TestOptions const &o, fixture::TestOpt const &t, TestOptions con
   EXPECT_EQ(o.rpmTolerance, f.version6 ? t.rpmTolerance : held.rpmTolerance);
   EXPECT_EQ(o.insertSpeed, f.version6 ? t.insertSpeed : held.insertSpeed);
   EXPECT_EQ(o.maxInsertDist, f.version6 ? t.maxInsertDist : held.maxInsertDist);
-  EXPECT_EQ(Text(o.extraText), f.version6 ? Narrow(t.extraText) : Text(held.extraText));
+  EXPECT_EQ(Narrow(o.extraText), f.version6 ? Narrow(t.extraText) : Narrow(held.extraText));
 }
 
 } // namespace
@@ -152,8 +150,8 @@ TEST(TestOptions, AMissingFileLeavesTheDefaults) {
   TestOptions o;
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(o.getFileName()), "config\\test\\test.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "Test Options");
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\test\\test.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "Test Options");
   EXPECT_EQ(o.getVersion(), 8);
   EXPECT_TRUE(o.configName.isNull());
   EXPECT_EQ(o.calTimeout, 240);
@@ -274,7 +272,7 @@ TEST(TestOptions, FormatsOfTheRangeButtons) {
       {&FormatAcquireDuring, 0, "STOP"}, {&FormatAcquireDuring, 1, "PUSH"},  {&FormatAcquireDuring, 2, "???"},
       {&FormatAcquireDuring, -2, "???"},
   };
-  for (Case const &c : cases) EXPECT_EQ(Text(c.format(c.value)), c.text) << c.value;
+  for (Case const &c : cases) EXPECT_EQ(Narrow(c.format(c.value)), c.text) << c.value;
 }
 
 TEST(TestOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
