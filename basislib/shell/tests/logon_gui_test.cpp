@@ -49,7 +49,7 @@ protected:
   std::vector<uint8_t> storedFile() { return ReadFileBytes(project.file(L"config\\system\\logon.opt")); }
   static std::vector<uint8_t> FileOf(wchar_t const *name, wchar_t const *id, wchar_t const *level) {
     ByteWriter w = fixture::LogonHeader();
-    fixture::UserRecord(w, name, id, level);
+    fixture::User(w, name, id, level);
     return w.get();
   }
 

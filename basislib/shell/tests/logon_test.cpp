@@ -31,7 +31,7 @@ TEST(LogonOptions, StoresTheUserRecordOfVersionTwo) {
   o.user = User(L"Ann Lee", L"AL7", L"III");
   ASSERT_TRUE(o.store());
   ByteWriter expected = fixture::LogonHeader();
-  fixture::UserRecord(expected, L"Ann Lee", L"AL7", L"III");
+  fixture::User(expected, L"Ann Lee", L"AL7", L"III");
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"config\\system\\logon.opt"))), HexDump(expected.get()));
 
   LogonOptions back;
@@ -48,15 +48,15 @@ TEST(LogonOptions, ReadsUserRecordsOfBothVersions) {
     std::function<void(ByteWriter &)> record;
     char const *name, *id, *level;
   } cases[] = {
-      {"version 2", [](ByteWriter &w) { fixture::UserRecord(w, L"Bo Chan", L"BC", L"II"); }, "Bo Chan", "BC", "II"},
+      {"version 2", [](ByteWriter &w) { fixture::User(w, L"Bo Chan", L"BC", L"II"); }, "Bo Chan", "BC", "II"},
       {"version 1 with a middle name",
-       [](ByteWriter &w) { fixture::UserRecordV1(w, L"mary", L"ann", L"SMITH", L"MS", L"I"); }, "Mary Ann Smith",
+       [](ByteWriter &w) { fixture::UserV1(w, L"mary", L"ann", L"SMITH", L"MS", L"I"); }, "Mary Ann Smith",
        "MS", "I"},
-      {"version 1 without one", [](ByteWriter &w) { fixture::UserRecordV1(w, L"jo", L"", L"king", L"JK", L"IIA"); },
+      {"version 1 without one", [](ByteWriter &w) { fixture::UserV1(w, L"jo", L"", L"king", L"JK", L"IIA"); },
        "Jo King", "JK", "IIA"},
-      {"version 1, spare blanks", [](ByteWriter &w) { fixture::UserRecordV1(w, L" al", L"", L"ray ", L"AR", L"T"); },
+      {"version 1, spare blanks", [](ByteWriter &w) { fixture::UserV1(w, L" al", L"", L"ray ", L"AR", L"T"); },
        "Al Ray", "AR", "T"},
-      {"logged off", [](ByteWriter &w) { fixture::UserRecord(w, L"", L"", L""); }, "", "", ""},
+      {"logged off", [](ByteWriter &w) { fixture::User(w, L"", L"", L""); }, "", "", ""},
   };
   fixture::InProject project;
   for (Case const &c : cases) {
@@ -96,7 +96,7 @@ TEST(LogonOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   fixture::InProject project;
   BoxRecorder boxes;
   ByteWriter valid = fixture::LogonHeader();
-  fixture::UserRecordV1(valid, L"first", L"middle", L"last", L"ID1", L"II");
+  fixture::UserV1(valid, L"first", L"middle", L"last", L"ID1", L"II");
   FuzzTally tally = RunObjectFuzzDriver<LogonOptions>(
       {MakeFuzzSeed("logon options", valid)}, 400, 803, FuzzBounds(),
       [](LogonOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });

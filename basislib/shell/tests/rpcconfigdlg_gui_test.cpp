@@ -128,7 +128,7 @@ TEST_F(RpcConfigGui, AMotorFromTheTableLocksItsValuesAndOkStores) {
   EXPECT_EQ(unchosen.rpm, "1800"); // the values last copied
   EXPECT_TRUE(unchosen.rpmEnabled && unchosen.voltsEnabled && unchosen.irEnabled);
 
-  std::vector<fixture::Motor> expected(4);
+  std::vector<fixture::RpcMotor> expected(4);
   expected[0].maxVolts = RpcOpt[0].maxVolts;
   expected[1] = {L"", 1810.0, 8.5, RpcOpt[1].calFactor, 30};
   EXPECT_NEAR(RpcOpt[0].maxVolts, 6.9, 1e-9);

@@ -7,12 +7,12 @@
 #include <testsupport/fuzz.h>
 
 namespace {
-std::vector<fixture::Motor> FourMotors() {
+std::vector<fixture::RpcMotor> FourMotors() {
   return {{L"M-100", 2000.0, 9.5, 1.25, 40}, {L"", 120.0, 3.0, 0.75, 0}, {L"M-7", 600.0, 6.0, 1.0, 255},
           {L"", 300.0, 7.0, 1.0, 1}};
 }
 
-void ExpectMotor(RpcMotorParam const &p, fixture::Motor const &m, int probe) {
+void ExpectMotor(RpcMotorParam const &p, fixture::RpcMotor const &m, int probe) {
   EXPECT_EQ(Narrow(p.motorType), Narrow(m.type)) << probe;
   EXPECT_EQ(p.maxRpm, m.maxRpm) << probe;
   EXPECT_EQ(p.maxVolts, m.maxVolts) << probe;
@@ -29,12 +29,12 @@ TEST(RpcMotorOptions, AMissingFileLeavesFourDefaultMotors) {
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(Narrow(o.getFileName()), "config\\test\\rpcmotor.opt");
   EXPECT_EQ(Narrow(o.getTypeName()), "RPC Motor Options");
-  for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::Motor(), probe);
+  for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::RpcMotor(), probe);
 }
 
 TEST(RpcMotorOptions, StoresAndReadsTheFourProbesInOrder) {
   fixture::InProject project;
-  std::vector<fixture::Motor> four = FourMotors();
+  std::vector<fixture::RpcMotor> four = FourMotors();
   RpcMotorOptions o;
   for (int probe = 0; probe < 4; ++probe) {
     o[probe].motorType = four[probe].type.c_str();
@@ -61,7 +61,7 @@ TEST(RpcMotorOptions, StoresAndReadsTheFourProbesInOrder) {
 
 TEST(RpcMotorOptions, ABadFileChangesNoProbe) {
   fixture::InProject project;
-  std::vector<fixture::Motor> four = FourMotors();
+  std::vector<fixture::RpcMotor> four = FourMotors();
   ByteWriter cut = fixture::RpcMotorFile(four);
   std::vector<uint8_t> cutBytes = cut.get();
   cutBytes.resize(cutBytes.size() - 2); // inside probe 4
@@ -75,7 +75,7 @@ TEST(RpcMotorOptions, ABadFileChangesNoProbe) {
     BoxRecorder boxes;
     EXPECT_FALSE(o.load());
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1013)");
-    for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::Motor(), probe);
+    for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::RpcMotor(), probe);
   }
 }
 

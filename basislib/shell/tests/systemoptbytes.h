@@ -1,6 +1,8 @@
 // "system.opt" files written byte by byte from the record layout, for every
-// version, sharing no code with the library.
+// version, sharing no code with the library; the colour schemes inside are the
+// data model's fixture writer.
 #pragma once
+#include "../../datamodel/tests/basisbytes.h"
 #include <testsupport/bytes.h>
 #include <climits>
 #include <string>
@@ -64,10 +66,7 @@ inline ByteWriter SystemOptFile(Options const &o) {
   if (o.version >= 5) B(B(w, o.useTcp), o.listen);
   w.f64(o.locProx).i32(o.ballThickness);
   w.count(o.schemeCount != AS_LISTED ? o.schemeCount : static_cast<int64_t>(o.schemes.size()));
-  for (auto const &scheme : o.schemes) {
-    w.i32(1).count(static_cast<int64_t>(scheme.size()));
-    for (uint32_t c : scheme) w.u32(c);
-  }
+  for (auto const &scheme : o.schemes) basisbytes::ColorSchemeRecord(w, scheme);
   w.i32(o.imagesPerPage);
   B(B(B(B(B(w, o.printCursor), o.printBackground), o.printCaption), o.landscape), o.autoEject);
   for (Margins const &m : o.margins) w.i32(1).f64(m.left).f64(m.top).f64(m.right).f64(m.bottom).f64(m.inner);
