@@ -180,7 +180,6 @@ bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::st
   size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack;
   size_t keptBound = bounds.keptPerByte * input.size() + bounds.keptSlack;
   size_t kept = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
-  tally.mostKept = std::max(tally.mostKept, kept);
   if (allocated.largest > largestBound)
     fault += "asked for " + std::to_string(allocated.largest) + " bytes at once (bound " +
              std::to_string(largestBound) + "); ";
@@ -219,7 +218,6 @@ FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t r
     RunOne(path, seed.bytes, seed.name + " as written", bounds, steps, seedTally);
     if (seedTally.taken != 1)
       ADD_FAILURE() << seed.name << ": the well-formed input is refused: " << (boxes.count() ? boxes.lastText() : "");
-    tally.mostKept = std::max(tally.mostKept, seedTally.mostKept);
     boxes.clear();
   }
   FuzzMutator mutator(randomSeed);

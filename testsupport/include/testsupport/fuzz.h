@@ -73,12 +73,10 @@ struct FuzzBounds {
   size_t keptSlack = 64 * 1024;
 };
 
-// How the inputs went: taken, or refused with a TavikException or false; and
-// the most heap an object kept after reading one.
+// How the inputs went: taken, or refused with a TavikException or false.
 struct FuzzTally {
   int taken = 0;
   int refused = 0;
-  size_t mostKept = 0;
 };
 
 // A reader of one input file: true when it took the input, false (or a
