@@ -1,6 +1,5 @@
 // Ground shared by the data model's tests: the plug-in types of the run tree
-// (or of a folder of the test's own), the four data sets, and records moved
-// through real files.
+// (or of a folder of the test's own) and the four data sets.
 #pragma once
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
@@ -88,27 +87,4 @@ inline int CallIntEntry(wchar_t const *path, int ordinal) {
   if (!m) return -1;
   auto f = reinterpret_cast<int (*)()>(GetProcAddress(m, MAKEINTRESOURCEA(ordinal)));
   return f ? f() : -1;
-}
-
-// The bytes one IO call writes, and reading a fixture with one IO call.
-template <class R> std::vector<uint8_t> WrittenBytes(TempDir &tmp, R &rec) {
-  std::wstring path = tmp.file(L"written.bin");
-  {
-    JFile f;
-    f.open(path.c_str(), L"wb");
-    f.setIOMode(2);
-    rec.IO(f);
-  }
-  return ReadFileBytes(path);
-}
-
-// Returns the bytes left unread behind the record.
-template <class R> int ReadFromBytes(TempDir &tmp, ByteWriter const &bytes, R &rec) {
-  std::wstring path = tmp.file(L"fixture.bin");
-  bytes.saveTo(path);
-  JFile f;
-  f.open(path.c_str(), L"rb");
-  f.setIOMode(1);
-  rec.IO(f);
-  return static_cast<int>(bytes.size()) - f.getPos();
 }

@@ -6,7 +6,7 @@
 #include "reportfixtures.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <functional>
 #include <memory>
@@ -333,21 +333,18 @@ TEST_F(ReportTest, CopyTakesNameEntriesAndFlags) {
   }
 }
 
-// Mutated report files load without a crash, a hang or a hold on memory out of
+// Mutated report files load without a crash, a hang or memory out of
 // proportion to their size; every failure is a reported load failure.
 TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
   EntryRec v1 = FullRecord();
   v1.oldChannels = {basisbytes::ChannelRec()};
-  std::vector<uint8_t> seeds[] = {ReportFile({FullRecord(), TextLine(), FullRecord()}).get(),
-                                  ReportFile({v1}, 1).get()};
-  JString file = path(L"fuzz.rep");
-  for (auto const &seed : seeds) {
-    FuzzReport r = FuzzReader<Report>(tmp.file(L"fuzz.rep"), seed, 300, [&](Report &report) {
-      report.loadReport(file, Report::LOAD_NO_NOTICE | Report::LOAD_NO_BOX);
-      return report.numEntry() > 0;
-    });
-    EXPECT_EQ(300, r.runs);
-    EXPECT_GT(r.accepted, 0);
-    EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
-  }
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("report", ReportFile({FullRecord(), TextLine(), FullRecord()})),
+                                 MakeFuzzSeed("report of version 1", ReportFile({v1}, 1))};
+  FuzzTally tally =
+      RunObjectFuzzDriver<Report>(seeds, 600, 1101, FuzzBounds(), [](Report &report, std::wstring const &path) {
+        report.loadReport(JString(path.c_str()), Report::LOAD_NO_NOTICE | Report::LOAD_NO_BOX);
+        return report.numEntry() > 0;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
