@@ -3,6 +3,7 @@
 // back with its load flags, damaged and missing files, stores that fail, and
 // a fuzz driver over mutated report files.
 #include <basislib/report.h>
+#include <component/steamgen.h>
 #include "reportfixtures.h"
 #include "../../datamodel/tests/basistest.h"
 #include <gtest/gtest.h>
@@ -424,5 +425,28 @@ TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
     EXPECT_EQ(300, r.runs);
     EXPECT_GT(r.accepted, 0);
     EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  }
+}
+
+// The demo project (the tests' current folder) carries the primary analyst's
+// report of its cal, every call on a tube of its component and landmark set.
+TEST_F(ReportTest, TheDemoProjectsReport) {
+  Report r;
+  r.loadReport(JString(L"reports\\00001_PRI.rep"), Report::LOAD_REMEMBER);
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_GT(r.numEntry(), 3);
+  EXPECT_TRUE(r[0].isHeader());
+  LandmarkSet &landmarks = SG.getLandmarkSet(nullptr);
+  for (int i = 1; i < r.numEntry(); ++i) {
+    ReportEntry const &e = r[i];
+    EXPECT_FALSE(e.isHeader());
+    EXPECT_GE(SG.findTube(e.row, e.col, e.sec), 0) << e.row << "/" << e.col;
+    EXPECT_EQ(1, e.calNum);
+    EXPECT_EQ(L"PRI", W(e.operType));
+    EXPECT_GE(e.fileNum, r[i - 1].fileNum) << "in file order";
+    if (e.showNDD()) continue;
+    bool known = false;
+    for (int k = 0; k < landmarks.numLand(); ++k) known = known || landmarks[k].name == e.loc.landmark;
+    EXPECT_TRUE(known) << Narrow(W(e.loc.landmark));
   }
 }
