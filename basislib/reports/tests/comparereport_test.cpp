@@ -5,6 +5,7 @@
 #include "../../datamodel/tests/basistest.h"
 #include <basislib/comparereport.h>
 #include <gtest/gtest.h>
+#include <testsupport/fuzz.h>
 #include <string>
 #include <vector>
 
@@ -317,4 +318,23 @@ TEST(CompareOptionsFile, DefaultsWrittenAndReadBack) {
   CompareOptions kept;
   EXPECT_FALSE(kept.load(tmp.jfile(L"cut.opt"), false));
   EXPECT_EQ(30, kept.pointTol) << "a cut file leaves the options";
+}
+
+// Mutated compare option files load without a crash, a hang or a hold on
+// memory; a refused file leaves the options as they were.
+TEST(CompareOptionsFile, Fuzzed) {
+  BoxRecorder boxes;
+  ByteWriter w;
+  w.fileHeader(L"Compare Options", 1, 0).f64(0.2).i32(12).i32(5).i32(3).f64(0.1).f64(0.4).i32(15);
+  w.u8(0).u8(1).u8(0).u8(1);
+  FuzzTally tally = RunFuzzDriver({MakeFuzzSeed("compare options", w)}, 300, 304, FuzzBounds(),
+                                  [](std::wstring const &path) {
+                                    CompareOptions o;
+                                    if (o.load(JString(path.c_str()), false)) return true;
+                                    EXPECT_EQ(30, o.pointTol);
+                                    EXPECT_EQ(0.5, o.posTol);
+                                    return false;
+                                  });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

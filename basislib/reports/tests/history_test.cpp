@@ -9,6 +9,7 @@
 #include <basislib/systemoptions.h>
 #include <component/steamgen.h>
 #include <gtest/gtest.h>
+#include <testsupport/fuzz.h>
 #include <string>
 #include <vector>
 
@@ -461,4 +462,50 @@ TEST_F(HistoryTest, OptionsFileHoldsTwoTexts) {
   HistoryOptions back;
   ASSERT_TRUE(back.load(tmp.jfile(L"history.opt"), false));
   EXPECT_EQ(L"history\\ZEZA\\b.txt", W(back.importPath));
+}
+
+// Mutated history files and both text forms read without a crash, a hang or
+// a hold on memory beyond their size; a refused file leaves the entries.
+namespace {
+FuzzReader HistoryReader(bool (History::*load)(JString const &)) {
+  return [load](std::wstring const &path) {
+    History h;
+    h.entries.add(HistoryEntry());
+    h.entries[0].row = 77;
+    if ((h.*load)(JString(path.c_str()))) return true;
+    EXPECT_EQ(1, h.numEntry());
+    EXPECT_EQ(77, h.entries[0].row);
+    return false;
+  };
+}
+} // namespace
+
+TEST(HistoryFuzz, NativeFiles) {
+  BoxRecorder boxes;
+  EntryRec e = FullRecord();
+  FuzzTally tally = RunFuzzDriver({MakeFuzzSeed("history", HistoryFile({e, EntryRec(), e}))}, 400, 301,
+                                  FuzzBounds(), HistoryReader(&History::load));
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
+}
+
+TEST(HistoryFuzz, ZEZAFiles) {
+  BoxRecorder boxes;
+  ByteWriter zeza = TextFile({"# comment", "#FORMAT: ROW,TUBE,VOLTS,DEG,PCT,CHN,LEG,EXT,CAL,DATE,LOC,ELEV_FROM,ELEV_TO",
+                              "5,12,0.85,110,NDD,M1,C,TEHTEC,1234,10-2003,02H,1.5,3.25",
+                              "6,13,1.5,45.9,35.7,M2,O,TEH,12,13-99,03C,-1e300,nan"});
+  FuzzTally tally =
+      RunFuzzDriver({MakeFuzzSeed("zeza", zeza)}, 400, 302, FuzzBounds(), HistoryReader(&History::loadZEZAFile));
+  EXPECT_GT(tally.taken, 0);
+}
+
+TEST(HistoryFuzz, RezivIdudoFiles) {
+  BoxRecorder boxes;
+  std::string line = STLine({{1, "2003/10/15"}, {13, "412"}, {20, "C"}, {23, "12"}, {28, "34"}, {38, "P1"},
+                             {43, "1.25"}, {53, "77"}, {58, "40"}, {63, "DNT"}, {68, "03C"}, {73, "-0.75"},
+                             {83, "2.5"}, {93, "TEC"}, {106, "07H"}, {124, "JONES"}, {133, "0.720"}, {140, "A-720"}});
+  ByteWriter table = TextFile({"+----+", "| DATE |", line, "", line});
+  FuzzTally tally =
+      RunFuzzDriver({MakeFuzzSeed("rezividudo", table)}, 400, 303, FuzzBounds(), HistoryReader(&History::loadSTFile));
+  EXPECT_GT(tally.taken, 0);
 }

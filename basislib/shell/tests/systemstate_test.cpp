@@ -5,6 +5,7 @@
 #include <basislib/layoutlist.h>
 #include <basislib/systemstate.h>
 #include <gtest/gtest.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/boxes.h>
 
 namespace {
@@ -120,4 +121,21 @@ TEST_F(SystemStateTest, ACutFileIsReportedAndLeavesTheStateAsItWas) {
   EXPECT_NE(std::string::npos, boxes.lastTitle().find("(01-1013)"));
   EXPECT_EQ(9, state.screen);
   EXPECT_EQ(-1, state.dset[0].cal);
+}
+
+// Mutated state files load without a crash, a hang or a hold on memory; a
+// refused file leaves the state as it was.
+TEST(SystemStateFuzz, StateFiles) {
+  BoxRecorder boxes;
+  FuzzTally tally = RunFuzzDriver({MakeFuzzSeed("state", StateFile(3, std::vector<SavedSet>(4, {1, 2, 3, 4, 5})))},
+                                  300, 305, FuzzBounds(), [](std::wstring const &path) {
+                                    SystemState state;
+                                    state.screen = 9;
+                                    if (state.load(JString(path.c_str()), false)) return true;
+                                    EXPECT_EQ(9, state.screen);
+                                    EXPECT_EQ(-1, state.dset[3].cal);
+                                    return false;
+                                  });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
