@@ -4,6 +4,7 @@
 #pragma once
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
+#include <basislib/datalinker.h>
 #include <basislib/dataset.h>
 #include <basislib/layout.h>
 #include <basislib/layoutlist.h>
@@ -163,3 +164,16 @@ private:
     return t;
   }
 };
+
+// Opens the demo project's cal (the tests' current folder) in the data set as
+// the file list does; false when there is no such cal.
+inline bool OpenDemoCal(DataSet &ds) {
+  ds.data_dir = L"ecdata\\";
+  ds.getCalList();
+  if (ds.cal_list.numCal() != 1 || !ds.linker) return false;
+  ds.cal = ds.cal_list[0];
+  ds.cal.setPollTime();
+  ds.linker->scanCal(ds.cal);
+  ds.setCal();
+  return true;
+}

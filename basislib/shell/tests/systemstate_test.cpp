@@ -74,6 +74,21 @@ TEST_F(SystemStateTest, StoredFromTheLiveScreenCalsFilesAndPositions) {
   EXPECT_EQ(120, SystemState::BODY_BYTES);
 }
 
+// A data set on a file of the demo cal, scrolled and zoomed, stores that file
+// of that cal and its place.
+TEST_F(SystemStateTest, StoredFromADataSetThatReadAFileOfTheDemoCal) {
+  DataSet *ds = Dset[1];
+  ASSERT_TRUE(OpenDemoCal(*ds));
+  ASSERT_TRUE(ds->readFile(4, DataSet::READ_NO_HISTORY));
+  ds->setScreen(ds->strip_top_point, ds->strip_scale, 1234, 2.0, 25, 35, 0);
+  SystemState state;
+  ASSERT_TRUE(state.store(tmp.jfile(L"s.cfg"), false));
+  std::vector<SavedSet> sets(4, SavedSet{-1, -1, 50, 50, 50, 1.0, false});
+  sets[1] = {1, 4, 1234, 25, 35, 2.0, false};
+  EXPECT_EQ(StateFile(0, sets).get(), ReadFileBytes(tmp.file(L"s.cfg")));
+  ds->closeCal();
+}
+
 TEST_F(SystemStateTest, WithoutDataSetsTheDefaultsAreStored) {
   DataSet::freeAll();
   SystemState state;
