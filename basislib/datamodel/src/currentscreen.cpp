@@ -17,6 +17,17 @@ void ScreenResetLocBar(int, bool) {}
 void ScreenUpdateLocBar(int) {}
 void ScreenDrawLocBar(int, bool) {}
 
+void ScreenSetReportTable() {
+  if (Current()) Current()->setReportTable();
+}
+
+bool ScreenLoadsSetup() { return !Current() || Current()->loadSetup(); }
+
+// The Lissajous views and strip charts come with the views; until then a
+// screen shows none.
+DataAccessor *ScreenView(Layout *, JString const &, int) { return nullptr; }
+bool ScreenStripCursor(int, int &) { return false; }
+
 double OptionLocProx() { return Optn.locProx(); }
 double OptionMinSPI() { return Optn.getMinSPI(); }
 double OptionScalePercent() { return Optn.scalePercent(); }

@@ -3,7 +3,9 @@
 // back with its load flags, damaged and missing files, stores that fail, and
 // a fuzz driver over mutated report files.
 #include <basislib/report.h>
+#include <component/steamgen.h>
 #include "reportfixtures.h"
+#include "../../datamodel/tests/basistest.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
@@ -238,13 +240,87 @@ TEST_F(ReportTest, EmptyPathLoadsNothingAndSaysSo) {
   EXPECT_EQ(0u, boxes.count());
 }
 
-TEST_F(ReportTest, FileOfAnotherTypeIsRefused) {
+TEST_F(ReportTest, FileOfAnotherTypeIsRefusedAndKeptAside) {
   ByteWriter w;
   w.fileHeader(L"Tolvaran History", 3, 0).i32(1).i32(0);
   Report r;
   r.loadReport(saved(w), 0);
   ASSERT_EQ(1u, boxes.count());
-  EXPECT_EQ("Could not load report.\n\nNot a \"Tolvaran Report\" file.", boxes.lastText());
+  EXPECT_EQ("Could not load report.\nThe damaged file was kept as \"" + Narrow(tmp.file(L"r.rep.damaged")) +
+                "\".\n\nNot a \"Tolvaran Report\" file.",
+            boxes.lastText());
+  EXPECT_EQ(w.get(), ReadFileBytes(tmp.file(L"r.rep.damaged")));
+}
+
+// What was read of a damaged file never replaces it: the file goes aside under
+// a free name first, and the report keeps its own name to store under.
+TEST_F(ReportTest, DamagedFilesGoAsideUnderFreeNames) {
+  std::vector<uint8_t> bytes = ReportFile({FullRecord(), FullRecord()}).get();
+  bytes.resize(bytes.size() - 10);
+  ByteWriter cut;
+  cut.bytes(bytes);
+  Report r;
+  for (wchar_t const *aside : {L"r.rep.damaged", L"r.rep.damaged2", L"r.rep.damaged3"}) {
+    boxes.clear();
+    r.loadReport(saved(cut), Report::LOAD_REMEMBER);
+    EXPECT_EQ(1u, boxes.count());
+    EXPECT_NE(std::string::npos, boxes.lastText().find(Narrow(tmp.file(aside)))) << boxes.lastText();
+    EXPECT_EQ(bytes, ReadFileBytes(tmp.file(aside)));
+    EXPECT_EQ(1, r.numEntry());
+    EXPECT_EQ(path(L"r.rep"), r.fileName);
+  }
+  r.storeReport();
+  EXPECT_EQ(bytes, ReadFileBytes(tmp.file(L"r.rep.damaged")));
+  Report back;
+  back.loadReport(path(L"r.rep"), 0);
+  EXPECT_EQ(1, back.numEntry());
+}
+
+// Without a box the failure goes to the message area, for a path and for an
+// open file alike; a missing file is no failure there (a new cal has none).
+TEST_F(ReportTest, WithoutABoxFailuresGoToTheMessageArea) {
+  MessageAreaLines area;
+  Report r;
+  r.loadReport(path(L"missing.rep"), Report::LOAD_REMEMBER | Report::LOAD_NO_BOX);
+  EXPECT_TRUE(area.lines.empty());
+  ByteWriter bad;
+  bad.fileHeader(L"Tolvaran Report", 3, 0).i32(1);
+  r.loadReport(saved(bad), Report::LOAD_NO_BOX);
+  {
+    JFile f;
+    f.open(saved(bad, L"open.rep"), L"rb");
+    r.loadReport(f, Report::LOAD_NO_BOX);
+  }
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_EQ(2u, area.lines.size());
+  EXPECT_EQ(1104, area.lines[0].first);
+  std::wstring aside = tmp.file(L"r.rep.damaged");
+  EXPECT_EQ(L"Could not load report \"" + tmp.file(L"r.rep") + L"\". Error reading \"" + tmp.file(L"r.rep") +
+                L"\". EOF while reading. The damaged file was kept as \"" + aside + L"\".",
+            area.lines[0].second);
+  EXPECT_EQ(0u, area.lines[1].second.find(L"Could not load report. ")) << Narrow(area.lines[1].second);
+  EXPECT_TRUE(FileExists(tmp.jfile(L"open.rep"))) << "a file the caller opened stays where it is";
+}
+
+// A damaged file that cannot be moved (another program holds it) stays, and
+// the report forgets its name so that nothing is stored over it.
+TEST_F(ReportTest, ADamagedFileThatCannotMoveIsNotStoredOver) {
+  ByteWriter bad;
+  bad.fileHeader(L"Tolvaran Report", 3, 0).i32(1);
+  JString file = saved(bad);
+  HANDLE held = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  Report r;
+  r.loadReport(file, Report::LOAD_REMEMBER);
+  CloseHandle(held);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ(0u, boxes.lastText().find("Could not load report.\nThe damaged file could not be kept aside: the report "
+                                      "will not be stored over it.\n\n"))
+      << boxes.lastText();
+  EXPECT_TRUE(r.fileName.isNull());
+  r.addEntry(Entry(1));
+  r.storeReport();
+  EXPECT_EQ(bad.get(), ReadFileBytes(tmp.file(L"r.rep")));
 }
 
 TEST_F(ReportTest, DamagedFileKeepsTheEntriesReadWholeAndNoEmptyOnes) {
@@ -347,4 +423,27 @@ TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
       });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
+}
+
+// The demo project (the tests' current folder) carries the primary analyst's
+// report of its cal, every call on a tube of its component and landmark set.
+TEST_F(ReportTest, TheDemoProjectsReport) {
+  Report r;
+  r.loadReport(JString(L"reports\\00001_PRI.rep"), Report::LOAD_REMEMBER);
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_GT(r.numEntry(), 3);
+  EXPECT_TRUE(r[0].isHeader());
+  LandmarkSet &landmarks = SG.getLandmarkSet(nullptr);
+  for (int i = 1; i < r.numEntry(); ++i) {
+    ReportEntry const &e = r[i];
+    EXPECT_FALSE(e.isHeader());
+    EXPECT_GE(SG.findTube(e.row, e.col, e.sec), 0) << e.row << "/" << e.col;
+    EXPECT_EQ(1, e.calNum);
+    EXPECT_EQ(L"PRI", W(e.operType));
+    EXPECT_GE(e.fileNum, r[i - 1].fileNum) << "in file order";
+    if (e.showNDD()) continue;
+    bool known = false;
+    for (int k = 0; k < landmarks.numLand(); ++k) known = known || landmarks[k].name == e.loc.landmark;
+    EXPECT_TRUE(known) << Narrow(W(e.loc.landmark));
+  }
 }

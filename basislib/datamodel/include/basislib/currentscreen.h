@@ -2,7 +2,10 @@
 // options, in one place: a screen may have no layout.
 #pragma once
 #include <basislib/basislib.h>
+#include <tavik/jstring.h>
 
+class DataAccessor;
+class Layout;
 class Lissajous;
 
 int ScreenExpHeight();   // the expanded charts' height in pixels; 0 without a layout
@@ -14,6 +17,16 @@ bool ScreenHasRpc();     // a screen with rotating-probe views
 void ScreenResetLocBar(int dset, bool redraw);
 void ScreenUpdateLocBar(int dset);
 void ScreenDrawLocBar(int dset, bool redraw);
+// The current screen's report table takes the data set's report again.
+void ScreenSetReportTable();
+// Whether loading a set-up may change the current screen's views (true without a layout).
+bool ScreenLoadsSetup();
+// The accessor of a Lissajous view ("LISS") or strip chart ("STRIP") of a
+// screen's layout by its index among the views of that kind; null when there is none.
+DataAccessor *ScreenView(Layout *layout, JString const &kind, int index);
+// The cursor of the first strip chart of the current screen that shows the
+// data set, in pixels from its top end; false when no strip chart shows it.
+bool ScreenStripCursor(int dset, int &pixels);
 
 double OptionLocProx();      // "Loc Proximity"
 double OptionMinSPI();       // "Min Samples Per Inch"
