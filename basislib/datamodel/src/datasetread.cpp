@@ -87,6 +87,9 @@ public:
   SampleParser(TolvaranHeader const &h, bool strict) : bytes(static_cast<int>(h.bytes_per_sample)) {
     if (strict && h.num_sample > 0 && (h.bytes_per_sample == 0 || h.bytes_per_sample > BLOCK_BYTES))
       throw TavikException(1, "Invalid bytes per sample=%u.", h.bytes_per_sample);
+    // Values that share bytes would let a small file claim many channels,
+    // each with arrays of its own: a file's values lie apart.
+    std::vector<bool> used(strict && bytes > 0 ? static_cast<size_t>(bytes) : 0);
     for (int i = 0; i < UsedChannels(h); ++i) {
       ChannelInfo const &c = h.chan[i];
       int width = ValueBytes(c.type);
@@ -96,7 +99,9 @@ public:
       if (!fits && strict)
         throw TavikException(1, "Channel %d (type %d, index %d) at offset %d does not fit a sample of %d bytes.",
                              i + 1, c.type, c.index, c.offset, bytes);
-      if (fits) slots.push_back(Slot{c.type, c.offset, c.index, nullptr});
+      if (!fits) continue;
+      if (strict) takeBytes(used, c, i, width);
+      slots.push_back(Slot{c.type, c.offset, c.index, nullptr});
     }
   }
 
@@ -202,6 +207,15 @@ private:
     int index;
     void *target;
   };
+
+  static void takeBytes(std::vector<bool> &used, ChannelInfo const &c, int i, int width) {
+    for (int b = c.offset; b < c.offset + width; ++b) {
+      if (used[static_cast<size_t>(b)])
+        throw TavikException(1, "Channel %d (type %d) at offset %d shares bytes with another channel.", i + 1,
+                             c.type, c.offset);
+      used[static_cast<size_t>(b)] = true;
+    }
+  }
 
   void markOverRange(JPoint<int> const *points, int records, int first) const {
     if (!over) return;

@@ -338,7 +338,7 @@ TEST_F(ReadFileTest, RefusedHeadersLeaveTheDataSetOnItsFile) {
   // Not a data file at all.
   datafile::MessageFile(L"text").saveTo(path(2, 1, 1, 0));
   // Records too large for a block, records of no bytes, a channel beyond its
-  // record, a data channel and a gain channel beyond their counts.
+  // record, a data channel and a gain channel beyond their counts, values that overlap.
   write(3, 1, 1, 0, datafile::DataFile(PlainHeader(40, 2, 400000, 0x7FFF), PlainSamples(1, 1)));
   fixture::Header zero = PlainHeader(40, 2);
   zero.bytes_per_sample = 0;
@@ -352,10 +352,14 @@ TEST_F(ReadFileTest, RefusedHeadersLeaveTheDataSetOnItsFile) {
   fixture::Header gain = PlainHeader(40, 2, 400000, 10);
   gain.chans.push_back(Info(datafile::GAIN, 1, 8));
   write(7, 1, 1, 0, datafile::DataFile(gain, PlainSamples(40, 2, 10)));
+  // Channels whose values share bytes.
+  fixture::Header shared = PlainHeader(40, 2);
+  shared.chans[1].offset = 2;
+  write(8, 1, 1, 0, datafile::DataFile(shared, PlainSamples(40, 2)));
   openCal();
   Notices notices;
   ASSERT_TRUE(ds->readFile(1, 0));
-  for (int f = 2; f <= 7; ++f) {
+  for (int f = 2; f <= 8; ++f) {
     Heard().clear();
     area.lines.clear();
     EXPECT_FALSE(ds->readFile(f, 0)) << f;

@@ -2,7 +2,6 @@
 // windows the question a set-up with other frequencies, coils or contexts
 // asks before it loads, answered YES, NO and with the close box.
 #include "../../datamodel/tests/readfixture.h"
-#include "../../shell/tests/dialoggui.h"
 #include <basislib/setupdiffdlg.h>
 #include <gtest/gtest.h>
 #include <tavik/jlabel.h>
@@ -101,7 +100,7 @@ TEST_F(SetupDiffGui, YesLoadsTheSetup) {
     rows = t->numRow();
     shown = t->getNumDispRow();
     scroll = t->vertBar() && IsWindowVisible(t->vertBar()->getWindow());
-    warning = TextOf(d->getWarning()->getText());
+    warning = Narrow(d->getWarning()->getText());
     DCRect a = t->getCellRect(2, SETUP_DIFF_FILE_TEST_COIL), b = t->getCellRect(2, SETUP_DIFF_FILE_PROBE_COIL);
     marked = WindowPixel(t->cellWin()->getWindow(), a.x + 4, a.y + 4);
     plain = WindowPixel(t->cellWin()->getWindow(), b.x + 4, b.y + 4);

@@ -4,7 +4,6 @@
 // data set's cal entry.
 #include "../../datamodel/tests/basistest.h"
 #include "../../datamodel/tests/datafilebytes.h"
-#include "../../shell/tests/dialoggui.h"
 #include <basislib/datalinker.h>
 #include <basislib/tolvaranlinkerdlg.h>
 #include <gtest/gtest.h>
@@ -44,7 +43,7 @@ void WhenThePrintDialogShows(std::function<void(HWND)> action) {
   SetTimer(nullptr, 0, 200, &ActInDialog);
 }
 
-std::string Shown(TolvaranLinkerDlg *d, int field) { return TextOf(d->getField(field)->getText()); }
+std::string Shown(TolvaranLinkerDlg *d, int field) { return Narrow(d->getField(field)->getText()); }
 
 fixture::Header TwelveChannels() {
   fixture::Header h;
@@ -156,15 +155,15 @@ TEST_F(ViewerGui, SummariesMessagesAndFilesItCannotShow) {
                      if (!d) return false;
                      d->loadFile(JString(summary.c_str()));
                      summaryTester = Shown(d, VF_TESTER);
-                     summaryText = TextOf(d->getTextBox()->getText());
+                     summaryText = Narrow(d->getTextBox()->getText());
                      summaryRows = d->getTable()->numRow();
                      d->loadFile(JString(message.c_str()));
-                     messageText = TextOf(d->getTextBox()->getText());
+                     messageText = Narrow(d->getTextBox()->getText());
                      messageTester = Shown(d, VF_TESTER);
                      messageRows = d->getTable()->numRow();
                      SaveWindowBmp(d->getWindow(), L"tolvaran_viewer_message");
                      d->loadFile(JString(other.c_str()));
-                     area = TextOf(d->getMessageWin()->field(0)->getText());
+                     area = Narrow(d->getMessageWin()->field(0)->getText());
                      d->loadFile(JString(broken.c_str()));
                      PostClick(d->getOkButton());
                      return true;
@@ -196,7 +195,7 @@ TEST_F(ViewerGui, ADataSetShowsItsEntryThroughItsLinker) {
   TickSteps steps({[&] {
     TolvaranLinkerDlg *d = OpenDialog<TolvaranLinkerDlg>(caption(file).c_str());
     if (!d) return false;
-    initialDir = TextOf(d->getChooser().getInitialDir());
+    initialDir = Narrow(d->getChooser().getInitialDir());
     PostClick(d->getOkButton());
     return true;
   }});
