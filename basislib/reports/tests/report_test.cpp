@@ -419,6 +419,10 @@ TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
   FuzzTally tally =
       RunObjectFuzzDriver<Report>(seeds, 600, 1101, FuzzBounds(), [](Report &report, std::wstring const &path) {
         report.loadReport(JString(path.c_str()), Report::LOAD_NO_NOTICE | Report::LOAD_NO_BOX);
+        // A damaged input is kept aside beside it: clear them away, so that no
+        // input has to step over the copies that earlier inputs left.
+        for (int n = 1; DeleteFileW((path + L".damaged" + (n > 1 ? std::to_wstring(n) : L"")).c_str()); ++n) {
+        }
         return report.numEntry() > 0;
       });
   EXPECT_GT(tally.taken, 0);
