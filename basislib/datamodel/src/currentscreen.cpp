@@ -1,4 +1,6 @@
 #include <basislib/currentscreen.h>
+#include <basislib/channel.h>
+#include <basislib/lissajous.h>
 #include <basislib/layoutlist.h>
 #include <basislib/systemoptions.h>
 
@@ -11,11 +13,32 @@ int ScreenStripHeight() { return Current() ? Current()->stripHeight() : 0; }
 int ScreenNumStrip() { return Current() ? Current()->numStrip() : 0; }
 bool ScreenHasTest() { return Current() && Current()->hasTest(); }
 bool ScreenHasRpc() { return Current() && Current()->hasRpc(); }
+int ScreenNumLissCol() { return Current() ? Current()->numLissCol() : 0; }
 
-// The location bars themselves come with the views.
-void ScreenResetLocBar(int, bool) {}
-void ScreenUpdateLocBar(int) {}
-void ScreenDrawLocBar(int, bool) {}
+void ScreenResetLocBar(int dset, bool redraw) {
+  if (Current()) Current()->resetLocBar(dset, redraw);
+}
+
+void ScreenUpdateLocBar(int dset) {
+  if (Current()) Current()->updateLocBar(dset);
+}
+
+void ScreenDrawLocBar(int dset, bool redraw) {
+  if (Current()) Current()->drawLocBar(dset, redraw);
+}
+
+bool ScreenLissData(int dset, int point, JPoint<int> &value) {
+  Lissajous *liss = Current() ? Current()->getDsetLiss(dset, false) : nullptr;
+  Channel *chan = liss ? liss->getChan() : nullptr;
+  if (!chan || point < 0 || point >= chan->numPoint()) return false;
+  value = chan->points[point];
+  return true;
+}
+
+JArray<Landmark> const &UserLandmarks() {
+  static JArray<Landmark> const none;
+  return none;
+}
 
 double OptionLocProx() { return Optn.locProx(); }
 double OptionMinSPI() { return Optn.getMinSPI(); }
