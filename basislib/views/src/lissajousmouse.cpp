@@ -107,7 +107,7 @@ void Lissajous::rotMouseHandler(JWindow *, MouseEvent *e) {
     draw();
   } else if (IsMouse(e, MIDDLE_PRESS) && e->isShifted()) {
     setRotation(0);
-  } else if (e->kind == (Event::MOUSE_DOUBLE | Event::MOUSE_MIDDLE)) {
+  } else if (IsMouse(e, MIDDLE_DOUBLE)) {
     for (int i = 0; i < data_set->numChan(); ++i) data_set->chans[i].rotation = 0;
     notifyRotation(-1);
   } else if (IsWheel(e) && e->isShifted()) {
@@ -334,7 +334,7 @@ void Lissajous::expMouseHandler(JWindow *w, MouseEvent *e) {
   if (IsDrag(e)) w->compressMotionEvents(e);
   if (mode == LISS_SPAN) {
     expSpanHandler(e, chart);
-  } else if (e->kind == (Event::MOUSE_DOUBLE | Event::MOUSE_LEFT)) {
+  } else if (IsMouse(e, LEFT_DOUBLE)) {
     data_set->sendDataSetMsg(DSET_MSG_FIND_ENTRY);
   } else if (IsWheel(e)) {
     data_set->scrollTo(data_set->center_point - e->wheelSteps, 1);

@@ -48,6 +48,9 @@ int const RIGHT_RELEASE = Event::MOUSE_RELEASE | Event::MOUSE_RIGHT;
 int const LEFT_DRAG = Event::MOUSE_DRAG | Event::MOUSE_LEFT;
 int const MIDDLE_DRAG = Event::MOUSE_DRAG | Event::MOUSE_MIDDLE;
 int const RIGHT_DRAG = Event::MOUSE_DRAG | Event::MOUSE_RIGHT;
+// A double click is the second press.
+int const LEFT_DOUBLE = Event::MOUSE_DOUBLE | LEFT_PRESS;
+int const MIDDLE_DOUBLE = Event::MOUSE_DOUBLE | MIDDLE_PRESS;
 
 // While the tester runs a view refuses the event; a refused press writes the
 // warning into the view's message area. True when refused.
