@@ -53,6 +53,8 @@ void LocBar::init(JWindow *parent, JArgList *args) {
   scaleLabel->addEventHandler(new MouseEventHandler<LocBar>(this, &LocBar::labelMouseHandler, PRESS_RELEASE_ALL));
   JArgList barArgs;
   barArgs.add(WA_WIDTH, 6 * widthA + 2);
+  barArgs.add(WA_BORDERWIDTH, 1);
+  barArgs.add(WA_BORDER_COLOR, DsetColor(data_set, DSET_COLOR_BORDER));
   barArgs.add(WA_BACKGROUND, DsetColor(data_set, DSET_COLOR_BACKGROUND));
   barWin = MakeWindow(this, &barArgs);
   barWin->setPrintBackground(false);

@@ -85,6 +85,7 @@ void StripChart::init(JWindow *parent, JArgList *args) {
   chanLabel->addEventHandler(new MouseEventHandler<StripChart>(this, &StripChart::labelMouseHandler, PRESS_RELEASE_ALL));
   JArgList dataArgs;
   dataArgs.add(WA_BACKGROUND, DsetColor(data_set, DSET_COLOR_BACKGROUND));
+  dataArgs.add(WA_BORDERWIDTH, 1);
   dataArgs.add(WA_BORDER_COLOR, DsetColor(data_set, DSET_COLOR_BORDER));
   dataWin = MakeWindow(this, &dataArgs);
   dataWin->setPrintBackground(false);

@@ -34,6 +34,7 @@ public:
   LocBar *bar = nullptr;
   int lissColumns = 1;
   bool test = false;
+  int fixedExpHeight = -1; // the expanded charts' height when there is no Lissajous view
 
   explicit ViewsLayout(LayoutType *type) : Layout(type) { name = L"Views"; }
   void createWindows(JForm *f) override {
@@ -49,7 +50,9 @@ public:
       if (l->dsetNum() == dset) return l;
     return fallback ? getLiss(0) : nullptr;
   }
-  int expHeight() const override { return liss.empty() ? 0 : liss[0]->expHeight(); }
+  int expHeight() const override {
+    return fixedExpHeight >= 0 ? fixedExpHeight : liss.empty() ? 0 : liss[0]->expHeight();
+  }
   int stripHeight() const override { return strips.empty() ? 0 : strips[0]->dataWinHeight(); }
   int numLissCol() const override { return lissColumns; }
   bool hasTest() const override { return test; }
@@ -190,11 +193,16 @@ inline void Tap(WORD vk) {
 }
 
 // One action run from a thread timer, inside whatever modal loop runs then (a
-// pop-up menu's); a second timer ends a menu still open, against hanging.
+// pop-up menu's); a guard timer ends a menu still open a while later, against
+// hanging. A new action replaces the guard of the one before.
 namespace viewsgui {
 inline std::function<void()> &PendingAction() {
   static std::function<void()> action;
   return action;
+}
+inline UINT_PTR &GuardTimer() {
+  static UINT_PTR id = 0;
+  return id;
 }
 inline void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
@@ -204,6 +212,7 @@ inline void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR id, DWORD) {
 }
 inline void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
+  if (GuardTimer() == id) GuardTimer() = 0;
   EndMenu();
 }
 } // namespace viewsgui
@@ -211,7 +220,8 @@ inline void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
 inline void Later(std::function<void()> action, unsigned ms = 300) {
   viewsgui::PendingAction() = std::move(action);
   SetTimer(nullptr, 0, ms, &viewsgui::RunPendingAction);
-  SetTimer(nullptr, 0, ms + 8000, &viewsgui::EndStuckMenu);
+  if (viewsgui::GuardTimer()) KillTimer(nullptr, viewsgui::GuardTimer());
+  viewsgui::GuardTimer() = SetTimer(nullptr, 0, ms + 3000, &viewsgui::EndStuckMenu);
 }
 
 // Keys for a pop-up menu: its own loop takes them, so nothing pumps here.
@@ -232,6 +242,19 @@ inline void ChooseMenuItemLater(int k) {
 inline void DismissMenuLater() {
   Later([] { MenuKey(VK_ESCAPE); });
 }
+
+// Gives a setting a value for the life of the object.
+template <class T> class ScopedValue {
+public:
+  ScopedValue(T &where, T const &value) : where(where), saved(where) { where = value; }
+  ~ScopedValue() { where = saved; }
+  ScopedValue(ScopedValue const &) = delete;
+  ScopedValue &operator=(ScopedValue const &) = delete;
+
+private:
+  T &where;
+  T saved;
+};
 
 inline std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 inline std::string LabelText(JLabel *l) { return l ? Text(l->getText()) : std::string("(none)"); }
