@@ -88,15 +88,32 @@ bool Cal::addEntry(CalEntry &entry, JFileInfo const &info) {
 
 bool Cal::addEntry(CalEntry &entry) { return addEntry(entry, JFileInfo(entry.file_name)); }
 
-void Cal::removeEOD() {
+namespace {
+// A marker that is already gone counts as deleted.
+bool DeleteMarker(JString const &path) {
+  if (DeleteFileW(path)) return true;
+  DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+} // namespace
+
+// An ended cal reopens only when its marker is really gone: otherwise the
+// next scan would find the marker among the new files.
+bool Cal::removeEOD() {
   int n = entries.getCount();
-  if (!n || entries[n - 1].type != CAL_ENTRY_EOD) return;
-  DeleteFileW(entries[n - 1].file_name);
+  if (!n || entries[n - 1].type != CAL_ENTRY_EOD) return true;
+  JString path = entries[n - 1].file_name;
+  if (!DeleteMarker(path)) {
+    JString reason = GetWin32Error();
+    MessageAreaError(ERRCODE(2, 1064), "Could not delete end of data file \"%S\". %S", &path, &reason);
+    return false;
+  }
   entries.remove(n - 1);
+  return true;
 }
 
 void Cal::writeEOD() {
-  removeEOD();
+  if (!removeEOD()) throw TavikException(1, "The cal's end of data file could not be deleted.");
   JString path;
   path.set("%S\\%04d_%03d_%03d_%03d.EOD", &dir_name, entries.getCount(), 0, 0, 0);
   JFile f;

@@ -1,6 +1,7 @@
 #include <basislib/currentscreen.h>
 #include <basislib/channel.h>
 #include <basislib/lissajous.h>
+#include <basislib/stripchart.h>
 #include <basislib/layoutlist.h>
 #include <basislib/systemoptions.h>
 
@@ -38,6 +39,30 @@ bool ScreenLissData(int dset, int point, JPoint<int> &value) {
 JArray<Landmark> const &UserLandmarks() {
   static JArray<Landmark> const none;
   return none;
+}
+
+void ScreenSetReportTable() {
+  if (Current()) Current()->setReportTable();
+}
+
+bool ScreenLoadsSetup() { return !Current() || Current()->loadSetup(); }
+
+DataAccessor *ScreenView(Layout *layout, JString const &kind, int index) {
+  if (!layout) return nullptr;
+  if (kind == L"LISS") return layout->getLiss(index);
+  if (kind == L"STRIP") return layout->getStrip(index);
+  return nullptr;
+}
+
+bool ScreenStripCursor(int dset, int &pixels) {
+  if (!Current()) return false;
+  for (int i = 0;; ++i) {
+    StripChart *strip = Current()->getStrip(i);
+    if (!strip) return false;
+    if (strip->dsetNum() != dset) continue;
+    pixels = strip->getCursorPos();
+    return true;
+  }
 }
 
 double OptionLocProx() { return Optn.locProx(); }

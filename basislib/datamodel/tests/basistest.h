@@ -5,10 +5,14 @@
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/dataset.h>
+#include <basislib/layout.h>
+#include <basislib/layoutlist.h>
+#include <tavik/jfolder.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Sets an environment variable for the life of the object.
@@ -112,3 +116,50 @@ template <class R> int ReadFromBytes(TempDir &tmp, ByteWriter const &bytes, R &r
   rec.IO(f);
   return static_cast<int>(bytes.size()) - f.getPos();
 }
+
+// Records every line the message area is given (error number and text) for the
+// life of the object.
+class MessageAreaLines {
+public:
+  std::vector<std::pair<int, std::wstring>> lines;
+  MessageAreaLines() { SetMessageAreaHook(&hook, this); }
+  ~MessageAreaLines() { SetMessageAreaHook(nullptr, nullptr); }
+  MessageAreaLines(MessageAreaLines const &) = delete;
+  MessageAreaLines &operator=(MessageAreaLines const &) = delete;
+
+private:
+  static void hook(ERRCODE code, JString const &text, void *self) {
+    static_cast<MessageAreaLines *>(self)->lines.push_back({code.number, static_cast<wchar_t *>(text)});
+  }
+};
+
+// A current screen for one test: an acquisition screen (with a test panel) or a review screen.
+class TestScreen {
+public:
+  explicit TestScreen(bool acquisition) {
+    Screen *screen = new Screen(&type());
+    screen->test = acquisition;
+    Lay.setCurrentLayout(screen);
+  }
+  ~TestScreen() { Lay.setCurrentLayout(nullptr); }
+  TestScreen(TestScreen const &) = delete;
+  TestScreen &operator=(TestScreen const &) = delete;
+
+private:
+  class Screen : public Layout {
+  public:
+    bool test = false;
+    using Layout::Layout;
+    bool hasTest() const override { return test; }
+  };
+  class Type : public LayoutType {
+  public:
+    JString name() override { return JString(L"Test Screen"); }
+    LayoutMenu *makeMenu(JWindow *) override { return nullptr; }
+    Layout *makeLayout() override { return new Screen(this); }
+  };
+  static Type &type() {
+    static Type t;
+    return t;
+  }
+};

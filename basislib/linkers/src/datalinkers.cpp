@@ -1,4 +1,6 @@
 // The fourteen data linkers, registered in this order while the library loads.
+// The native linker's operations are in tolvarandatalinker.cpp; the other
+// formats find no cals and refuse headers until their readers come.
 #include <basislib/datalinker.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jexception.h>
@@ -28,7 +30,6 @@ BASIS_DATA_LINKER_BODY(RDTechDataLinker, L"RDTech")
 BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")
 BASIS_DATA_LINKER_BODY(SwirlmateLinker, L"Swirlmate")
 BASIS_DATA_LINKER_BODY(DCRDataLinker, L"DCR")
-BASIS_DATA_LINKER_BODY(TolvaranDataLinker, L"Tolvaran")
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
 static Miz43DataLinker miz43Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);

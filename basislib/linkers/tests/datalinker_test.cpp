@@ -61,6 +61,7 @@ TEST(DataLinkerE, UntilItsReaderComesALinkerFindsNothingAndRefusesHeaders) {
   WriteFileBytes(tmp.file(L"a.dat"), {1, 2, 3});
   for (int i = 0; i < DataLinker::NumLinker(); ++i) {
     DataLinker *l = DataLinker::GetLinker(i);
+    if (l == DataLinker::GetLinker(L"Tolvaran")) continue; // has its reader
     EXPECT_EQ(0, l->findCals(L"ecdata\\").numCal()) << l->getName();
     JFile f;
     f.open(tmp.file(L"a.dat").c_str(), L"rb");

@@ -1,6 +1,7 @@
 #include <basislib/recordio.h>
 #include <basislib/report.h>
 #include <tavik/jexception.h>
+#include <tavik/jfolder.h>
 #include <tavik/jsafestore.h>
 #include <functional>
 
@@ -110,17 +111,42 @@ void Report::IO(JFile &f) {
 
 namespace {
 
-// Empties the report, reads it, reports a failure unless asked not to, and
-// announces the new contents unless asked not to (also after a failure).
-void LoadWith(Report &report, int flags, std::function<void()> const &read) {
+// A load that failed: a box, or a line in the message area when asked for no
+// box; `note` says what became of a damaged file.
+void ReportLoadFailure(TavikException const &e, int flags, JString const &path, JString const &note) {
+  if (!(flags & Report::LOAD_NO_BOX)) {
+    JString sentence(L"Could not load report.");
+    if (note.notNull()) {
+      sentence += L"\n";
+      sentence += note;
+    }
+    e.popupMessage(LOAD_ERROR, "%S", &sentence);
+    return;
+  }
+  JString line;
+  if (path.notNull())
+    line.set("Could not load report \"%S\". %S", &path, &e.text);
+  else
+    line.set("Could not load report. %S", &e.text);
+  if (note.notNull()) {
+    line += L" ";
+    line += note;
+  }
+  line.replaceChar(L'\n', L' ');
+  MessageAreaError(LOAD_ERROR, "%S", &line);
+}
+
+// Empties the report and reads it; false, with the failure, when the read failed.
+bool LoadWith(Report &report, std::function<void()> const &read, TavikException &failure) {
   report.entries.resize(0);
   report.dirty = true;
   try {
     read();
+    return true;
   } catch (TavikException &e) {
-    if (!(flags & Report::LOAD_NO_BOX)) e.popupMessage(LOAD_ERROR, "Could not load report.");
+    failure = e;
+    return false;
   }
-  if (!(flags & Report::LOAD_NO_NOTICE)) report.sendReportMsg(REPORT_MSG_NEW_REPORT, 0);
 }
 
 void ReadReportFile(Report &report, JFile &f) {
@@ -129,19 +155,69 @@ void ReadReportFile(Report &report, JFile &f) {
   report.IO(f);
 }
 
+// A free name beside the file for a damaged copy: "<name>.damaged", then
+// "<name>.damaged2", "<name>.damaged3", ...
+JString DamagedName(JString const &path) {
+  for (int n = 1;; ++n) {
+    JString name;
+    if (n == 1)
+      name.set("%S.damaged", &path);
+    else
+      name.set("%S.damaged%d", &path, n);
+    if (!FileExists(name)) return name;
+  }
+}
+
+// Moves a damaged report file out of the way, so that what was read of it is
+// never stored over it; gives the text that tells the user where it went.
+JString KeepDamagedFile(Report &report, JString const &path, JString const &resolved) {
+  JString aside = DamagedName(resolved);
+  JString note;
+  if (MoveFileW(resolved, aside)) {
+    note.set("The damaged file was kept as \"%S\".", &aside);
+    return note;
+  }
+  // It stays where it is: the report forgets the name, so nothing is stored over it.
+  if (report.fileName == path) report.fileName.clear();
+  note = L"The damaged file could not be kept aside: the report will not be stored over it.";
+  return note;
+}
+
+void Announce(Report &report, int flags) {
+  if (!(flags & Report::LOAD_NO_NOTICE)) report.sendReportMsg(REPORT_MSG_NEW_REPORT, 0);
+}
+
 } // namespace
 
 void Report::loadReport(JFile &f, int flags) {
-  LoadWith(*this, flags, [&] { ReadReportFile(*this, f); });
+  TavikException failure;
+  if (!LoadWith(*this, [&] { ReadReportFile(*this, f); }, failure))
+    ReportLoadFailure(failure, flags, JString(), JString());
+  Announce(*this, flags);
 }
 
+// A missing file gives the empty report (a new cal has none yet); a file that
+// is there but cannot be read whole is kept aside under a new name.
 bool Report::loadReport(JString const &path, int flags) {
   if (path.isNull()) return false;
   if (flags & LOAD_REMEMBER) fileName = path;
-  LoadWith(*this, flags, [&] {
-    JFile f(path);
+  JFile f;
+  TavikException failure;
+  bool read = LoadWith(*this, [&] {
+    f.setFileName(path);
     ReadReportFile(*this, f);
-  });
+  }, failure);
+  if (!read) {
+    f.close();
+    JString resolved = f.getPath();
+    if (resolved.notNull() && FileExists(resolved)) {
+      JString note = KeepDamagedFile(*this, path, resolved);
+      ReportLoadFailure(failure, flags, path, note);
+    } else if (!(flags & LOAD_NO_BOX)) {
+      ReportLoadFailure(failure, flags, path, JString());
+    }
+  }
+  Announce(*this, flags);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // a fuzz driver over mutated report files.
 #include <basislib/report.h>
 #include "reportfixtures.h"
+#include "../../datamodel/tests/basistest.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/mutate.h>
@@ -238,13 +239,87 @@ TEST_F(ReportTest, EmptyPathLoadsNothingAndSaysSo) {
   EXPECT_EQ(0u, boxes.count());
 }
 
-TEST_F(ReportTest, FileOfAnotherTypeIsRefused) {
+TEST_F(ReportTest, FileOfAnotherTypeIsRefusedAndKeptAside) {
   ByteWriter w;
   w.fileHeader(L"Tolvaran History", 3, 0).i32(1).i32(0);
   Report r;
   r.loadReport(saved(w), 0);
   ASSERT_EQ(1u, boxes.count());
-  EXPECT_EQ("Could not load report.\n\nNot a \"Tolvaran Report\" file.", boxes.lastText());
+  EXPECT_EQ("Could not load report.\nThe damaged file was kept as \"" + Narrow(tmp.file(L"r.rep.damaged")) +
+                "\".\n\nNot a \"Tolvaran Report\" file.",
+            boxes.lastText());
+  EXPECT_EQ(w.get(), ReadFileBytes(tmp.file(L"r.rep.damaged")));
+}
+
+// What was read of a damaged file never replaces it: the file goes aside under
+// a free name first, and the report keeps its own name to store under.
+TEST_F(ReportTest, DamagedFilesGoAsideUnderFreeNames) {
+  std::vector<uint8_t> bytes = ReportFile({FullRecord(), FullRecord()}).get();
+  bytes.resize(bytes.size() - 10);
+  ByteWriter cut;
+  cut.bytes(bytes);
+  Report r;
+  for (wchar_t const *aside : {L"r.rep.damaged", L"r.rep.damaged2", L"r.rep.damaged3"}) {
+    boxes.clear();
+    r.loadReport(saved(cut), Report::LOAD_REMEMBER);
+    EXPECT_EQ(1u, boxes.count());
+    EXPECT_NE(std::string::npos, boxes.lastText().find(Narrow(tmp.file(aside)))) << boxes.lastText();
+    EXPECT_EQ(bytes, ReadFileBytes(tmp.file(aside)));
+    EXPECT_EQ(1, r.numEntry());
+    EXPECT_EQ(path(L"r.rep"), r.fileName);
+  }
+  r.storeReport();
+  EXPECT_EQ(bytes, ReadFileBytes(tmp.file(L"r.rep.damaged")));
+  Report back;
+  back.loadReport(path(L"r.rep"), 0);
+  EXPECT_EQ(1, back.numEntry());
+}
+
+// Without a box the failure goes to the message area, for a path and for an
+// open file alike; a missing file is no failure there (a new cal has none).
+TEST_F(ReportTest, WithoutABoxFailuresGoToTheMessageArea) {
+  MessageAreaLines area;
+  Report r;
+  r.loadReport(path(L"missing.rep"), Report::LOAD_REMEMBER | Report::LOAD_NO_BOX);
+  EXPECT_TRUE(area.lines.empty());
+  ByteWriter bad;
+  bad.fileHeader(L"Tolvaran Report", 3, 0).i32(1);
+  r.loadReport(saved(bad), Report::LOAD_NO_BOX);
+  {
+    JFile f;
+    f.open(saved(bad, L"open.rep"), L"rb");
+    r.loadReport(f, Report::LOAD_NO_BOX);
+  }
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_EQ(2u, area.lines.size());
+  EXPECT_EQ(1104, area.lines[0].first);
+  std::wstring aside = tmp.file(L"r.rep.damaged");
+  EXPECT_EQ(L"Could not load report \"" + tmp.file(L"r.rep") + L"\". Error reading \"" + tmp.file(L"r.rep") +
+                L"\". EOF while reading. The damaged file was kept as \"" + aside + L"\".",
+            area.lines[0].second);
+  EXPECT_EQ(0u, area.lines[1].second.find(L"Could not load report. ")) << Narrow(area.lines[1].second);
+  EXPECT_TRUE(FileExists(tmp.jfile(L"open.rep"))) << "a file the caller opened stays where it is";
+}
+
+// A damaged file that cannot be moved (another program holds it) stays, and
+// the report forgets its name so that nothing is stored over it.
+TEST_F(ReportTest, ADamagedFileThatCannotMoveIsNotStoredOver) {
+  ByteWriter bad;
+  bad.fileHeader(L"Tolvaran Report", 3, 0).i32(1);
+  JString file = saved(bad);
+  HANDLE held = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  Report r;
+  r.loadReport(file, Report::LOAD_REMEMBER);
+  CloseHandle(held);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ(0u, boxes.lastText().find("Could not load report.\nThe damaged file could not be kept aside: the report "
+                                      "will not be stored over it.\n\n"))
+      << boxes.lastText();
+  EXPECT_TRUE(r.fileName.isNull());
+  r.addEntry(Entry(1));
+  r.storeReport();
+  EXPECT_EQ(bad.get(), ReadFileBytes(tmp.file(L"r.rep")));
 }
 
 TEST_F(ReportTest, DamagedFileKeepsTheEntriesReadWholeAndNoEmptyOnes) {

@@ -122,6 +122,53 @@ TEST(SummaryOfACal, AcquisitionSummaryOrTheAnalysisTypes) {
   EXPECT_EQ("Open a cal first.", boxes.lastText());
 }
 
+TEST(SummaryOfACal, AnAcquisitionScreenReadsAndWritesACQ) {
+  WithDataSets sets;
+  TempDir tmp;
+  DataSet *ds = Dset[1];
+  ds->name = L"SEC";
+  ds->cal.open = true;
+  ds->cal.dir_name = tmp.path().c_str();
+  SummaryRec acq = Record(), sec = Record();
+  acq.text = L"acquisition";
+  sec.text = L"secondary";
+  SummaryFile(acq).saveTo(tmp.file(L"ACQ.SUM"));
+  SummaryFile(sec).saveTo(tmp.file(L"SEC.SUM"));
+  {
+    TestScreen acquisition(true);
+    EXPECT_TRUE(ds->summary.load(ds));
+    EXPECT_EQ(JString(L"acquisition"), ds->summary.text);
+    ds->summary.text = L"written on the acquisition screen";
+    ds->summary.store(ds);
+  }
+  EXPECT_EQ(JString((tmp.path() + L"\\ACQ.SUM").c_str()), ds->summary.fileName);
+  {
+    TestScreen review(false);
+    EXPECT_TRUE(ds->summary.load(ds));
+    EXPECT_EQ(JString(L"secondary"), ds->summary.text);
+  }
+  Summary acqNow;
+  acqNow.load(JString(tmp.file(L"ACQ.SUM").c_str()));
+  EXPECT_EQ(JString(L"written on the acquisition screen"), acqNow.text);
+}
+
+TEST(SummaryFile, AFailedStoreSaysSoAndKeepsTheOldFile) {
+  TempDir tmp;
+  SummaryFile(Record()).saveTo(tmp.file(L"ACQ.SUM"));
+  HANDLE held = CreateFileW(tmp.file(L"ACQ.SUM").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  BoxRecorder boxes;
+  Summary s;
+  s.text = L"new";
+  EXPECT_FALSE(s.store(JString(tmp.file(L"ACQ.SUM").c_str())));
+  CloseHandle(held);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ(0u, boxes.lastText().find("Could not store summary.\n\n")) << boxes.lastText();
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1116)"));
+  EXPECT_EQ(SummaryFile(Record()).get(), ReadFileBytes(tmp.file(L"ACQ.SUM")));
+}
+
 TEST(SummaryHeader, TheProjectsSiteAndOutageAndTheOverriddenLeg) {
   ScopedValue<SiteInfo> site(Proj.site, Proj.site);
   ScopedValue<JString> outage(Proj.outage, Proj.outage);

@@ -10,7 +10,6 @@
 #include <tavik/jform.h>
 #include <tavik/jgrid.h>
 #include <tavik/jlabel.h>
-#include "datasetcalls.h"
 #include "viewsupport.h"
 
 int Lissajous::meas_index = 0;
@@ -456,13 +455,13 @@ void Lissajous::setDefectButton(int index, JString const &code) {
 void Lissajous::setCallText(JString const &code) {
   if (!callLabel) return;
   callLabel->setText(code);
-  if (data_set) SetDefectCode(data_set, code);
+  if (data_set) data_set->setDefect(code);
 }
 
 JString Lissajous::callText() const { return callLabel ? callLabel->getText() : JString(); }
 
 bool Lissajous::createReportEntry(ReportEntry &entry) {
   if (!data_set) return false;
-  if (callLabel) SetDefectCode(data_set, callLabel->getText());
-  return CreateReportEntry(data_set, entry, channel);
+  if (callLabel) data_set->setDefect(callLabel->getText());
+  return data_set->createReportEntry(entry, channel);
 }

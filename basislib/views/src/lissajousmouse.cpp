@@ -13,7 +13,6 @@
 #include <tavik/jmenu.h>
 #include <tavik/jrubberband.h>
 #include <cwctype>
-#include "datasetcalls.h"
 #include "viewsupport.h"
 
 namespace {
@@ -264,8 +263,8 @@ void Lissajous::locMouseHandler(JWindow *, MouseEvent *e) {
 }
 
 void Lissajous::addReportWithCode(JString const &code, bool readNextWhenAdded) {
-  SetDefectCode(data_set, code);
-  if (AddReport(data_set, channel) && readNextWhenAdded) ReadNextFile(data_set);
+  data_set->setDefect(code);
+  if (data_set->addReport(channel) && readNextWhenAdded) data_set->readNextFile(1);
 }
 
 void Lissajous::pcntMouseHandler(JWindow *, MouseEvent *e) {
@@ -288,11 +287,11 @@ void Lissajous::gridMouseHandler(JWindow *w, MouseEvent *e) {
     }
   } else if (w == nextButton) {
     if (IsMouse(e, LEFT_RELEASE))
-      ReadNextFile(data_set);
+      data_set->readNextFile(1);
     else if (IsMouse(e, MIDDLE_RELEASE))
-      ReadCurFile(data_set);
+      data_set->readCurFile(1);
     else if (IsMouse(e, RIGHT_RELEASE))
-      ReadPrevFile(data_set);
+      data_set->readPrevFile(1);
   } else if (w == sigButton) {
     nextLandmark(e);
   } else if (w == expScaleButton) {

@@ -80,7 +80,12 @@ public:
 
   bool addEntry(CalEntry &entry, JFileInfo const &info);
   bool addEntry(CalEntry &entry);
-  void removeEOD();
+  // Deletes the end-of-data marker when it is the last entry and drops its
+  // entry; a marker that cannot be deleted stays, with its entry, and the
+  // message area says so (false).
+  bool removeEOD();
+  // A new marker after the last entry; throws when the old one cannot go or
+  // the new one cannot be made.
   void writeEOD();
   long long getCalSize() const;
 

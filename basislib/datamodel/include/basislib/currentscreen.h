@@ -5,7 +5,10 @@
 #include <component/landmark.h>
 #include <tavik/jarray.h>
 #include <tavik/jpoint.h>
+#include <tavik/jstring.h>
 
+class DataAccessor;
+class Layout;
 class Lissajous;
 
 int ScreenExpHeight();   // the expanded charts' height in pixels; 0 without a layout
@@ -25,6 +28,16 @@ bool ScreenLissData(int dset, int point, JPoint<int> &value);
 // The user-defined landmarks (Edit->Landmarks); none until the landmark
 // options are built.
 JArray<Landmark> const &UserLandmarks();
+// The current screen's report table takes the data set's report again.
+void ScreenSetReportTable();
+// Whether loading a set-up may change the current screen's views (true without a layout).
+bool ScreenLoadsSetup();
+// The accessor of a Lissajous view ("LISS") or strip chart ("STRIP") of a
+// screen's layout by its index among the views of that kind; null when there is none.
+DataAccessor *ScreenView(Layout *layout, JString const &kind, int index);
+// The cursor of the first strip chart of the current screen that shows the
+// data set, in pixels from its top end; false when no strip chart shows it.
+bool ScreenStripCursor(int dset, int &pixels);
 
 double OptionLocProx();      // "Loc Proximity"
 double OptionMinSPI();       // "Min Samples Per Inch"

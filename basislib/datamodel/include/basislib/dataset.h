@@ -10,6 +10,7 @@
 #include <basislib/locbarmarks.h>
 #include <basislib/autolocparam.h>
 #include <basislib/report.h>
+#include <basislib/screenparam.h>
 #include <basislib/summary.h>
 #include <basislib/tubeloc.h>
 #include <component/landmark.h>
@@ -19,6 +20,7 @@
 
 class DataLinker;
 class DataSet;
+class JWindow;
 class MeasType;
 struct Tube;
 
@@ -265,6 +267,57 @@ public:
   // Point buffers.
   void setBalFlagSize(int n);
 
+  // Reading data files and sample records. Flags of readFile: 1 the current
+  // screen's report table follows, 2 an existing set-up of the cal loads
+  // without asking, 4 a message entry opens no dialog, 8 no history check.
+  enum { READ_REPORT_TABLE = 1, READ_LOAD_SETUP = 2, READ_NO_MESSAGE = 4, READ_NO_HISTORY = 8 };
+  bool readFile(int index, int flags);
+  bool readCurFile(int flags);
+  bool readPrevFile(int flags);
+  bool readNextFile(int flags);
+  void setConfig(TolvaranHeader const &h, int numPoints);
+  void setBufferSizes(int numPoints);
+  void clearData();
+  void parseBuff(unsigned char const *records, int count, int firstSample);
+  void checkBalance(JPoint<int> const &point, int &index);
+
+  // Set-up files.
+  // Both directions; reading is false when the set-up's channels were refused
+  // (its screen window and screen entries are taken all the same).
+  bool IO(JFile &f, JArray<ScreenParam> &screens);
+  bool writeSetup(JString const &file, JArray<ScreenParam> &screens, bool remember);
+  bool readSetup(JString const &file, JArray<ScreenParam> &screens, bool remember);
+  bool storeSetup(JString const &file, bool remember);
+  // Stores the cal set-up, asking before an existing one is overwritten; the answer (IDYES when stored).
+  int storeSetup(JWindow *window);
+  bool loadSetup(JString const &file, bool balance, bool remember);
+  bool loadSetup();
+  void setScreening(bool on);
+  bool loadScreening(bool balance);
+  // "<cal folder>\<user id>_<name>.SET" and "<cal folder>\<name>.SET"; the
+  // user id and name cannot lead out of the cal folder.
+  JString makeCalSetupFileName() const;
+  JString makeOldCalSetupFileName() const;
+
+  // Cals of the data set and the data-folder monitor.
+  void getCalList();
+  void setCal();
+  void closeCal();
+  void setDataLinker(int index);
+  void showDialog(JWindow *window, CalEntry const &entry);
+  void startMonitorChanges();
+  void monitorHandler(JTimer *timer);
+
+private:
+  bool readOtherEntry(CalEntry const &entry, int flags);
+  void rebuildChannels(bool configChanged);
+  bool readSamples(JFile &source);
+  void offerCalSetup(int flags);
+  void placeScreen();
+  void applyScreenEntries(JArray<ScreenParam> const &screens);
+
+public:
+
   // Balance, span, offsets, colours and mixing.
   void balance(bool useSaved) { balance(center_point, useSaved); }
   void balance(int point, bool useSaved);
@@ -361,6 +414,32 @@ public:
   void makeMeas(wchar_t const *type, int chan, int margin, int from, int to, int flags, bool redraw);
   void makeMeas(wchar_t const *type, int chan, int flags, bool redraw);
 
+  // Report entries of the current file and the open cal's report.
+  void setDefect(JString const &code) { defect = code; }
+  // Fills an entry from the data set, the file's header and the user; false,
+  // with the reason in a box and in status_text, when it may not be made.
+  bool createReportEntry(ReportEntry &entry, Channel const *chan);
+  bool addReport(Channel const *chan);
+  // Keeps entries in file order, and within a file in location order.
+  void insertReportEntry(ReportEntry const &entry);
+  // Remove the current file's entries (or its "NDD" entry) after asking once.
+  bool deleteFileEntries();
+  bool deleteNDDEntry();
+  int updateReportCount();
+  void updateReportDisp();
+  void setReport(Report const &r);
+  // "reports\%05d_%S.rep" of the open cal and this data set's analysis type.
+  JString calReportFileName() const;
+  void loadCalReport();
+  void qaReport();
+  void countDuplicates();
+  static int cmp_cal_ent(CalEntry *const *a, CalEntry *const *b);
+  // The file's own sample of a point of the views.
+  int convertDataPoint(int point) const;
+
+  // The open cal's summary.
+  void loadCalSummary();
+  void storeCalSummary(Summary const &s);
 
 private:
   void buildCircle();

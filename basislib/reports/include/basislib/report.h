@@ -132,10 +132,14 @@ public:
 
   // The report file's body after its header, both directions.
   void IO(JFile &f);
-  // Flags: 1 remember the path as fileName, 2 send no notice, 4 show no error box.
+  // Flags: 1 remember the path as fileName, 2 send no notice, 4 show no error
+  // box (a failure then goes to the message area).
   enum { LOAD_REMEMBER = 1, LOAD_NO_NOTICE = 2, LOAD_NO_BOX = 4 };
   void loadReport(JFile &f, int flags);
   // False only for an empty path; true whether or not the file could be read.
+  // A missing file gives the empty report, silently with flag 4; a file that
+  // cannot be read whole is first moved aside to "<path>.damaged" (or
+  // ".damaged2", ...), so that what was read of it is never stored over it.
   bool loadReport(JString const &path, int flags);
   // The flags are cleared only when the report was written whole.
   void storeReport(JFile &f);

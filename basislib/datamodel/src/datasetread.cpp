@@ -1,0 +1,613 @@
+// Reading data files into a data set (readFile and its companions), shaping
+// the point buffers, and parsing sample records, also those of live acquisition.
+#include <basislib/currentscreen.h>
+#include <basislib/dataaccessor.h>
+#include <basislib/datalinker.h>
+#include <basislib/dataset.h>
+#include <basislib/datasetservices.h>
+#include <basislib/history.h>
+#include <basislib/systemoptions.h>
+#include <tavik/japp.h>
+#include <tavik/jdebug.h>
+#include <tavik/jexception.h>
+#include <tavik/jfolder.h>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+// Plain zero-initialised: the parts that fill it in come later.
+DataSetServices DsetServices;
+
+namespace {
+
+int const BLOCK_BYTES = 16384;
+int const CLEARED_POINTS = 1000;
+int const OVER_RANGE_LOW = -0x6000;
+int const OVER_RANGE_HIGH = 0x5FFF;
+
+ERRCODE const HEADER_ERROR(2, 1051);
+ERRCODE const CONVERTED_ERROR(2, 1052);
+ERRCODE const RAW_DATA_ERROR(2, 1053);
+ERRCODE const SAMPLES_CUT(2, 1063);
+
+bool IsOverRange(int v) { return v < OVER_RANGE_LOW || v > OVER_RANGE_HIGH; }
+
+// The bytes a kind's value takes in a sample record; 0 for kinds that are not parsed.
+int ValueBytes(int type) {
+  switch (type) {
+  case CHAN_IDX:
+  case CHAN_ENC:
+  case CHAN_STAT:
+  case CHAN_FLAGS: return 4;
+  case CHAN_TIME:
+  case CHAN_DATA32: return 8;
+  case CHAN_DATA16: return 4;
+  case CHAN_GAIN: return 2;
+  default: return 0; // RMS, INPUT, OVER and unknown codes are skipped
+  }
+}
+
+// How many channels of the header's own counts a kind's index must stay below; -1 for no limit.
+int IndexLimit(TolvaranHeader const &h, int type) {
+  switch (type) {
+  case CHAN_DATA16:
+  case CHAN_DATA32: return h.num_data_chan;
+  case CHAN_GAIN: return h.num_gain_chan;
+  case CHAN_ENC: return h.num_enc_chan;
+  case CHAN_STAT: return h.num_stat_chan;
+  default: return -1;
+  }
+}
+
+int UsedChannels(TolvaranHeader const &h) {
+  return h.num_chan <= TolvaranHeader::MAX_CHAN ? static_cast<int>(h.num_chan) : TolvaranHeader::MAX_CHAN;
+}
+
+int16_t Int16At(unsigned char const *p) {
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+int32_t Int32At(unsigned char const *p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The layout of a header's sample records: for each channel that is parsed,
+// its kind, place and index, bound to the array it fills.
+class SampleParser {
+public:
+  // Strict: a parsed channel that does not fit the record or its kind's count
+  // is refused with a TavikException; otherwise it is left out.
+  SampleParser(TolvaranHeader const &h, bool strict) : bytes(static_cast<int>(h.bytes_per_sample)) {
+    if (strict && h.num_sample > 0 && (h.bytes_per_sample == 0 || h.bytes_per_sample > BLOCK_BYTES))
+      throw TavikException(1, "Invalid bytes per sample=%u.", h.bytes_per_sample);
+    for (int i = 0; i < UsedChannels(h); ++i) {
+      ChannelInfo const &c = h.chan[i];
+      int width = ValueBytes(c.type);
+      if (!width) continue;
+      int limit = IndexLimit(h, c.type);
+      bool fits = c.offset + width <= bytes && (limit < 0 || c.index < limit);
+      if (!fits && strict)
+        throw TavikException(1, "Channel %d (type %d, index %d) at offset %d does not fit a sample of %d bytes.",
+                             i + 1, c.type, c.index, c.offset, bytes);
+      if (fits) slots.push_back(Slot{c.type, c.offset, c.index, nullptr});
+    }
+  }
+
+  // Binds every slot to its array of the data set; slots whose array holds
+  // fewer than `points` entries are left out.
+  void bind(DataSet &ds, int points) {
+    over = ds.over_range.getCount() >= points ? ds.over_range.items : nullptr;
+    std::vector<Slot> bound;
+    for (Slot s : slots) {
+      s.target = targetOf(ds, s, points);
+      if (s.target || s.type == CHAN_IDX) bound.push_back(s);
+    }
+    slots = bound;
+  }
+
+  // One record into point p; the sample index of an IDX channel goes to `index`.
+  void parse(unsigned char const *rec, int p, long long *index) const {
+    for (Slot const &s : slots) {
+      unsigned char const *v = rec + s.offset;
+      switch (s.type) {
+      case CHAN_DATA16: store(s, p, Int16At(v), Int16At(v + 2)); break;
+      case CHAN_DATA32: store(s, p, Int32At(v), Int32At(v + 4)); break;
+      case CHAN_GAIN: static_cast<short *>(s.target)[p] = Int16At(v); break;
+      case CHAN_ENC: static_cast<long *>(s.target)[p] = Int32At(v); break;
+      case CHAN_STAT: static_cast<SlotStatus2 *>(s.target)[p].word = static_cast<uint32_t>(Int32At(v)); break;
+      case CHAN_FLAGS: static_cast<int *>(s.target)[p] = Int32At(v); break;
+      case CHAN_TIME: std::memcpy(static_cast<long long *>(s.target) + p, v, 8); break;
+      case CHAN_IDX:
+        if (index) *index = Int32At(v);
+        break;
+      }
+    }
+  }
+
+  bool hasIndex() const {
+    for (Slot const &s : slots)
+      if (s.type == CHAN_IDX) return true;
+    return false;
+  }
+
+  int bytes;
+  char *over = nullptr;
+
+private:
+  struct Slot {
+    int type;
+    int offset;
+    int index;
+    void *target;
+  };
+
+  void store(Slot const &s, int p, int x, int y) const {
+    static_cast<JPoint<int> *>(s.target)[p] = JPoint<int>(x, y);
+    if (over && (IsOverRange(x) || IsOverRange(y))) over[p] = 1;
+  }
+
+  static void *targetOf(DataSet &ds, Slot const &s, int points) {
+    switch (s.type) {
+    case CHAN_DATA16:
+    case CHAN_DATA32:
+      return s.index < ds.numChan() && ds.chans[s.index].numPoint() >= points ? ds.chans[s.index].points.items
+                                                                                : nullptr;
+    case CHAN_GAIN:
+      return s.index < ds.gain_chans.getCount() && ds.gain_chans[s.index].gains.getCount() >= points
+                 ? ds.gain_chans[s.index].gains.items
+                 : nullptr;
+    case CHAN_ENC:
+      return s.index < ds.encoder_chans.getCount() && ds.encoder_chans[s.index].counts.getCount() >= points
+                 ? ds.encoder_chans[s.index].counts.items
+                 : nullptr;
+    case CHAN_STAT:
+      return s.index < ds.status_chans.getCount() && ds.status_chans[s.index].status.getCount() >= points
+                 ? ds.status_chans[s.index].status.items
+                 : nullptr;
+    case CHAN_FLAGS: return ds.flag_words.getCount() >= points ? ds.flag_words.items : nullptr;
+    case CHAN_TIME: return ds.time_stamps.getCount() >= points ? ds.time_stamps.items : nullptr;
+    default: return nullptr;
+    }
+  }
+
+  std::vector<Slot> slots;
+};
+
+// Converted files hold big-endian 16-bit words.
+void SwapWords(unsigned char *block, unsigned bytes) {
+  for (unsigned i = 0; i + 1 < bytes; i += 2) {
+    unsigned char t = block[i];
+    block[i] = block[i + 1];
+    block[i + 1] = t;
+  }
+}
+
+// Names found on disk may hold brackets: they are opened as they are.
+void OpenLiteral(JFile &f, JString const &path) {
+  f.setLiteralFileName(path);
+  f.open(L"rb");
+}
+
+// What a linker that fills only part of the header relies on: the records of
+// the file's own tube, and every channel slot a 16-bit x,y channel at 4 bytes a place.
+void PrepareForLinker(TolvaranHeader &h, CalEntry const &entry) {
+  h.probe.reset();
+  h.pusher.reset();
+  h.tester.reset();
+  h.robot.reset();
+  for (UserInfo &o : h.oper) o.reset();
+  h.num_std = 0;
+  h.row = static_cast<uint32_t>(entry.row);
+  h.col = static_cast<uint32_t>(entry.col);
+  h.sec = static_cast<uint32_t>(entry.sec);
+  h.comment.clear();
+  h.linker_flag = false;
+  for (int i = 0; i < TolvaranHeader::MAX_CHAN; ++i) {
+    ChannelInfo &c = h.chan[i];
+    c.num = static_cast<uint16_t>(i);
+    c.type = CHAN_DATA16;
+    c.index = static_cast<uint16_t>(i);
+    c.offset = static_cast<uint16_t>(4 * i);
+    c.size = 4;
+    c.slice = 0;
+    c.driver = 0;
+    c.drive_gain = 0;
+    c.coil_gain = 0;
+    h.chan_map[i] = i;
+  }
+}
+
+// A header's sample count may not claim more records than follow `start`
+// in the file: it is cut to those, and the message area says so.
+void LimitSampleCount(TolvaranHeader &h, JFile const &samples, long long start) {
+  if (h.num_sample == 0 || h.bytes_per_sample == 0) return;
+  long long room = static_cast<long long>(samples.getSize()) - start;
+  long long held = room > 0 ? room / h.bytes_per_sample : 0;
+  if (static_cast<long long>(h.num_sample) <= held) return;
+  JString name = GetFilePart(samples.getPath());
+  if (App)
+    App->warn_printf(SAMPLES_CUT, "File \"%S\" holds %D samples, its header says %D: the rest are left out.", &name,
+                     static_cast<int>(held), static_cast<int>(h.num_sample > INT_MAX ? INT_MAX : h.num_sample));
+  h.num_sample = static_cast<uint32_t>(held);
+}
+
+// The Part's sentence in the message area (no box: the automatic analysis
+// reads files with nobody to answer), the reason in the log.
+void ReadFailure(ERRCODE code, char const *sentence, TavikException const *e) {
+  MessageAreaError(code, "%s", sentence);
+  if (e) LogPrintf("%s: %S\n", sentence, &e->text);
+}
+
+int RawChannelCount(TolvaranHeader const &h) { return h.num_data_chan > 0 ? h.num_data_chan : 1; }
+
+void TakeChannelInfo(Channel &c, ChannelInfo const &info) {
+  c.number = info.index;
+  c.type_number = info.index;
+  c.freq = static_cast<int>(info.freq);
+  c.span = info.span;
+  c.y_factor = info.y_factor;
+  c.rotation = info.rot;
+  c.test_coil = info.tester_coil;
+  c.probe_coil = info.probe_coil;
+  c.context = info.slot;
+  c.coil_mode = info.coil_mode;
+  c.aux_code = info.coil_gain;
+}
+
+} // namespace
+
+// Reading files
+
+bool DataSet::readFile(int index, int flags) {
+  sendFileDoneMsg();
+  if (report.isDirty()) report.storeReport();
+  status_text.clear();
+  null_point = -1;
+  file_report_count = 0;
+  last_entry = -1;
+  is_auto_mode = false;
+  is_tester_cal_mode = false;
+  if (index < 0 || index >= cal.numEntry()) {
+    sendNewFileMsg(NEW_FILE_INVALID, false);
+    return false;
+  }
+  if (Optn.printAutoEject() && DsetServices.outputToPrinter) DsetServices.outputToPrinter();
+  CalEntry const entry = cal[index];
+  JString shown = GetRelPath(L"ecdata", entry.file_name);
+  if (App) App->mprintf("File \"%S\".", &shown);
+  // A file that is refused leaves the data set on the file it had.
+  int previous = cur_file;
+  cur_file = index;
+  if (entry.type != CAL_ENTRY_DATA) return readOtherEntry(entry, flags);
+
+  JFile file, converted;
+  JFile *samples = &file;
+  try {
+    OpenLiteral(file, entry.file_name);
+    file_header = header;
+    PrepareForLinker(file_header, entry);
+    linker->readHeader(file, file_header);
+    file_header.computeChanCounts();
+    file_header.entry_number = static_cast<uint32_t>(entry.file_num);
+    file_header.file_name = entry.file_name;
+    SampleParser checked(file_header, true);
+    (void)checked;
+  } catch (TavikException &e) {
+    cur_file = previous;
+    ReadFailure(HEADER_ERROR, "Could not read data file header.", &e);
+    sendNewFileMsg(NEW_FILE_READ_ERROR, false);
+    return false;
+  }
+  long long start = file.getPos();
+  if (file_header.conv_file_name.notNull()) {
+    try {
+      file_header.conv_file_name = GetRelPath(file_header.conv_file_name);
+      OpenLiteral(converted, file_header.conv_file_name);
+      if (static_cast<long long>(file_header.data_offset) > converted.getSize())
+        throw TavikException(1, "Data offset %u is beyond the end of \"%S\".", file_header.data_offset,
+                             &file_header.conv_file_name);
+      if (converted.seekTo(static_cast<int>(file_header.data_offset)) != 0)
+        throw TavikException(1, "Cannot move to offset %u.", file_header.data_offset);
+    } catch (TavikException &e) {
+      cur_file = previous;
+      ReadFailure(CONVERTED_ERROR, "Could not read converted data file header.", &e);
+      sendNewFileMsg(NEW_FILE_READ_ERROR, false);
+      return false;
+    }
+    samples = &converted;
+    start = file_header.data_offset;
+  } else {
+    file_header.conv_byte_order = 1;
+  }
+  LimitSampleCount(file_header, *samples, start);
+
+  bool changed = IsConfigChange(header, file_header);
+  if (changed && !force_config) {
+    sendNewFileMsg(NEW_FILE_CONFIG_CHANGE, false);
+    if (QuestionBox(nullptr, MB_YESNO, "Config change.\nRead file?") != IDYES) {
+      cur_file = previous;
+      return false;
+    }
+  }
+  header = file_header;
+  summary.updateHeader(header);
+  if (App) App->mprintf(1, "%S", &header.comment);
+  resetLandmarks();
+  resetLocBar(true);
+  setBalFlagSize(numPoint());
+  rebuildChannels(changed || force_config);
+  updateChannelGroups();
+  DataAccessor::checkAllConfig(dset, -1);
+  if (flags & READ_REPORT_TABLE) ScreenSetReportTable();
+  if (numPoint() == 0) {
+    DataAccessor::newFile(dset, -1);
+    sendNewFileMsg(NEW_FILE_ZERO_LENGTH, false);
+    return false;
+  }
+  if (!readSamples(*samples)) {
+    ReadFailure(RAW_DATA_ERROR, "Could not read raw data.", nullptr);
+    sendNewFileMsg(NEW_FILE_READ_ERROR, false);
+    return false;
+  }
+  clearMeas(true);
+  for (int i = 0; i < numChan() && i < RawChannelCount(header); ++i) chans[i].offsetData();
+  if (is_screening)
+    loadScreening(false);
+  else
+    mixAll();
+  sendNewFileMsg(NEW_FILE_DATA_READ, false);
+  offerCalSetup(flags);
+  if (Optn.autoBal()) autoBalance();
+  acq_count = 0;
+  if (Optn.autoLocate && DsetServices.autoLocate) DsetServices.autoLocate(this);
+  int stripHeight = ScreenStripHeight();
+  if (Optn.autoScale() && ScreenNumStrip() > 0 && stripHeight > 0)
+    strip_scale = static_cast<int>((static_cast<long long>(numPoint()) + stripHeight - 1) / stripHeight);
+  placeScreen();
+  DataAccessor::newFile(dset, -1);
+  sendNewFileMsg(NEW_FILE_OK, entry.row >= 990);
+  sendDataSetMsg(DSET_MSG_NEW_FILE);
+  if (Optn.checkHistory() && !(flags & READ_NO_HISTORY)) CheckHistory(this);
+  return true;
+}
+
+// Messages, end-of-data markers, other formats' summaries and gaps hold no samples.
+bool DataSet::readOtherEntry(CalEntry const &entry, int flags) {
+  clearData();
+  switch (entry.type) {
+  case CAL_ENTRY_NONE: MessageAreaError(ERRCODE(2, 1048), "Not a file."); return false;
+  case CAL_ENTRY_MESSAGE:
+    if (!(flags & READ_NO_MESSAGE) && DsetServices.showFileMessage) DsetServices.showFileMessage(dset);
+    sendNewFileMsg(NEW_FILE_MESSAGE, false);
+    return false;
+  case CAL_ENTRY_EOD:
+    if (App) App->warn_printf(ERRCODE(2, 1049), "End of data.");
+    sendNewFileMsg(NEW_FILE_END_OF_DATA, false);
+    return false;
+  case CAL_ENTRY_SUMMARY:
+    showDialog(nullptr, entry);
+    sendNewFileMsg(NEW_FILE_MESSAGE, false);
+    return false;
+  default:
+    if (App) App->warn_printf(ERRCODE(2, 1050), "Invalid file type.");
+    sendNewFileMsg(NEW_FILE_INVALID, false);
+    return false;
+  }
+}
+
+// A new configuration gives raw channels only, one per data channel (at
+// least one); the same configuration keeps the mixed channels. Every channel
+// holds the header's number of points, zeroed.
+void DataSet::rebuildChannels(bool configChanged) {
+  int n = numPoint();
+  if (!configChanged) {
+    for (int i = 0; i < numChan(); ++i) chans[i].setNumPoint(n);
+    return;
+  }
+  is_screening = false;
+  sendDataSetMsg(DSET_MSG_CONFIG_CHANGE);
+  int raw = RawChannelCount(header);
+  JArray<Channel> fresh;
+  for (int i = 0; i < raw; ++i) {
+    Channel &c = fresh.add(Channel(JString(L"RAW")));
+    c.number = c.type_number = i;
+    c.setNumPoint(n);
+  }
+  for (int i = 0; i < UsedChannels(header); ++i) {
+    ChannelInfo const &info = header.chan[i];
+    if (info.isDataChan() && info.index < raw) TakeChannelInfo(fresh[info.index], info);
+  }
+  chans = fresh;
+  force_config = false;
+}
+
+bool DataSet::readSamples(JFile &source) {
+  int n = numPoint();
+  int bytes = static_cast<int>(header.bytes_per_sample);
+  unsigned block = static_cast<unsigned>(bytes * (BLOCK_BYTES / bytes));
+  unsigned char buffer[BLOCK_BYTES];
+  SampleParser parser(header, false);
+  parser.bind(*this, n);
+  bool swap = header.conv_byte_order == 0;
+  int point = 0;
+  while (point < n) {
+    unsigned got = source.read(buffer, block, true);
+    if (got == 0) break;
+    if (swap) SwapWords(buffer, got);
+    int records = static_cast<int>(got / static_cast<unsigned>(bytes));
+    if (records > n - point) records = n - point;
+    for (int r = 0; r < records; ++r) parser.parse(buffer + r * bytes, point + r, nullptr);
+    point += records;
+  }
+  return !source.getStream() || !ferror(source.getStream());
+}
+
+// The cal's set-up is offered once per cal, with the first file read.
+void DataSet::offerCalSetup(int flags) {
+  if (setup_offered || !Optn.autoLoadSetup()) return;
+  setup_offered = true;
+  JString fresh = makeCalSetupFileName(), old = makeOldCalSetupFileName();
+  bool hasFresh = FileExists(fresh), hasOld = !hasFresh && FileExists(old);
+  if (!hasFresh && !hasOld) return;
+  JString const &chosen = hasFresh ? fresh : old;
+  if (!(flags & READ_LOAD_SETUP) &&
+      QuestionBox(nullptr, MB_YESNO, "A setup already exists for this cal.\nDo you wish to load file:\n     %S",
+                  &chosen) != IDYES)
+    return;
+  if (hasFresh) {
+    loadSetup(fresh, false, true);
+  } else {
+    loadSetup(old, false, false);
+    setup_file = fresh;
+  }
+}
+
+void DataSet::placeScreen() {
+  int n = numPoint();
+  int top = n;
+  int pixels = 0;
+  if (Optn.gotoFirstSig()) {
+    int first = -1;
+    for (int i = 0; i < landmarks.getCount(); ++i) {
+      int p = landmarks[i].loc_index;
+      if (p >= 0 && (first < 0 || p < first)) first = p;
+    }
+    if (first >= 0) {
+      center_point = first;
+      if (!Optn.autoScale()) top = ScreenStripHeight() * strip_scale / 2 + center_point;
+    }
+  } else if (ScreenStripCursor(dset, pixels)) {
+    center_point = n - pixels * strip_scale;
+  }
+  if (center_point < 0 || center_point >= n) center_point = static_cast<int>(n * 0.25);
+  setScreen(top, strip_scale, center_point, exp_scale, liss_before, liss_after, 0);
+}
+
+bool DataSet::readCurFile(int flags) {
+  if (cur_file < 0 || cur_file >= cal.numEntry()) return false;
+  return readFile(cur_file, flags);
+}
+
+bool DataSet::readPrevFile(int flags) {
+  if (cal.numEntry() == 0) {
+    MessageAreaError(ERRCODE(2, 1044), "No files.");
+    return false;
+  }
+  int i = cur_file < cal.numEntry() ? cur_file - 1 : cal.numEntry() - 1;
+  while (i >= 0 && cal[i].type == CAL_ENTRY_NONE) --i;
+  if (i < 0) {
+    if (App) App->warn_printf(ERRCODE(2, 1045), "Already at first file.");
+    return false;
+  }
+  return readFile(i, flags);
+}
+
+bool DataSet::readNextFile(int flags) {
+  if (cal.numEntry() == 0) {
+    MessageAreaError(ERRCODE(2, 1046), "No files.");
+    sendNewFileMsg(NEW_FILE_END_OF_DATA, false);
+    return false;
+  }
+  int i = cur_file < -1 ? 0 : cur_file + 1;
+  while (i < cal.numEntry() && cal[i].type == CAL_ENTRY_NONE) ++i;
+  if (i >= cal.numEntry()) {
+    if (App) App->warn_printf(ERRCODE(2, 1047), "No more files.");
+    sendNewFileMsg(NEW_FILE_END_OF_DATA, false);
+    return false;
+  }
+  return readFile(i, flags);
+}
+
+// Shaping the buffers
+
+void DataSet::clearData() {
+  if (cur_file < 0 || cur_file >= cal.numEntry()) return;
+  CalEntry const &e = cal[cur_file];
+  header.row = static_cast<uint32_t>(e.row);
+  header.col = static_cast<uint32_t>(e.col);
+  header.sec = static_cast<uint32_t>(e.sec);
+  header.entry_number = static_cast<uint32_t>(e.file_num);
+  header.file_name = e.file_name;
+  header.num_sample = CLEARED_POINTS;
+  for (int i = 0; i < numChan(); ++i) chans[i].setNumPoint(CLEARED_POINTS);
+  resetLandmarks();
+  resetLocBar(true);
+  setBalFlagSize(CLEARED_POINTS);
+  setScreen(CLEARED_POINTS, strip_scale, center_point, exp_scale, liss_before, liss_after, 0);
+  DataAccessor::newFile(dset, -1);
+}
+
+void DataSet::setBufferSizes(int n) {
+  if (n < 0) n = 0;
+  header.num_sample = static_cast<uint32_t>(n);
+  setBalFlagSize(n);
+  bool changed = false;
+  for (int i = 0; i < numChan(); ++i) {
+    if (chans[i].numPoint() == n) continue;
+    chans[i].setNumPoint(n);
+    changed = true;
+  }
+  if (changed) DataAccessor::checkAllConfig(dset, -1);
+}
+
+void DataSet::setConfig(TolvaranHeader const &h, int n) {
+  if (n < 0) n = 0;
+  header = h;
+  header.computeChanCounts();
+  file_header = header;
+  header.num_sample = static_cast<uint32_t>(n);
+  int raw = header.num_data_chan;
+  JArray<Channel> fresh;
+  for (int i = 0; i < raw; ++i) {
+    Channel &c = fresh.add(Channel(JString(L"RAW")));
+    c.number = c.type_number = i;
+    c.setNumPoint(n);
+  }
+  chans = fresh;
+  setBalFlagSize(n);
+  for (int i = 0; i < UsedChannels(header); ++i) {
+    ChannelInfo const &info = header.chan[i];
+    if (info.isDataChan() && info.index < raw) TakeChannelInfo(chans[info.index], info);
+  }
+  updateChannelGroups();
+  DataAccessor::checkAllConfig(dset, -1);
+  int e = ScreenExpHeight();
+  setScreen(-1, 30, -(e / 2) - 1, 1.0, 50, 50, 0);
+  DataAccessor::newFile(dset, -1);
+}
+
+// Live acquisition: records into the ring of points, sample i at point i
+// modulo the ring size.
+void DataSet::parseBuff(unsigned char const *records, int count, int firstSample) {
+  if (numChan() == 0 || count <= 0 || !records) return;
+  int ring = chans[0].numPoint();
+  if (ring <= 0) return;
+  SampleParser parser(header, false);
+  if (parser.bytes <= 0) return;
+  parser.bind(*this, ring);
+  bool checkIndex = parser.hasIndex();
+  bool reported = false;
+  int p = firstSample % ring;
+  if (p < 0) p += ring;
+  long long expected = firstSample;
+  for (int r = 0; r < count; ++r, ++expected) {
+    if (parser.over) parser.over[p] = 0;
+    long long found = expected;
+    parser.parse(records + static_cast<long long>(r) * parser.bytes, p, checkIndex ? &found : nullptr);
+    if (found != expected && !reported) {
+      reported = true;
+      MessageAreaError(ERRCODE(2, 1128), "Sample=%6D Index=%6D", static_cast<int>(expected),
+                       static_cast<int>(found));
+    }
+    if (++p == ring) p = 0;
+  }
+}
+
+void DataSet::checkBalance(JPoint<int> const &point, int &index) {
+  if (index < 0 || index >= over_range.getCount()) return;
+  if (IsOverRange(point.x) || IsOverRange(point.y)) over_range[index] = 1;
+}

@@ -1,0 +1,123 @@
+// System state: the 120-byte body written byte for byte from the live screen,
+// cals, files and positions; read back; defaults when there is no file; a
+// damaged file leaves the state as it was.
+#include "../../datamodel/tests/basistest.h"
+#include <basislib/layoutlist.h>
+#include <basislib/systemstate.h>
+#include <gtest/gtest.h>
+#include <testsupport/boxes.h>
+
+namespace {
+
+struct SavedSet {
+  int cal = -1, file = -1, position = -1, lissFirst = 10, lissLast = 10;
+  double expScale = 1.0;
+  bool userLoc = false;
+};
+
+// "temp\system_state.cfg": the option header, the screen, four data sets of 29 bytes.
+ByteWriter StateFile(int screen, std::vector<SavedSet> const &sets) {
+  ByteWriter w;
+  w.fileHeader(L"Tolvaran System State", 1, 0);
+  w.i32(screen);
+  for (SavedSet const &s : sets)
+    w.i32(s.cal).i32(s.file).i32(s.position).i32(s.lissFirst).i32(s.lissLast).f64(s.expScale).u8(s.userLoc);
+  return w;
+}
+
+size_t const HEADER_BYTES = 226;
+
+void OpenCalAt(DataSet *ds, int calNum, int files, int current) {
+  ds->cal.open = true;
+  ds->cal.cal_num = calNum;
+  for (int i = 0; i < files; ++i) {
+    CalEntry e;
+    e.file_num = i;
+    e.type = CAL_ENTRY_DATA;
+    ds->cal.entries.add(e);
+  }
+  ds->cur_file = current;
+}
+
+class SystemStateTest : public ::testing::Test {
+protected:
+  TempDir tmp;
+  WithDataSets sets;
+  BoxRecorder boxes;
+  void TearDown() override { Lay.setIndex(0); }
+};
+
+} // namespace
+
+TEST_F(SystemStateTest, StoredFromTheLiveScreenCalsFilesAndPositions) {
+  Lay.setIndex(5);
+  OpenCalAt(Dset[0], 12, 30, 17);
+  Dset[0]->center_point = 4321;
+  Dset[0]->liss_before = 40;
+  Dset[0]->liss_after = 60;
+  Dset[0]->exp_scale = 2.5;
+  Dset[0]->is_user_loc = true;
+  OpenCalAt(Dset[1], 7, 3, -1);
+  Dset[1]->center_point = 0;
+  Dset[3]->cal.cal_num = 99; // a closed cal saves no number
+  Dset[3]->center_point = 8;
+  SystemState state;
+  ASSERT_TRUE(state.store(tmp.jfile(L"system_state.cfg"), false));
+  SavedSet first{12, 17, 4321, 40, 60, 2.5, true};
+  SavedSet second{7, -1, 0, 50, 50, 1.0, false};
+  SavedSet empty{-1, -1, 50, 50, 50, 1.0, false};
+  SavedSet fourth{-1, -1, 8, 50, 50, 1.0, false};
+  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"system_state.cfg"));
+  EXPECT_EQ(StateFile(5, {first, second, empty, fourth}).get(), written) << HexDump(written, HEADER_BYTES);
+  EXPECT_EQ(HEADER_BYTES + 120, written.size());
+  EXPECT_EQ(120, SystemState::BODY_BYTES);
+}
+
+TEST_F(SystemStateTest, WithoutDataSetsTheDefaultsAreStored) {
+  DataSet::freeAll();
+  SystemState state;
+  ASSERT_TRUE(state.store(tmp.jfile(L"s.cfg"), false));
+  EXPECT_EQ(StateFile(0, std::vector<SavedSet>(4)).get(), ReadFileBytes(tmp.file(L"s.cfg")));
+}
+
+TEST_F(SystemStateTest, ReadBackAndDefaultsWithoutAFile) {
+  SystemState fresh;
+  EXPECT_EQ(L"temp\\system_state.cfg", std::wstring(fresh.getFileName()));
+  EXPECT_FALSE(fresh.load(tmp.jfile(L"missing.cfg"), false));
+  EXPECT_EQ(0u, boxes.count());
+  EXPECT_EQ(0, fresh.screen);
+  for (auto const &d : fresh.dset) {
+    EXPECT_EQ(-1, d.cal);
+    EXPECT_EQ(-1, d.file);
+    EXPECT_EQ(-1, d.position);
+    EXPECT_EQ(10, d.lissFirst);
+    EXPECT_EQ(10, d.lissLast);
+    EXPECT_EQ(1.0, d.expScale);
+    EXPECT_FALSE(d.userLoc);
+  }
+  SavedSet third{4, 2, 900, 11, 12, 0.5, true};
+  StateFile(-1, {SavedSet(), SavedSet(), third, SavedSet()}).saveTo(tmp.file(L"s.cfg"));
+  SystemState state;
+  ASSERT_TRUE(state.load(tmp.jfile(L"s.cfg"), false));
+  EXPECT_EQ(-1, state.screen);
+  EXPECT_EQ(4, state.dset[2].cal);
+  EXPECT_EQ(2, state.dset[2].file);
+  EXPECT_EQ(900, state.dset[2].position);
+  EXPECT_EQ(11, state.dset[2].lissFirst);
+  EXPECT_EQ(12, state.dset[2].lissLast);
+  EXPECT_EQ(0.5, state.dset[2].expScale);
+  EXPECT_TRUE(state.dset[2].userLoc);
+}
+
+TEST_F(SystemStateTest, ACutFileIsReportedAndLeavesTheStateAsItWas) {
+  std::vector<uint8_t> bytes = StateFile(3, std::vector<SavedSet>(4, SavedSet{1, 2, 3, 4, 5, 6.0, true})).get();
+  bytes.resize(bytes.size() - 1);
+  WriteFileBytes(tmp.file(L"cut.cfg"), bytes);
+  SystemState state;
+  state.screen = 9;
+  EXPECT_FALSE(state.load(tmp.jfile(L"cut.cfg"), false));
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("(01-1013)"));
+  EXPECT_EQ(9, state.screen);
+  EXPECT_EQ(-1, state.dset[0].cal);
+}
