@@ -86,6 +86,7 @@ SetVoltsDlg::SetVoltsDlg(JWindow *parent, DataSet *ds, Channel *chan)
   promptArgs.add(WA_ALIGN_X, 2);
   promptArgs.add(WA_ICON_EXTRA, false);
   promptArgs.add(WA_TEXT_FONT, DEFAULT_FIXED_FONT);
+  promptArgs.add(WA_AUTO_HSCROLL, true); // "1000.5" is longer than the field
   voltsPrompt = MakeEditPrompt(clientForm, &promptArgs, JString(L"Volts"), 5);
   JWindow *propagate = makeChoiceFrame("Propagate", PROPAGATE_LABELS, 2, propagateToggles);
   JWindow *which = makeChoiceFrame("Which Chans", WHICH_LABELS, 3, whichToggles);
