@@ -33,19 +33,24 @@ COLORREF LissPointColor(DataSet const &ds, Channel const &chan, int i) {
   return i >= 0 && i < ds.point_colors.getCount() ? ds.point_colors[i] : ds.colors[DSET_COLOR_DATA];
 }
 
+// A point on the pixel of the one before, in its colour, adds a segment of
+// no length: it is left out, which draws the same pixels with fewer segments.
 void DrawLissFigure(JDevContext &dc, DataSet &ds, Channel &chan, LissCoord const &k, int first, int last) {
   int size = chan.numPoint();
   if (size == 0 || last - first + 1 < 2) return;
-  size_t n = static_cast<size_t>(last - first + 1);
+  size_t n = static_cast<size_t>(last - first + 1), kept = 0;
   std::vector<JPOINT> points(n);
   std::vector<COLORREF> colors(n);
   LissRotation r(chan.rotation);
   for (size_t j = 0; j < n; ++j) {
     int i = BufferIndex(first + static_cast<int>(j), size, ds.is_live);
-    points[j] = LissMapPoint(k, r, chan.points[i].x, chan.points[i].y);
-    colors[j] = LissPointColor(ds, chan, i);
+    JPOINT p = LissMapPoint(k, r, chan.points[i].x, chan.points[i].y);
+    COLORREF c = LissPointColor(ds, chan, i);
+    if (kept > 0 && j + 1 < n && p == points[kept - 1] && c == colors[kept - 1]) continue;
+    points[kept] = p;
+    colors[kept++] = c;
   }
-  dc.drawLines(points.data(), static_cast<int>(n), colors.data());
+  dc.drawLines(points.data(), static_cast<int>(kept), colors.data());
 }
 
 void Lissajous::drawLiss(bool clear) {

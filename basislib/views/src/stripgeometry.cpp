@@ -65,27 +65,45 @@ int StripTraceCapacity(StripMapping const &m, int s1, int s2) {
   return static_cast<int>(3 * (std::llabs(rows) + 1));
 }
 
-int ReduceStripTrace(StripTraceSource const &src, StripMapping const &m, int s1, int s2, JPOINT *out) {
-  if (src.size <= 0) return 0;
-  double a = src.rotation * 3.14159265358979323846 / 180.0, c = cos(a), s = sin(a);
+namespace {
+// The reduction row by row: a row's first sample gives its first point, the
+// least and largest value of its other samples its extreme points. Columns
+// grow with the value (truncation and the division keep the order), so the
+// extremes of the values give the extremes of the columns.
+template <class Value> int ReduceRows(StripMapping const &m, int s1, int s2, Value value, JPOINT *out) {
   int n = 0;
-  int row = 0, inRow = 0; // the current row and how many of its samples were seen
-  for (int i = s1; i <= s2; ++i) {
-    int y = m.rowOf(i), x = m.columnOf(StripComponent(src, c, s, i));
-    if (n == 0 || y != row) {
-      row = y;
-      inRow = 1;
-      out[n++] = JPOINT(x, y);
-    } else if (inRow == 1) {
-      inRow = 2;
-      out[n++] = JPOINT(x, y); // the row's smallest column
-      out[n++] = JPOINT(x, y); // and its largest
-    } else {
-      if (x < out[n - 2].x) out[n - 2].x = x;
-      if (x > out[n - 1].x) out[n - 1].x = x;
+  for (long long i = s1; i <= s2;) {
+    long long q = i / m.extY, end = (q + 1) * m.extY - 1;
+    if (end > s2) end = s2;
+    int y = TruncPixel(static_cast<double>(m.orgY - q));
+    out[n++] = JPOINT(m.columnOf(value(static_cast<int>(i))), y);
+    if (end > i) {
+      auto lo = value(static_cast<int>(i + 1)), hi = lo;
+      for (long long k = i + 2; k <= end; ++k) {
+        auto v = value(static_cast<int>(k));
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      }
+      out[n++] = JPOINT(m.columnOf(static_cast<double>(lo)), y);
+      out[n++] = JPOINT(m.columnOf(static_cast<double>(hi)), y);
     }
+    i = end + 1;
   }
   return n;
+}
+} // namespace
+
+int ReduceStripTrace(StripTraceSource const &src, StripMapping const &m, int s1, int s2, JPOINT *out) {
+  if (src.size <= 0) return 0;
+  JPoint<int> const *p = src.points;
+  long long bx = src.bal.x, by = src.bal.y;
+  if (src.rotation == 0 && !src.wrap) {
+    // Without rotation the component is a plain difference.
+    if (src.axis == 0) return ReduceRows(m, s1, s2, [p, bx](int i) { return p[i].x - bx; }, out);
+    return ReduceRows(m, s1, s2, [p, by](int i) { return p[i].y - by; }, out);
+  }
+  double a = src.rotation * 3.14159265358979323846 / 180.0, c = cos(a), s = sin(a);
+  return ReduceRows(m, s1, s2, [&src, c, s](int i) { return StripComponent(src, c, s, i); }, out);
 }
 
 StripScrollMove StripScrollRule(int cursorRow, int delta, int halfHeight, bool withMargin, int marginSamples,
