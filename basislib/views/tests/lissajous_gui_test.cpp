@@ -447,3 +447,33 @@ TEST_F(LissGui, WhileTheTesterRunsRefusesWithTheWarningsOfEachPlace) {
   EXPECT_EQ("", warning());
   ds->is_live = false;
 }
+
+// In tester calibration mode the figure shows the calibration circles of the
+// last turn and the message line their figures; a measurement adds the
+// peak-to-peak of the Lissajous range.
+TEST_F(LissGui, TesterCalibrationModeDrawsTheCirclesAndMeasures) {
+  ScopedValue<bool> calMode(DataSet::is_tester_cal_mode, true);
+  ScopedValue<int> segments(DataSet::num_cal_seg, 200);
+  ScopedValue<int> radius(DataSet::cal_radius, 300);
+  // The circle of radius 300 moved off the origin: the red cross stays at the
+  // value 0, the green one goes to the circle's mean.
+  for (int i = 0; i < N; ++i) ds->chans[1].points[i].x += 100;
+  ds->chans[1].setBal(100, 0);
+  view->setChan(1);
+  Settle(100);
+  LissCoord k = view->coord();
+  int R = static_cast<int>(300 * k.xScale);
+  EXPECT_EQ(RGB(255, 0, 0), pixel(figure(), k.xOrg, k.yOrg + R / 2)) << "the red cross";
+  int first = 0, last = 0;
+  ASSERT_TRUE(view->getCalModePointRange(first, last));
+  EXPECT_EQ(CENTRE - 100, first);
+  EXPECT_EQ(CENTRE + 99, last);
+  CalCircleStats stats(chan().points, first, last, false, 200, 300);
+  JPOINT mean = LissMapPoint(k, LissRotation(0), stats.mx, stats.my);
+  EXPECT_EQ(RGB(0, 255, 0), pixel(figure(), mean.x, mean.y + R / 2)) << "the green cross";
+  EXPECT_EQ(Text(stats.message()), warning());
+
+  ClickMiddleOf(figure(), LEFT);
+  TesterCalMeasure m(chan().points, ds->lissFirst(), ds->lissLast(), 0);
+  EXPECT_EQ(Text(m.message(ds->lissFirst(), ds->lissLast())), warning());
+}

@@ -100,6 +100,10 @@ TEST_F(DemoTube, ViewsSideBySideFollowTheCentreToTheIndication) {
   ds->setLissRange(60, 60, 0);
   ds->scrollTo(flaw, 3);
   Settle(200);
+  Channel const &shown = ds->chans[liss()->chanNum()];
+  JString data;
+  data.set(" Data=(%6D,%6D)", shown.points[flaw].x, shown.points[flaw].y);
+  EXPECT_NE(std::string::npos, screen->line(0).find(Text(data))) << "the status line shows the Lissajous data";
   // Balanced there with the right button, the spans fitted to the Lissajous range.
   ClickMiddleOf(liss()->getLissWindow(), RIGHT);
   ds->autoSpanAll();
