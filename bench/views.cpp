@@ -4,7 +4,7 @@
 // machine and run. The strip is drawn once from a channel of just the samples
 // in view and once from a channel four times as long, to show that the
 // samples outside the view cost nothing.
-// Run it under Wine from the build folder: scripts/wine-run build/bench/bench_views.exe
+// Run it on a copy of the demo project: scripts/with-project build/demo build/bench/bench_views.exe
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/dataset.h>
