@@ -15,6 +15,52 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TREE}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TOLVARAN_TREE}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/implib)
 
+# run_tree builds the run tree alone (programs, libraries, plug-ins), not the
+# tests: scripts/run builds it. Every program or library that lands in the run
+# tree joins it by itself once all folders are read; anything else the tree
+# needs (data files made by a custom target, say) joins with
+# tolvaran_add_to_run_tree(<target>...).
+add_custom_target(run_tree)
+function(tolvaran_add_to_run_tree)
+  add_dependencies(run_tree ${ARGN})
+endfunction()
+
+# Targets of folder dir and its subfolders whose programs or libraries land in the run tree.
+function(tolvaran_run_tree_targets dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      get_target_property(runtime_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+      get_target_property(library_dir ${target} LIBRARY_OUTPUT_DIRECTORY)
+      if(type STREQUAL "MODULE_LIBRARY")
+        set(output_dir ${library_dir})
+      else()
+        set(output_dir ${runtime_dir})
+      endif()
+      string(FIND "${output_dir}" "${TOLVARAN_TREE}/" at)
+      if(at EQUAL 0)
+        list(APPEND found ${target})
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    tolvaran_run_tree_targets(${subdir} sub_found)
+    list(APPEND found ${sub_found})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(tolvaran_fill_run_tree)
+  tolvaran_run_tree_targets(${CMAKE_SOURCE_DIR} targets)
+  if(targets)
+    tolvaran_add_to_run_tree(${targets})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tolvaran_fill_run_tree)
+
 # Windows programs and tests run under Wine through our wrapper.
 set(TOLVARAN_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVARAN_WINE_RUN})

@@ -4,9 +4,9 @@
 #include "sampleio_bytes.h"
 #include <gtest/gtest.h>
 #include <sampleio/recordlists.h>
-#include <tavik/jdevcontext.h>
 #include <tavik/jmainwin.h>
 #include <testsupport/boxes.h>
+#include <testsupport/dialogdriver.h>
 #include <testsupport/paths.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
@@ -124,25 +124,6 @@ protected:
     SetForegroundWindow(host->getWindow());
     Settle(200);
   }
-  // Opens the box's list and clicks its row, all queued so the list's own loop takes it.
-  void choose(JComboBox *box, int index) {
-    int rowHeight = 0;
-    {
-      JDisplayInfo dc;
-      dc.setFont(box->getTextFont());
-      dc.stringExtent(L"A", 1, nullptr, &rowHeight);
-    }
-    HWND hwnd = box->getWindow();
-    LPARAM inBox = MAKELPARAM(box->getBoxRect().x + 5, box->getBoxRect().y + 5);
-    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, inBox);
-    PostMessageW(hwnd, WM_LBUTTONUP, 0, inBox);
-    HWND list = box->getList()->getWindow();
-    LPARAM onRow = MAKELPARAM(10, index * rowHeight + rowHeight / 2);
-    PostMessageW(list, WM_MOUSEMOVE, 0, onRow);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onRow);
-    PostMessageW(list, WM_LBUTTONUP, 0, onRow);
-  }
-
   Host *host = nullptr;
 };
 
@@ -242,7 +223,7 @@ TEST_F(RecordTableGui, ChoosingAKeyListsItsRows) {
   } cases[] = {{1, {{"7", 2}}, "7"}, {0, {{"1", 0}, {"2", 1}}, "1"}, {2, {}, ""}};
   int choices = 0;
   for (auto const &c : cases) {
-    choose(primary, c.index);
+    PostChoice(primary, c.index);
     ASSERT_TRUE(PumpUntil([&] { return pair.choices == choices + 1; })) << c.index;
     ++choices;
     EXPECT_EQ(c.index, primary->getCurSel());

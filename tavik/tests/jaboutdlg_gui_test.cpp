@@ -13,40 +13,6 @@
 static TestApplication app("About Test");
 
 namespace {
-AboutDlg *OpenAbout(wchar_t const *caption) {
-  HWND h = FindWindowW(nullptr, caption);
-  return h && IsWindowVisible(h) ? dynamic_cast<AboutDlg *>(WindowFromHandle(h)) : nullptr;
-}
-
-void PostClick(JWindow *w) {
-  PostMessageW(w->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-  PostMessageW(w->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-}
-
-// The client area's pixels as 0x00BBGGRR values.
-std::vector<COLORREF> Pixels(HWND hwnd, int w, int h) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void *bits = nullptr;
-  HDC screen = GetDC(hwnd);
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  std::vector<COLORREF> out(static_cast<size_t>(w) * h);
-  auto const *p = static_cast<unsigned char const *>(bits);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(p[4 * i + 2], p[4 * i + 1], p[4 * i]);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(dib);
-  ReleaseDC(hwnd, screen);
-  return out;
-}
-
 struct Look {
   int width = 0, height = 0;
   int red = 0, background = 0, dark = 0;
@@ -57,18 +23,19 @@ struct Look {
 Look ShowAndLook(wchar_t const *caption, wchar_t const *title, wchar_t const *picture) {
   Look look;
   TickSteps steps({[&] {
-                     AboutDlg *d = OpenAbout(caption);
+                     AboutDlg *d = OpenDialog<AboutDlg>(caption);
                      if (!d) return false;
                      d->getClientForm()->expose();
                      return true;
                    },
                    [&] {
-                     AboutDlg *d = OpenAbout(caption);
+                     AboutDlg *d = OpenDialog<AboutDlg>(caption);
                      look.width = d->Width();
                      look.height = d->Height();
                      JWindow *form = d->getClientForm();
-                     std::vector<COLORREF> px = Pixels(form->getWindow(), form->width(), form->height());
-                     look.corner = px[3 * form->width() + 3];
+                     int rowLength = 0;
+                     std::vector<COLORREF> px = WindowPixels(form->getWindow(), &rowLength);
+                     look.corner = px[3 * rowLength + 3];
                      for (COLORREF c : px) {
                        look.red += c == RGB(255, 0, 0);
                        look.background += c == ABOUT_BACKGROUND;

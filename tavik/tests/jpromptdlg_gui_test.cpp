@@ -12,18 +12,6 @@
 static TestApplication app("Question Test");
 
 namespace {
-// The shown toolkit dialog with this caption, or null.
-template <class D> D *OpenDialog(wchar_t const *caption) {
-  HWND h = FindWindowW(nullptr, caption);
-  return h && IsWindowVisible(h) ? dynamic_cast<D *>(WindowFromHandle(h)) : nullptr;
-}
-
-// A press and release of the left button posted to a window, as the mouse gives them.
-void PostClick(JWindow *w) {
-  PostMessageW(w->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-  PostMessageW(w->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-}
-
 // Characters as the keyboard gives them to the field.
 void TypeInto(JPromptBase *prompt, wchar_t const *text) {
   prompt->setFocus();

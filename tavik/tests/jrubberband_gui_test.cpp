@@ -17,29 +17,6 @@ COLORREF const WHITE = RGB(255, 255, 255);
 // XOR of the band's grey 0x646464 with white.
 COLORREF const BAND_ON_WHITE = RGB(0x9B, 0x9B, 0x9B);
 
-// The client area's pixels, copied off the screen in one go.
-std::vector<COLORREF> Snapshot(HWND h) {
-  HDC window = GetDC(h);
-  HDC memory = CreateCompatibleDC(window);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = CW;
-  info.bmiHeader.biHeight = -CH;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void *bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, CW, CH, window, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<COLORREF> pixels(static_cast<COLORREF *>(bits), static_cast<COLORREF *>(bits) + CW * CH);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(h, window);
-  return pixels;
-}
-
 // The number of pixels that differ between two snapshots.
 int Changed(std::vector<COLORREF> const &a, std::vector<COLORREF> const &b) {
   int n = 0;
@@ -76,9 +53,9 @@ protected:
 };
 
 TEST_F(RubberBandGui, ARectangleFollowsThePointerAndErasesWithoutATrace) {
-  std::vector<COLORREF> before = Snapshot(h());
+  std::vector<COLORREF> before = WindowPixels(h());
   StartRubberRect(w, JPOINT(100, 90));
-  EXPECT_EQ(0, Changed(before, Snapshot(h()))); // an empty rectangle draws nothing
+  EXPECT_EQ(0, Changed(before, WindowPixels(h()))); // an empty rectangle draws nothing
 
   UpdateRubberRect(JPOINT(20, 12)); // up and to the left of the anchor
   EXPECT_EQ(BAND_ON_WHITE, WindowPixel(h(), 20, 12));   // the pointer is the origin
@@ -91,15 +68,15 @@ TEST_F(RubberBandGui, ARectangleFollowsThePointerAndErasesWithoutATrace) {
   EXPECT_EQ(WHITE, WindowPixel(h(), 20, 12)); // the old band is gone
   EXPECT_EQ(BAND_ON_WHITE, WindowPixel(h(), 119, 109));
   EndRubberRect();
-  EXPECT_EQ(0, Changed(before, Snapshot(h())));
+  EXPECT_EQ(0, Changed(before, WindowPixels(h())));
 }
 
 TEST_F(RubberBandGui, ALineFollowsThePointerAndGivesItsEndsBack) {
-  std::vector<COLORREF> before = Snapshot(h());
+  std::vector<COLORREF> before = WindowPixels(h());
   StartRubberLine(w, JPOINT(10, 100));
   UpdateRubberLine(JPOINT(150, 100));
   EXPECT_EQ(BAND_ON_WHITE, WindowPixel(h(), 80, 100));
-  EXPECT_GE(Changed(before, Snapshot(h())), 139);
+  EXPECT_GE(Changed(before, WindowPixels(h())), 139);
   UpdateRubberLine(JPOINT(10, 20));
   EXPECT_EQ(WHITE, WindowPixel(h(), 80, 100));
   EXPECT_EQ(BAND_ON_WHITE, WindowPixel(h(), 10, 60));
@@ -107,7 +84,7 @@ TEST_F(RubberBandGui, ALineFollowsThePointerAndGivesItsEndsBack) {
   JPOINT b(-1, -1);
   EndRubberLine(nullptr, &b); // only the end point is wanted
   EXPECT_EQ(JPOINT(10, 20), b);
-  EXPECT_EQ(0, Changed(before, Snapshot(h())));
+  EXPECT_EQ(0, Changed(before, WindowPixels(h())));
 
   StartRubberLine(w, JPOINT(5, 6));
   UpdateRubberLine(JPOINT(50, 60));
@@ -115,11 +92,11 @@ TEST_F(RubberBandGui, ALineFollowsThePointerAndGivesItsEndsBack) {
   EndRubberLine(&a, &b);
   EXPECT_EQ(JPOINT(5, 6), a);
   EXPECT_EQ(JPOINT(50, 60), b);
-  EXPECT_EQ(0, Changed(before, Snapshot(h())));
+  EXPECT_EQ(0, Changed(before, WindowPixels(h())));
 }
 
 TEST_F(RubberBandGui, CallsOutsideABandDrawNothing) {
-  std::vector<COLORREF> before = Snapshot(h());
+  std::vector<COLORREF> before = WindowPixels(h());
   UpdateRubberRect(JPOINT(50, 50));
   EndRubberRect();
   UpdateRubberLine(JPOINT(50, 50));
@@ -131,7 +108,7 @@ TEST_F(RubberBandGui, CallsOutsideABandDrawNothing) {
   UpdateRubberRect(JPOINT(60, 40));
   EndRubberRect();
   EndRubberRect(); // a second end must not draw the band again
-  EXPECT_EQ(0, Changed(before, Snapshot(h())));
+  EXPECT_EQ(0, Changed(before, WindowPixels(h())));
 }
 
 } // namespace

@@ -39,3 +39,8 @@ std::string Narrow(std::wstring const &text) {
 }
 
 std::string Narrow(wchar_t const *text) { return Narrow(std::wstring(text ? text : L"")); }
+
+std::string Narrow(JString const &text) {
+  wchar_t const *units = text;
+  return units ? Narrow(std::wstring(units, static_cast<size_t>(text.length()))) : std::string();
+}

@@ -18,7 +18,9 @@ ByteWriter &ByteWriter::fileHeader(std::wstring const &type, int version, int su
   i32(magic).i32(headerVersion).i32(100).fixedText(type.substr(0, 100), 101);
   i16(version).i16(subVersion);
   if (headerVersion >= 2) i16(6).i16(2);
-  return i32(0);
+  i32(0);
+  body = data.size();
+  return *this;
 }
 
 bool ByteWriter::saveTo(std::wstring const &path) const { return WriteFileBytes(path, data); }
@@ -49,14 +51,4 @@ std::string HexDump(std::vector<uint8_t> const &bytes, size_t from, size_t count
     out += b;
   }
   return out;
-}
-
-std::vector<uint8_t> ByteMutator::next(std::vector<uint8_t> const &good, size_t from) {
-  std::vector<uint8_t> bytes = good;
-  if (from >= bytes.size()) return bytes;
-  size_t span = bytes.size() - from;
-  int changes = 1 + static_cast<int>(random() % 4);
-  for (int i = 0; i < changes; ++i) bytes[from + random() % span] = static_cast<uint8_t>(random() >> 8);
-  if (made++ % 5 == 0) bytes.resize(from + random() % span);
-  return bytes;
 }

@@ -1,4 +1,6 @@
 #include <testsupport/dialogdriver.h>
+#include <tavik/jcombobox.h>
+#include <tavik/jdevcontext.h>
 #include <vector>
 
 namespace {
@@ -139,3 +141,27 @@ ClickWhenShown::ClickWhenShown(HWND button) {
 }
 
 ClickWhenShown::~ClickWhenShown() { worker.join(); }
+
+void PostClick(JWindow *w, int x, int y) {
+  PostMessageW(w->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageW(w->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void PostChoice(JComboBox *box, int index) {
+  int rowHeight = 0;
+  {
+    JDisplayInfo dc;
+    dc.setFont(box->getTextFont());
+    dc.stringExtent(L"A", 1, nullptr, &rowHeight);
+  }
+  HWND hwnd = box->getWindow();
+  LPARAM inBox = MAKELPARAM(box->getBoxRect().x + 5, box->getBoxRect().y + 5);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, inBox);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, inBox);
+  // The list window exists once the box was built; it is filled when it opens.
+  HWND list = box->getList() ? box->getList()->getWindow() : nullptr;
+  LPARAM onRow = MAKELPARAM(10, index * rowHeight + rowHeight / 2);
+  PostMessageW(list, WM_MOUSEMOVE, 0, onRow);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onRow);
+  PostMessageW(list, WM_LBUTTONUP, 0, onRow);
+}

@@ -18,13 +18,20 @@ uint64_t FuzzRandom::next() {
 }
 
 FuzzSeed MakeFuzzSeed(std::string const &name, ByteWriter const &writer) {
-  return FuzzSeed{name, writer.get(), writer.countFields()};
+  return FuzzSeed{name, writer.get(), writer.countFields(), writer.bodyStart()};
 }
 
 // ---- mutations
 
 namespace {
 std::string At(size_t offset) { return " at " + std::to_string(offset); }
+
+// Values on the edges of lengths, counts and versions, the longest text a
+// reader takes and one more among them.
+int32_t const EDGE_VALUES[] = {0,      1,      -1,      2,          255,        0x7FFF,  0x8000,
+                               0xFFFF, 100000, 1000000, 1000001,    0x40000000, INT_MAX, INT_MIN};
+// Behind a file header, counts and versions stand among the first fields.
+uint32_t const FIELDS_BEHIND_HEADER = 16;
 } // namespace
 
 void FuzzMutator::setCount(std::vector<uint8_t> &bytes, CountField const &field, std::string &what) {
@@ -42,6 +49,17 @@ void FuzzMutator::setCount(std::vector<uint8_t> &bytes, CountField const &field,
   int32_t value = static_cast<int32_t>(choices[random.below(sizeof choices / sizeof choices[0])]);
   std::memcpy(&bytes[field.offset], &value, 4);
   what += "count" + At(field.offset) + " " + std::to_string(old) + " -> " + std::to_string(value) + "; ";
+}
+
+// Any four bytes, or (with a file header) one of the first fields behind it.
+void FuzzMutator::setEdgeValue(std::vector<uint8_t> &bytes, size_t body, std::string &what) {
+  if (bytes.empty()) return;
+  size_t at = random.below(static_cast<uint32_t>(bytes.size()));
+  if (body && random.below(2)) at = body + 4 * random.below(FIELDS_BEHIND_HEADER);
+  if (at >= bytes.size()) return;
+  int32_t value = EDGE_VALUES[random.below(sizeof EDGE_VALUES / sizeof EDGE_VALUES[0])];
+  std::memcpy(&bytes[at], &value, std::min<size_t>(4, bytes.size() - at));
+  what += "edge value " + std::to_string(value) + At(at) + "; ";
 }
 
 void FuzzMutator::flipBits(std::vector<uint8_t> &bytes, std::string &what) {
@@ -85,22 +103,23 @@ void FuzzMutator::dropOrRepeat(std::vector<uint8_t> &bytes, std::string &what) {
   }
 }
 
-// Count fields are set first, while their offsets still hold; one to three
+// Count fields are set first, while their offsets still hold; one to four
 // mutations in all.
 std::vector<uint8_t> FuzzMutator::mutate(FuzzSeed const &seed, std::string &what) {
   std::vector<uint8_t> bytes = seed.bytes;
   what.clear();
-  int mutations = 1 + static_cast<int>(random.below(3));
+  int mutations = 1 + static_cast<int>(random.below(4));
   if (!seed.counts.empty() && random.below(2)) {
     setCount(bytes, seed.counts[random.below(static_cast<uint32_t>(seed.counts.size()))], what);
     --mutations;
   }
   for (int i = 0; i < mutations; ++i) {
-    switch (random.below(5)) {
+    switch (random.below(6)) {
     case 0: flipBits(bytes, what); break;
     case 1: cut(bytes, what); break;
     case 2: overwrite(bytes, what); break;
     case 3: dropOrRepeat(bytes, what); break;
+    case 4: setEdgeValue(bytes, seed.body, what); break;
     default:
       if (!seed.counts.empty())
         setCount(bytes, seed.counts[random.below(static_cast<uint32_t>(seed.counts.size()))], what);
@@ -130,36 +149,45 @@ bool RewriteFile(std::wstring const &path, std::vector<uint8_t> const &bytes) {
 // Runs the reader on one input and checks the bounds; false when it broke one
 // (the failure is added).
 bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::string const &name,
-            FuzzBounds const &bounds, FuzzReader const &reader, FuzzTally &tally) {
+            FuzzBounds const &bounds, FuzzSteps const &steps, FuzzTally &tally) {
   if (!RewriteFile(path, input)) {
     ADD_FAILURE() << name << ": the input could not be written";
     return false;
   }
+  SCOPED_TRACE(name);
+  if (steps.prepare) steps.prepare();
+  size_t heapBefore = steps.measureKept ? GetHeapSize() : 0;
   bool taken = false;
   std::string fault;
   auto start = std::chrono::steady_clock::now();
   StartAllocationWatch();
   try {
-    taken = reader(path);
+    taken = steps.read(path);
   } catch (TavikException &) {
     taken = false;
   } catch (std::exception &e) {
-    fault = std::string("threw ") + e.what();
+    fault = std::string("threw ") + e.what() + "; ";
   } catch (...) {
-    fault = "threw something unknown";
+    fault = "threw something unknown; ";
   }
   AllocationTally allocated = StopAllocationWatch();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  size_t heapAfter = steps.measureKept ? GetHeapSize() : 0;
+  if (steps.release) steps.release();
   ++(taken ? tally.taken : tally.refused);
 
   size_t largestBound = bounds.largestPerByte * input.size() + bounds.slack;
   size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack;
+  size_t keptBound = bounds.keptPerByte * input.size() + bounds.keptSlack;
+  size_t kept = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
   if (allocated.largest > largestBound)
     fault += "asked for " + std::to_string(allocated.largest) + " bytes at once (bound " +
              std::to_string(largestBound) + "); ";
   if (allocated.total > totalBound)
     fault += "asked for " + std::to_string(allocated.total) + " bytes in all (bound " + std::to_string(totalBound) +
              "); ";
+  if (kept > keptBound)
+    fault += "kept " + std::to_string(kept) + " bytes (bound " + std::to_string(keptBound) + "); ";
   if (seconds > bounds.secondsPerInput) fault += "took " + std::to_string(seconds) + " s; ";
   if (fault.empty()) return true;
   ADD_FAILURE() << name << " (" << input.size() << " bytes): " << fault;
@@ -170,6 +198,13 @@ bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::st
 
 FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed, FuzzBounds const &bounds,
                         FuzzReader const &reader) {
+  FuzzSteps steps;
+  steps.read = reader;
+  return RunFuzzDriver(seeds, runs, randomSeed, bounds, steps);
+}
+
+FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed, FuzzBounds const &bounds,
+                        FuzzSteps const &steps) {
   FuzzTally tally;
   if (seeds.empty()) {
     ADD_FAILURE() << "no seeds";
@@ -180,8 +215,9 @@ FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t r
   BoxRecorder boxes; // the readers' error boxes, answered and dropped
   for (FuzzSeed const &seed : seeds) {
     FuzzTally seedTally;
-    RunOne(path, seed.bytes, seed.name + " as written", bounds, reader, seedTally);
-    if (seedTally.taken != 1) ADD_FAILURE() << seed.name << ": the well-formed input is refused: " << boxes.lastText();
+    RunOne(path, seed.bytes, seed.name + " as written", bounds, steps, seedTally);
+    if (seedTally.taken != 1)
+      ADD_FAILURE() << seed.name << ": the well-formed input is refused: " << (boxes.count() ? boxes.lastText() : "");
     boxes.clear();
   }
   FuzzMutator mutator(randomSeed);
@@ -190,7 +226,7 @@ FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t r
     FuzzSeed const &seed = seeds[static_cast<size_t>(run) % seeds.size()];
     std::string what;
     std::vector<uint8_t> input = mutator.mutate(seed, what);
-    if (!RunOne(path, input, seed.name + " run " + std::to_string(run) + ": " + what, bounds, reader, tally)) ++faults;
+    if (!RunOne(path, input, seed.name + " run " + std::to_string(run) + ": " + what, bounds, steps, tally)) ++faults;
     boxes.clear();
   }
   DeleteFileW(path.c_str());

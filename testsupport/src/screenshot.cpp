@@ -11,17 +11,18 @@ COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole) {
   return c;
 }
 
-int CountWindowPixels(HWND hwnd, COLORREF colour) {
+std::vector<COLORREF> WindowPixels(HWND hwnd, int *width) {
   RECT r;
   GetClientRect(hwnd, &r);
   int w = r.right, h = r.bottom;
-  if (w <= 0 || h <= 0) return 0;
+  if (width) *width = w > 0 ? w : 0;
+  if (w <= 0 || h <= 0) return std::vector<COLORREF>();
   HDC source = GetDC(hwnd);
   HDC memory = CreateCompatibleDC(source);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biHeight = -h; // top-down rows
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -30,16 +31,20 @@ int CountWindowPixels(HWND hwnd, COLORREF colour) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, w, h, source, 0, 0, SRCCOPY);
   GdiFlush();
-  int count = 0;
+  // Pixels of a 32-bit section are 0x00RRGGBB.
+  std::vector<COLORREF> out(static_cast<size_t>(w) * h);
   auto const *pixels = static_cast<uint32_t const *>(bits);
-  // Pixels of a 32-bit section are 0x00RRGGBB; colours are 0x00BBGGRR.
-  uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-  for (int i = 0; i < w * h; ++i)
-    if ((pixels[i] & 0xFFFFFF) == wanted) ++count;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(pixels[i] >> 16 & 0xFF, pixels[i] >> 8 & 0xFF, pixels[i] & 0xFF);
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(hwnd, source);
+  return out;
+}
+
+int CountWindowPixels(HWND hwnd, COLORREF colour) {
+  int count = 0;
+  for (COLORREF c : WindowPixels(hwnd)) count += c == colour;
   return count;
 }
 

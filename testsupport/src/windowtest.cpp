@@ -22,6 +22,16 @@ void RegisterToolkitClasses() {
   popup_class.registerClass(L"Tavik Popup", CS_DBLCLKS | CS_SAVEBITS);
 }
 
+JArgList WindowArgs(int x, int y, int clientWidth, int clientHeight, bool messageArea) {
+  JArgList list;
+  list.add(WA_X, x);
+  list.add(WA_Y, y);
+  list.add(WA_CLIENT_WIDTH, clientWidth);
+  list.add(WA_CLIENT_HEIGHT, clientHeight);
+  if (messageArea) list.add(WA_MESSAGE_BOX, true);
+  return list;
+}
+
 void PumpPending() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

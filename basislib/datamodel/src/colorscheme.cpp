@@ -1,5 +1,5 @@
 #include <basislib/colorscheme.h>
-#include <basislib/filecount.h>
+#include <basislib/recordio.h>
 #include <tavik/japp.h>
 #include <cstdint>
 
@@ -36,10 +36,8 @@ bool ColorScheme::operator==(ColorScheme const &other) const {
 
 void ColorScheme::IO(JFile &f) {
   int version = RECORD_VERSION; // not looked at when reading: every version has this layout
-  int count = NUM_COLOR;
   f.IO(&version);
-  f.IO(&count);
-  CheckCount(f, count, 4, "color");
+  int count = IOCount(f, NUM_COLOR, 4, "color");
   for (int i = 0; i < count; ++i) {
     uint32_t value = i < NUM_COLOR ? color[i] : 0;
     f.IO(&value);

@@ -7,6 +7,7 @@
 #include <basislib/recordio.h>
 #include <component/steamgen.h>
 #include <cmath>
+#include <cstring>
 
 DataSet *Dset[NUM_DSET];
 
@@ -158,22 +159,49 @@ bool DataSet::isValidForAcq() {
 
 // Point buffers
 
+namespace {
+// n zeroed values; storage of the right size is kept and cleared, so that
+// reading file after file of one configuration allocates nothing.
+template <class T> void ZeroedValues(JArray<T> &values, int n) {
+  if (values.getCount() != n)
+    values.resize(n, true);
+  else if (n > 0)
+    std::memset(static_cast<void *>(values.items), 0, static_cast<size_t>(n) * sizeof(T));
+}
+
+// `count` side channels with zero keys.
+template <class T> void SideChannels(JArray<T> &chans, int count) {
+  if (count < 0) count = 0;
+  if (chans.getCount() != count) chans.resize(count, true);
+  for (int i = 0; i < count; ++i) chans[i].context = 0;
+}
+} // namespace
+
 void DataSet::setBalFlagSize(int n) {
   if (n < 0) n = 0;
-  if (over_range.getCount() != n) over_range.resize(n, true);
-  for (int i = 0; i < n; ++i) over_range[i] = 0;
+  ZeroedValues(over_range, n);
   if (point_colors.getCount() != n) point_colors.resize(n, true);
   clearPointColors();
-  flag_words.clear();
-  if (header.num_flags_chan > 0) flag_words.resize(n, true);
-  time_stamps.clear();
-  if (header.num_time_chan > 0) time_stamps.resize(n, true);
-  gain_chans.resize(header.num_gain_chan > 0 ? header.num_gain_chan : 0, true);
-  for (int i = 0; i < gain_chans.getCount(); ++i) gain_chans[i].gains.resize(n, true);
-  encoder_chans.resize(header.num_enc_chan > 0 ? header.num_enc_chan : 0, true);
-  for (int i = 0; i < encoder_chans.getCount(); ++i) encoder_chans[i].counts.resize(n, true);
-  status_chans.resize(header.num_stat_chan > 0 ? header.num_stat_chan : 0, true);
-  for (int i = 0; i < status_chans.getCount(); ++i) status_chans[i].status.resize(n, true);
+  if (header.num_flags_chan > 0)
+    ZeroedValues(flag_words, n);
+  else
+    flag_words.clear();
+  if (header.num_time_chan > 0)
+    ZeroedValues(time_stamps, n);
+  else
+    time_stamps.clear();
+  SideChannels(gain_chans, header.num_gain_chan);
+  for (int i = 0; i < gain_chans.getCount(); ++i) {
+    gain_chans[i].test_coil = 0;
+    ZeroedValues(gain_chans[i].gains, n);
+  }
+  SideChannels(encoder_chans, header.num_enc_chan);
+  for (int i = 0; i < encoder_chans.getCount(); ++i) {
+    encoder_chans[i].test_coil = 0;
+    ZeroedValues(encoder_chans[i].counts, n);
+  }
+  SideChannels(status_chans, header.num_stat_chan);
+  for (int i = 0; i < status_chans.getCount(); ++i) ZeroedValues(status_chans[i].status, n);
   int numChanInfo = static_cast<int>(header.num_chan) < TolvaranHeader::MAX_CHAN ? static_cast<int>(header.num_chan)
                                                                                  : TolvaranHeader::MAX_CHAN;
   for (int i = 0; i < numChanInfo; ++i) {

@@ -30,7 +30,10 @@ ERRCODE const CONVERTED_ERROR(2, 1052);
 ERRCODE const RAW_DATA_ERROR(2, 1053);
 ERRCODE const SAMPLES_CUT(2, 1063);
 
-bool IsOverRange(int v) { return v < OVER_RANGE_LOW || v > OVER_RANGE_HIGH; }
+// v < -0x6000 or v > 0x5FFF, in one comparison.
+bool IsOverRange(int v) {
+  return static_cast<unsigned>(v - OVER_RANGE_LOW) > static_cast<unsigned>(OVER_RANGE_HIGH - OVER_RANGE_LOW);
+}
 
 // The bytes a kind's value takes in a sample record; 0 for kinds that are not parsed.
 int ValueBytes(int type) {
@@ -84,6 +87,9 @@ public:
   SampleParser(TolvaranHeader const &h, bool strict) : bytes(static_cast<int>(h.bytes_per_sample)) {
     if (strict && h.num_sample > 0 && (h.bytes_per_sample == 0 || h.bytes_per_sample > BLOCK_BYTES))
       throw TavikException(1, "Invalid bytes per sample=%u.", h.bytes_per_sample);
+    // Values that share bytes would let a small file claim many channels,
+    // each with arrays of its own: a file's values lie apart.
+    std::vector<bool> used(strict && bytes > 0 ? static_cast<size_t>(bytes) : 0);
     for (int i = 0; i < UsedChannels(h); ++i) {
       ChannelInfo const &c = h.chan[i];
       int width = ValueBytes(c.type);
@@ -93,7 +99,9 @@ public:
       if (!fits && strict)
         throw TavikException(1, "Channel %d (type %d, index %d) at offset %d does not fit a sample of %d bytes.",
                              i + 1, c.type, c.index, c.offset, bytes);
-      if (fits) slots.push_back(Slot{c.type, c.offset, c.index, nullptr});
+      if (!fits) continue;
+      if (strict) takeBytes(used, c, i, width);
+      slots.push_back(Slot{c.type, c.offset, c.index, nullptr});
     }
   }
 
@@ -128,6 +136,61 @@ public:
     }
   }
 
+  // `records` consecutive records into points first.. (no ring), one channel at
+  // a time: the block stays in the cache while each array is filled in order.
+  void parseBlock(unsigned char const *block, int records, int first) const {
+    for (Slot const &s : slots) {
+      unsigned char const *v = block + s.offset;
+      switch (s.type) {
+      case CHAN_DATA16: {
+        JPoint<int> *points = static_cast<JPoint<int> *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) points[r] = JPoint<int>(Int16At(v), Int16At(v + 2));
+        markOverRange(points, records, first);
+        break;
+      }
+      case CHAN_DATA32: {
+        JPoint<int> *points = static_cast<JPoint<int> *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) points[r] = JPoint<int>(Int32At(v), Int32At(v + 4));
+        markOverRange(points, records, first);
+        break;
+      }
+      case CHAN_GAIN: {
+        short *gains = static_cast<short *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) gains[r] = Int16At(v);
+        break;
+      }
+      case CHAN_ENC: {
+        long *counts = static_cast<long *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) counts[r] = Int32At(v);
+        break;
+      }
+      case CHAN_STAT: {
+        SlotStatus2 *status = static_cast<SlotStatus2 *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) status[r].word = static_cast<uint32_t>(Int32At(v));
+        break;
+      }
+      case CHAN_FLAGS: {
+        int *flags = static_cast<int *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) flags[r] = Int32At(v);
+        break;
+      }
+      case CHAN_TIME: {
+        long long *times = static_cast<long long *>(s.target) + first;
+        for (int r = 0; r < records; ++r, v += bytes) std::memcpy(times + r, v, 8);
+        break;
+      }
+      default: break;
+      }
+    }
+  }
+
+  // Whether the records fill every point of raw channel `chan`.
+  bool fills(int chan) const {
+    for (Slot const &s : slots)
+      if ((s.type == CHAN_DATA16 || s.type == CHAN_DATA32) && s.index == chan) return true;
+    return false;
+  }
+
   bool hasIndex() const {
     for (Slot const &s : slots)
       if (s.type == CHAN_IDX) return true;
@@ -144,6 +207,22 @@ private:
     int index;
     void *target;
   };
+
+  static void takeBytes(std::vector<bool> &used, ChannelInfo const &c, int i, int width) {
+    for (int b = c.offset; b < c.offset + width; ++b) {
+      if (used[static_cast<size_t>(b)])
+        throw TavikException(1, "Channel %d (type %d) at offset %d shares bytes with another channel.", i + 1,
+                             c.type, c.offset);
+      used[static_cast<size_t>(b)] = true;
+    }
+  }
+
+  void markOverRange(JPoint<int> const *points, int records, int first) const {
+    if (!over) return;
+    char *flags = over + first;
+    for (int r = 0; r < records; ++r)
+      if (IsOverRange(points[r].x) || IsOverRange(points[r].y)) flags[r] = 1;
+  }
 
   void store(Slot const &s, int p, int x, int y) const {
     static_cast<JPoint<int> *>(s.target)[p] = JPoint<int>(x, y);
@@ -405,7 +484,11 @@ bool DataSet::readOtherEntry(CalEntry const &entry, int flags) {
 void DataSet::rebuildChannels(bool configChanged) {
   int n = numPoint();
   if (!configChanged) {
-    for (int i = 0; i < numChan(); ++i) chans[i].setNumPoint(n);
+    // Raw channels that the samples fill whole keep their storage unzeroed
+    // (readSamples zeroes what a short read leaves).
+    SampleParser parser(header, false);
+    for (int i = 0; i < numChan(); ++i)
+      if (chans[i].numPoint() != n || i >= RawChannelCount(header) || !parser.fills(i)) chans[i].setNumPoint(n);
     return;
   }
   is_screening = false;
@@ -440,9 +523,14 @@ bool DataSet::readSamples(JFile &source) {
     if (swap) SwapWords(buffer, got);
     int records = static_cast<int>(got / static_cast<unsigned>(bytes));
     if (records > n - point) records = n - point;
-    for (int r = 0; r < records; ++r) parser.parse(buffer + r * bytes, point + r, nullptr);
+    parser.parseBlock(buffer, records, point);
     point += records;
   }
+  // Points with no sample are zero.
+  for (int c = 0; c < numChan() && point < n; ++c)
+    if (c < RawChannelCount(header) && parser.fills(c))
+      std::memset(static_cast<void *>(chans[c].points.items + point), 0,
+                  static_cast<size_t>(n - point) * sizeof(JPoint<int>));
   return !source.getStream() || !ferror(source.getStream());
 }
 

@@ -12,8 +12,7 @@ int IOVersion(JFile &f, int newest, char const *what) {
 
 void CheckStoredCount(JFile &f, int count, int minRecordBytes, char const *what) {
   if (!Reading(f)) return;
-  long long left = static_cast<long long>(f.getSize()) - f.getPos();
-  if (count < 0 || (left >= 0 && static_cast<long long>(count) * minRecordBytes > left))
+  if (count < 0 || static_cast<long long>(count) * minRecordBytes > f.bytesLeft())
     throw TavikException(1, "Invalid %s count=%d.\nFile %S offset=%d.", what, count, &f.getPath(),
                          f.getPos() - 4);
 }

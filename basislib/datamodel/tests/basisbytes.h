@@ -27,7 +27,7 @@ struct MeasRec {
 
 inline void MeasRecord(ByteWriter &w, MeasRec const &m) {
   w.i32(1).jstring(m.type).jstring(m.text).f64(m.volts).f64(m.angle).i32(m.amplitude);
-  w.i32(static_cast<int32_t>(m.count >= 0 ? m.count : static_cast<long long>(m.balls.size())));
+  w.count(m.count >= 0 ? m.count : static_cast<long long>(m.balls.size()));
   for (auto const &b : m.balls) BallRecord(w, b);
 }
 
@@ -41,7 +41,7 @@ struct CurveRec {
 inline void CurveRecord(ByteWriter &w, CurveRec const &c) {
   w.i32(c.version);
   if (c.version >= 2) w.i32(c.flag);
-  w.jstring(c.type).jstring(c.desc).i32(static_cast<int32_t>(c.block.size())).bytes(c.block);
+  w.jstring(c.type).jstring(c.desc).count(static_cast<int64_t>(c.block.size())).bytes(c.block);
 }
 
 struct ChannelRec {
@@ -69,8 +69,8 @@ inline void ChannelRecord(ByteWriter &w, ChannelRec const &c) {
   if (c.version >= 6) w.i32(c.probe_coil);
   w.i32(c.context).f64(c.volts_per_unit).i32(c.data_offset).i32(c.curve_num);
   MeasRecord(w, c.meas);
-  w.i32(c.pcnt).i32(static_cast<int32_t>(c.block.size())).bytes(c.block);
-  w.i32(static_cast<int32_t>(c.curves.size()));
+  w.i32(c.pcnt).count(static_cast<int64_t>(c.block.size())).bytes(c.block);
+  w.count(static_cast<int64_t>(c.curves.size()));
   for (auto const &k : c.curves) CurveRecord(w, k);
   if (c.version >= 2) w.i32(c.coil_mode);
   if (c.version >= 3) w.u8(c.fixed_bal ? 1 : 0);
@@ -81,7 +81,7 @@ inline void ChannelRecord(ByteWriter &w, ChannelRec const &c) {
 }
 
 inline void ColorSchemeRecord(ByteWriter &w, std::vector<uint32_t> const &colors) {
-  w.i32(1).i32(static_cast<int32_t>(colors.size()));
+  w.i32(1).count(static_cast<int64_t>(colors.size()));
   for (uint32_t c : colors) w.u32(c);
 }
 

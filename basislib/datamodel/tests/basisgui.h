@@ -11,11 +11,7 @@ public:
 
   PagesWindow(wchar_t const *title, int width, int height) : JMainWin(title) {
     RegisterToolkitClasses();
-    JArgList list;
-    list.add(WA_X, 40);
-    list.add(WA_Y, 40);
-    list.add(WA_CLIENT_WIDTH, width);
-    list.add(WA_CLIENT_HEIGHT, height);
+    JArgList list = WindowArgs(40, 40, width, height);
     init(nullptr, &list);
     JArgList none;
     tabs = MakeTabWin(mainForm(), &none);

@@ -1,9 +1,9 @@
 // Ground shared by the data model's tests: the plug-in types of the run tree
-// (or of a folder of the test's own), the four data sets, and records moved
-// through real files.
+// (or of a folder of the test's own) and the four data sets.
 #pragma once
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
+#include <basislib/datalinker.h>
 #include <basislib/dataset.h>
 #include <basislib/layout.h>
 #include <basislib/layoutlist.h>
@@ -11,6 +11,7 @@
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
+#include <testsupport/recordio.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,29 +95,6 @@ inline int CallIntEntry(wchar_t const *path, int ordinal) {
   return f ? f() : -1;
 }
 
-// The bytes one IO call writes, and reading a fixture with one IO call.
-template <class R> std::vector<uint8_t> WrittenBytes(TempDir &tmp, R &rec) {
-  std::wstring path = tmp.file(L"written.bin");
-  {
-    JFile f;
-    f.open(path.c_str(), L"wb");
-    f.setIOMode(2);
-    rec.IO(f);
-  }
-  return ReadFileBytes(path);
-}
-
-// Returns the bytes left unread behind the record.
-template <class R> int ReadFromBytes(TempDir &tmp, ByteWriter const &bytes, R &rec) {
-  std::wstring path = tmp.file(L"fixture.bin");
-  bytes.saveTo(path);
-  JFile f;
-  f.open(path.c_str(), L"rb");
-  f.setIOMode(1);
-  rec.IO(f);
-  return static_cast<int>(bytes.size()) - f.getPos();
-}
-
 // Records every line the message area is given (error number and text) for the
 // life of the object.
 class MessageAreaLines {
@@ -163,3 +141,16 @@ private:
     return t;
   }
 };
+
+// Opens the demo project's cal (the tests' current folder) in the data set as
+// the file list does; false when there is no such cal.
+inline bool OpenDemoCal(DataSet &ds) {
+  ds.data_dir = L"ecdata\\";
+  ds.getCalList();
+  if (ds.cal_list.numCal() != 1 || !ds.linker) return false;
+  ds.cal = ds.cal_list[0];
+  ds.cal.setPollTime();
+  ds.linker->scanCal(ds.cal);
+  ds.setCal();
+  return true;
+}

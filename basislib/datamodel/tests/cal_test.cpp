@@ -156,6 +156,32 @@ TEST(CalFiles, EndOfDataMarkers) {
   EXPECT_EQ(4, cal.numEntry()) << "the marker is not the last entry";
 }
 
+TEST(CalFiles, AMarkerThatCannotBeDeletedKeepsTheCalEnded) {
+  MessageAreaLines area;
+  TempDir tmp;
+  Cal cal;
+  cal.dir_name = tmp.path().c_str();
+  AddWithTime(cal, Entry(0, CAL_ENTRY_DATA));
+  // A folder by the marker's name: no file to delete.
+  std::wstring marker = tmp.file(L"0001_000_000_000.EOD");
+  CreateDirectoryW(marker.c_str(), nullptr);
+  CalEntry eod = Entry(1, CAL_ENTRY_EOD);
+  eod.file_name = marker.c_str();
+  cal.addEntry(eod);
+  EXPECT_FALSE(cal.removeEOD());
+  EXPECT_EQ(2, cal.numEntry()) << "the entry stays with its marker";
+  ASSERT_EQ(1u, area.lines.size());
+  EXPECT_EQ(1064, area.lines[0].first);
+  EXPECT_EQ(0u, area.lines[0].second.find(L"Could not delete end of data file \"" + marker + L"\"."));
+  EXPECT_THROW(cal.writeEOD(), TavikException);
+  EXPECT_FALSE(FileExists(tmp.jfile(L"0002_000_000_000.EOD"))) << "no second marker";
+  // A marker already gone counts as deleted.
+  eod.file_name = tmp.jfile(L"gone.EOD");
+  cal.addEntry(eod);
+  EXPECT_TRUE(cal.removeEOD());
+  EXPECT_EQ(1, cal.numEntry());
+}
+
 TEST(CalFiles, SizeOnDiskAndPollTimes) {
   TempDir tmp;
   Cal cal;

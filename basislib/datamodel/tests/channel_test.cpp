@@ -10,6 +10,7 @@
 #include <tavik/jevent.h>
 #include <tavik/jexception.h>
 #include <testsupport/boxes.h>
+#include <testsupport/recordio.h>
 #include <cstring>
 
 using namespace basisbytes;
@@ -306,7 +307,7 @@ TEST_F(ChannelTest, WritesVersion6ByteForByte) {
   r.curves = {k};
   ByteWriter expected;
   ChannelRecord(expected, r);
-  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, c)));
+  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, &c)));
 }
 
 TEST_F(ChannelTest, ReadsVersion6Whole) {
@@ -319,7 +320,7 @@ TEST_F(ChannelTest, ReadsVersion6Whole) {
   ChannelRecord(w, r);
   Channel c(L"RAW");
   c.setNumPoint(4);
-  EXPECT_EQ(0, ReadFromBytes(tmp, w, c));
+  EXPECT_EQ(0, ReadFromBytes(tmp, w, &c));
   Channel expected(L"RAW");
   SetFromRecord(expected, r);
   EXPECT_EQ(expected.span, c.span);
@@ -365,7 +366,7 @@ TEST_F(ChannelTest, OlderVersionsKeepWhatTheyLack) {
     c.y_factor = 9.0;
     c.aux_code = 77;
     c.coil_mode = 99;
-    EXPECT_EQ(0, ReadFromBytes(tmp, w, c)) << k.version;
+    EXPECT_EQ(0, ReadFromBytes(tmp, w, &c)) << k.version;
     EXPECT_EQ(k.probe_coil, c.probe_coil) << k.version << ": older records repeat the test coil";
     EXPECT_EQ(k.fixed_bal, c.fixed_bal) << k.version;
     EXPECT_EQ(k.saved, c.saved_bal) << k.version;
@@ -383,7 +384,7 @@ TEST_F(ChannelTest, AStoredBlockOfAnotherSizeIsReplacedByTheTypesOwn) {
     ByteWriter w;
     ChannelRecord(w, r);
     Channel c(L"RAW");
-    ReadFromBytes(tmp, w, c);
+    ReadFromBytes(tmp, w, &c);
     ASSERT_EQ(12, c.param.getCount()) << size;
     int const *p = reinterpret_cast<int const *>(c.param.items);
     EXPECT_EQ(0, p[0]) << "initialised by the type";
@@ -401,7 +402,7 @@ TEST_F(ChannelTest, AStoredBlockOfTheRightSizeIsKept) {
   ByteWriter w;
   ChannelRecord(w, r);
   Channel c(L"RAW");
-  ReadFromBytes(tmp, w, c);
+  ReadFromBytes(tmp, w, &c);
   EXPECT_EQ(block.get(), Bytes(c.param));
   EXPECT_EQ(JString(L"D4-6"), c.getChanLabel(CHAN_NAME_SHORT));
 }
@@ -413,12 +414,12 @@ TEST_F(ChannelTest, AChannelOfATypeThatIsNotLoadedKeepsItsNameAndBlock) {
   ByteWriter w;
   ChannelRecord(w, r);
   Channel c(L"RAW");
-  ReadFromBytes(tmp, w, c);
+  ReadFromBytes(tmp, w, &c);
   EXPECT_EQ(nullptr, c.type);
   EXPECT_EQ(JString(L"NOPE"), c.type_name);
   EXPECT_EQ(JString(L"???"), c.getChanLabel(CHAN_NAME_SHORT));
   c.mix(nullptr, 0, 10); // nothing to call
-  EXPECT_EQ(HexDump(w.get()), HexDump(WrittenBytes(tmp, c))) << "stored back unchanged";
+  EXPECT_EQ(HexDump(w.get()), HexDump(WrittenBytes(tmp, &c))) << "stored back unchanged";
 }
 
 TEST_F(ChannelTest, AFailedReadLeavesTheChannelAsItWas) {
@@ -431,7 +432,7 @@ TEST_F(ChannelTest, AFailedReadLeavesTheChannelAsItWas) {
   Channel c(L"RAW");
   c.span = 555;
   c.freq = 66;
-  EXPECT_THROW(ReadFromBytes(tmp, shortRecord, c), TavikException);
+  EXPECT_THROW(ReadFromBytes(tmp, shortRecord, &c), TavikException);
   EXPECT_EQ(555, c.span);
   EXPECT_EQ(66, c.freq);
   EXPECT_FALSE(c.meas.isValid());
@@ -460,7 +461,7 @@ TEST_F(ChannelTest, HugeCountsAreRefusedBeforeAnythingIsAllocated) {
     ByteWriter bad;
     bad.bytes(bytes);
     Channel c(L"RAW");
-    EXPECT_THROW(ReadFromBytes(tmp, bad, c), TavikException) << which;
+    EXPECT_THROW(ReadFromBytes(tmp, bad, &c), TavikException) << which;
   }
 }
 
@@ -486,20 +487,20 @@ TEST(ColorSchemeTest, StoredFormKeepsElevenColours) {
   std::vector<uint32_t> colors;
   for (int i = 0; i < 11; ++i) colors.push_back(0x10000 * i + 7);
   ColorSchemeRecord(expected, colors);
-  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, s)));
+  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, &s)));
 
   std::vector<uint32_t> thirteen;
   for (int i = 0; i < 13; ++i) thirteen.push_back(100 + i);
   ByteWriter longer;
   ColorSchemeRecord(longer, thirteen);
   ColorScheme read;
-  EXPECT_EQ(0, ReadFromBytes(tmp, longer, read));
+  EXPECT_EQ(0, ReadFromBytes(tmp, longer, &read));
   for (int i = 0; i < 11; ++i) EXPECT_EQ(static_cast<COLORREF>(100 + i), read[i]);
 
   ByteWriter shorter;
   ColorSchemeRecord(shorter, {1, 2});
   ColorScheme kept;
-  ReadFromBytes(tmp, shorter, kept);
+  ReadFromBytes(tmp, shorter, &kept);
   EXPECT_EQ(1u, kept[0]);
   EXPECT_EQ(2u, kept[1]);
   EXPECT_EQ(ColorScheme()[5], kept[5]);

@@ -2,12 +2,12 @@
 // measurement, parameter block and curves), curves, measurements and colour
 // schemes as set-up and report files embed them, the data-set options file
 // and the cal summary file. Every mutated copy must end without a crash or a
-// hang and without a hold on memory beyond what its size accounts for.
+// hang, and without asking for or keeping memory beyond what its size accounts for.
 #include "basisbytes.h"
 #include "basistest.h"
 #include <basislib/colorscheme.h>
 #include <gtest/gtest.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 
 using namespace basisbytes;
 
@@ -15,27 +15,20 @@ namespace {
 int const RUNS = 400;
 
 // Reads one record with its IO routine; a refusal is a TavikException.
-template <class T> std::function<bool(T &)> RecordReader(std::wstring const &path) {
-  return [path](T &rec) {
-    try {
-      JFile f;
-      f.open(path.c_str(), L"rb");
-      rec.IO(f);
-      return true;
-    } catch (TavikException &) {
-      return false;
-    }
-  };
+template <class T> bool ReadRecord(T &rec, std::wstring const &path) {
+  JFile f;
+  f.open(path.c_str(), L"rb");
+  rec.IO(f);
+  return true;
 }
 
-// Objects that hold raw data headers (over 50 KB of channel records each) keep
-// that much whatever they read: the usual slack on top of their own size.
-template <class T> size_t OwnSize() { return sizeof(T) + 64 * 1024; }
-
-void Expect(FuzzReport const &r) {
-  EXPECT_EQ(RUNS, r.runs);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+template <class T>
+void FuzzRecords(std::vector<FuzzSeed> const &seeds, uint64_t randomSeed,
+                 std::function<bool(T &, std::wstring const &)> const &read = &ReadRecord<T>,
+                 FuzzBounds const &bounds = FuzzBounds()) {
+  FuzzTally tally = RunObjectFuzzDriver<T>(seeds, RUNS, randomSeed, bounds, read);
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
 
 ChannelRec RichChannel() {
@@ -56,7 +49,6 @@ ChannelRec RichChannel() {
 
 class Fuzz : public ::testing::Test {
 protected:
-  TempDir tmp;
   void SetUp() override { LoadTreeTypes(); }
 };
 } // namespace
@@ -64,7 +56,7 @@ protected:
 TEST_F(Fuzz, StoredChannels) {
   ByteWriter w;
   ChannelRecord(w, RichChannel());
-  Expect(FuzzReader<Channel>(tmp.file(L"chan.bin"), w.get(), RUNS, RecordReader<Channel>(tmp.file(L"chan.bin"))));
+  FuzzRecords<Channel>({MakeFuzzSeed("channel", w)}, 501);
 }
 
 TEST_F(Fuzz, StoredCurves) {
@@ -73,7 +65,7 @@ TEST_F(Fuzz, StoredCurves) {
   k.block = std::vector<uint8_t>(80, 1);
   ByteWriter w;
   CurveRecord(w, k);
-  Expect(FuzzReader<DegCurve>(tmp.file(L"curve.bin"), w.get(), RUNS, RecordReader<DegCurve>(tmp.file(L"curve.bin"))));
+  FuzzRecords<DegCurve>({MakeFuzzSeed("curve", w)}, 502);
 }
 
 TEST_F(Fuzz, StoredMeasurementsAndColourSchemes) {
@@ -83,11 +75,10 @@ TEST_F(Fuzz, StoredMeasurementsAndColourSchemes) {
   m.balls = {{1, 255, 4}, {2, 65280, 3}, {3, 65280, 3}};
   ByteWriter w;
   MeasRecord(w, m);
-  Expect(FuzzReader<Meas>(tmp.file(L"meas.bin"), w.get(), RUNS, RecordReader<Meas>(tmp.file(L"meas.bin"))));
+  FuzzRecords<Meas>({MakeFuzzSeed("measurement", w)}, 503);
   ByteWriter colours;
   ColorSchemeRecord(colours, std::vector<uint32_t>(11, 0x808080));
-  Expect(FuzzReader<ColorScheme>(tmp.file(L"colours.bin"), colours.get(), RUNS,
-                                 RecordReader<ColorScheme>(tmp.file(L"colours.bin"))));
+  FuzzRecords<ColorScheme>({MakeFuzzSeed("colour scheme", colours)}, 504);
 }
 
 TEST_F(Fuzz, DataSetOptionsFiles) {
@@ -95,11 +86,13 @@ TEST_F(Fuzz, DataSetOptionsFiles) {
   records[0].version = 1;
   records[1].version = 2;
   records[1].summary.header.chans.resize(3);
-  std::wstring path = tmp.file(L"dataset.opt");
-  BoxRecorder boxes;
-  Expect(FuzzReader<DataSetOptions>(path, DataSetOptionsFile(records).get(), RUNS,
-                                    [path](DataSetOptions &o) { return o.load(JString(path.c_str()), false); },
-                                    8, OwnSize<DataSetOptions>()));
+  // Reading fills a copy of the four records (with raw data headers of over
+  // 50 KB each) before it takes them over, whatever the file's size.
+  FuzzBounds bounds;
+  bounds.slack += NUM_DSET * sizeof(DataSetOption);
+  FuzzRecords<DataSetOptions>(
+      {MakeFuzzSeed("data set options", DataSetOptionsFile(records))}, 505,
+      [](DataSetOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); }, bounds);
 }
 
 TEST_F(Fuzz, SummaryFiles) {
@@ -109,8 +102,6 @@ TEST_F(Fuzz, SummaryFiles) {
   ByteWriter w;
   w.fileHeader(L"Tolvaran Summary", 1, 0);
   SummaryRecord(w, r);
-  std::wstring path = tmp.file(L"ACQ.SUM");
-  BoxRecorder boxes;
-  Expect(FuzzReader<Summary>(path, w.get(), RUNS, [path](Summary &s) { return s.load(JString(path.c_str())); }, 8,
-                             OwnSize<Summary>()));
+  FuzzRecords<Summary>({MakeFuzzSeed("summary", w)}, 506,
+                       [](Summary &s, std::wstring const &path) { return s.load(JString(path.c_str())); });
 }

@@ -13,37 +13,6 @@ using namespace readfixture;
 
 namespace {
 
-class AcqLayout : public Layout {
-public:
-  explicit AcqLayout(LayoutType *t) : Layout(t) { name = L"ACQ"; }
-  bool hasTest() const override { return true; }
-};
-
-class AcqLayoutType : public LayoutType {
-public:
-  JString name() override { return JString(L"CAL TEST ACQ"); }
-  LayoutMenu *makeMenu(JWindow *) override { return nullptr; }
-  Layout *makeLayout() override { return new AcqLayout(this); }
-};
-
-AcqLayoutType acqType;
-
-// An acquisition screen current while the object lives.
-class AcquisitionScreen {
-public:
-  AcquisitionScreen() : saved(Lay.layouts[Lay.index]), shown(new AcqLayout(&acqType)) {
-    Lay.layouts[Lay.index] = shown;
-  }
-  ~AcquisitionScreen() {
-    Lay.layouts[Lay.index] = saved;
-    delete shown;
-  }
-
-private:
-  Layout *saved;
-  Layout *shown;
-};
-
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t const *>(s)); }
 
 fixture::Header OneChannel() {
@@ -177,7 +146,7 @@ TEST_F(CalTest, TheMonitorRescansTheFolderWhenItWasWritten) {
   EXPECT_NE(0u, ds->cal.poll_time);
   EXPECT_EQ((std::vector<std::string>{"file list"}), Heard());
   {
-    AcquisitionScreen acquiring;
+    TestScreen acquiring(true);
     ds->cal.resetPollTime();
     ds->monitorHandler(nullptr);
     EXPECT_EQ(2, ds->monitor_iter) << "an acquisition screen is not polled";
@@ -191,14 +160,8 @@ TEST_F(CalTest, TheMonitorRescansTheFolderWhenItWasWritten) {
 
 // The demo project's cal, as the file list opens it and a data set reads it.
 TEST_F(CalTest, TheDemoCalReads) {
-  ds->data_dir = L"ecdata\\";
-  ds->getCalList();
-  ASSERT_EQ(1, ds->cal_list.numCal());
-  ds->cal = ds->cal_list[0];
+  ASSERT_TRUE(OpenDemoCal(*ds));
   EXPECT_EQ(1, ds->cal.cal_num);
-  ds->cal.setPollTime();
-  ds->linker->scanCal(ds->cal);
-  ds->setCal();
   ASSERT_EQ(10, ds->numFile());
   EXPECT_TRUE(ds->cal[0].isStd());
   EXPECT_TRUE(ds->cal[8].isStd());

@@ -67,15 +67,7 @@ protected:
   COLORREF background(int field) { return area->field(field)->getBackground(); }
   COLORREF foreground(int field) { return area->field(field)->getForeground(); }
 
-  // The demo project's cal, opened as the file list opens it.
-  void openDemoCal() {
-    ds->getCalList();
-    ASSERT_EQ(1, ds->cal_list.numCal());
-    ds->cal = ds->cal_list[0];
-    ds->cal.setPollTime();
-    ds->linker->scanCal(ds->cal);
-    ds->setCal();
-  }
+  void openDemoCal() { ASSERT_TRUE(OpenDemoCal(*ds)); }
 };
 
 } // namespace

@@ -30,7 +30,6 @@ std::unique_ptr<DataSet> TwoSupports() {
   return ds;
 }
 
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 } // namespace
 
 TEST(PointToPos, InterpolatesBetweenLocatedSupports) {
@@ -246,11 +245,11 @@ TEST(Speed, FromTheLandmarksAroundThePoint) {
   ds->header.sample_rate = 0;
   EXPECT_FALSE(ds->computeSpeed(150, speed, spi));
   bool slow = true;
-  EXPECT_EQ("Speed ???", Text(ds->speedStatusText(150, slow)));
+  EXPECT_EQ("Speed ???", Narrow(ds->speedStatusText(150, slow)));
   EXPECT_FALSE(slow);
   ds->header.sample_rate = 2000;
   ScopedValue<int> minimum(Optn.minSamplesPerInch, 30);
-  EXPECT_EQ("Speed=200.00 SPI=10.0", Text(ds->speedStatusText(150, slow)));
+  EXPECT_EQ("Speed=200.00 SPI=10.0", Narrow(ds->speedStatusText(150, slow)));
   EXPECT_TRUE(slow) << "below \"Min Samples Per Inch\": white on red";
   Optn.minSamplesPerInch = 10;
   ds->speedStatusText(150, slow);
@@ -260,11 +259,11 @@ TEST(Speed, FromTheLandmarksAroundThePoint) {
 TEST(StatusTexts, CentreLineWithAndWithoutTheNullPoint) {
   DataSet ds(1);
   ds.setScreen(0, 30, 12345, 1.0, 50, 50, 0);
-  EXPECT_EQ("Dset 2 Liss=101 Center=12,345", Text(ds.centerStatusText()));
+  EXPECT_EQ("Dset 2 Liss=101 Center=12,345", Narrow(ds.centerStatusText()));
   ds.null_point = 12000;
-  EXPECT_EQ("Dset 2 Liss=101 Center=12,345 Delta= 345", Text(ds.centerStatusText())) << "no sample rate, no dt";
+  EXPECT_EQ("Dset 2 Liss=101 Center=12,345 Delta= 345", Narrow(ds.centerStatusText())) << "no sample rate, no dt";
   ds.header.sample_rate = 1000;
-  EXPECT_EQ("Dset 2 Liss=101 Center=12,345 Delta= 345 dt=0.345", Text(ds.centerStatusText()));
+  EXPECT_EQ("Dset 2 Liss=101 Center=12,345 Delta= 345 dt=0.345", Narrow(ds.centerStatusText()));
 }
 
 TEST(StatusTexts, FromAndToLocations) {
@@ -272,11 +271,11 @@ TEST(StatusTexts, FromAndToLocations) {
   ds->center_point = 197;
   ds->computeLoc();
   ds->setFromLoc();
-  EXPECT_EQ("From 02H  -0.30 to ---", Text(ds->fromToStatusText()));
+  EXPECT_EQ("From 02H  -0.30 to ---", Narrow(ds->fromToStatusText()));
   ds->center_point = 150;
   ds->computeLoc();
   ds->setToLoc();
-  EXPECT_EQ("From 02H  -0.30 to 01H  +5.00", Text(ds->fromToStatusText()));
+  EXPECT_EQ("From 02H  -0.30 to 01H  +5.00", Narrow(ds->fromToStatusText()));
 }
 
 TEST(Screen, StoredValuesAreBounded) {

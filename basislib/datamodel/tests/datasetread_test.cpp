@@ -259,6 +259,8 @@ TEST_F(ReadFileTest, NoticesOfAFileReadCompletely) {
   view.recording = true;
   Notices notices;
   DsetServices.autoLocate = [](DataSet *) { Heard().push_back("locate"); };
+  DsetServices.outputToPrinter = [] { Heard().push_back("printer"); };
+  ScopedValue<bool> eject(Optn.autoEject, true);
   SetHistoryDialogHook([](DataSet *, void *) { Heard().push_back("history"); }, nullptr);
   HistoryEntry earlier;
   earlier.row = earlier.col = 999;
@@ -269,13 +271,13 @@ TEST_F(ReadFileTest, NoticesOfAFileReadCompletely) {
   Hist.entries.add(earlier);
   ScopedValue<bool> locate(Optn.autoLocate, true), history(Optn.checkHistoryOn, true), use(Optn.useHistory, true);
   ASSERT_TRUE(ds->readFile(1, 0));
-  EXPECT_EQ((std::vector<std::string>{"file done", "config msg", "view set", "data read", "locate", "view set",
-                                      "view new file", "ok std", "new file msg", "history"}),
+  EXPECT_EQ((std::vector<std::string>{"file done", "printer", "config msg", "view set", "data read", "locate",
+                                      "view set", "view new file", "ok std", "new file msg", "history"}),
             H());
   Heard().clear();
   ASSERT_TRUE(ds->readFile(2, DataSet::READ_NO_HISTORY));
-  EXPECT_EQ((std::vector<std::string>{"file done", "view set", "data read", "locate", "view set", "view new file",
-                                      "ok", "new file msg"}),
+  EXPECT_EQ((std::vector<std::string>{"file done", "printer", "view set", "data read", "locate", "view set",
+                                      "view new file", "ok", "new file msg"}),
             H())
       << "the same configuration: no rebuild; flag 8: no history check";
   SetHistoryDialogHook(nullptr, nullptr);
@@ -338,7 +340,7 @@ TEST_F(ReadFileTest, RefusedHeadersLeaveTheDataSetOnItsFile) {
   // Not a data file at all.
   datafile::MessageFile(L"text").saveTo(path(2, 1, 1, 0));
   // Records too large for a block, records of no bytes, a channel beyond its
-  // record, a data channel and a gain channel beyond their counts.
+  // record, a data channel and a gain channel beyond their counts, values that overlap.
   write(3, 1, 1, 0, datafile::DataFile(PlainHeader(40, 2, 400000, 0x7FFF), PlainSamples(1, 1)));
   fixture::Header zero = PlainHeader(40, 2);
   zero.bytes_per_sample = 0;
@@ -352,10 +354,14 @@ TEST_F(ReadFileTest, RefusedHeadersLeaveTheDataSetOnItsFile) {
   fixture::Header gain = PlainHeader(40, 2, 400000, 10);
   gain.chans.push_back(Info(datafile::GAIN, 1, 8));
   write(7, 1, 1, 0, datafile::DataFile(gain, PlainSamples(40, 2, 10)));
+  // Channels whose values share bytes.
+  fixture::Header shared = PlainHeader(40, 2);
+  shared.chans[1].offset = 2;
+  write(8, 1, 1, 0, datafile::DataFile(shared, PlainSamples(40, 2)));
   openCal();
   Notices notices;
   ASSERT_TRUE(ds->readFile(1, 0));
-  for (int f = 2; f <= 7; ++f) {
+  for (int f = 2; f <= 8; ++f) {
     Heard().clear();
     area.lines.clear();
     EXPECT_FALSE(ds->readFile(f, 0)) << f;
@@ -558,6 +564,72 @@ TEST_F(ReadFileTest, TheCalsSetupIsOfferedWithItsFirstFile) {
   ds->setup_offered = false;
   ASSERT_TRUE(ds->readFile(1, 0));
   EXPECT_FALSE(ds->setup_offered) << "without the option nothing is offered";
+}
+
+namespace {
+// A screen of two strip charts 100 pixels high.
+class StripScreen {
+public:
+  StripScreen() { Lay.setCurrentLayout(new Strips(&type())); }
+  ~StripScreen() { Lay.setCurrentLayout(nullptr); }
+
+private:
+  class Strips : public Layout {
+  public:
+    using Layout::Layout;
+    int numStrip() const override { return 2; }
+    int stripHeight() const override { return 100; }
+  };
+  class Type : public LayoutType {
+  public:
+    JString name() override { return JString(L"Strip Screen"); }
+    LayoutMenu *makeMenu(JWindow *) override { return nullptr; }
+    Layout *makeLayout() override { return new Strips(this); }
+  };
+  static Type &type() {
+    static Type t;
+    return t;
+  }
+};
+
+// Locates the landmarks of the tube as automatic locating would: the second at 300, the third at 200.
+void LocateTwo(DataSet *ds) {
+  if (ds->landmarks.getCount() < 3) return;
+  ds->landmarks[1].loc_index = 300;
+  ds->landmarks[2].loc_index = 200;
+}
+} // namespace
+
+TEST_F(ReadFileTest, TheScreenAfterAFileIsRead) {
+  fixture::Header h = PlainHeader(1050, 1);
+  h.row = 2; // a tube of the demo model, with its landmarks
+  h.col = 5;
+  write(1, 2, 5, 0, datafile::DataFile(h, PlainSamples(1050, 1)));
+  openCal();
+  StripScreen strips;
+  DsetServices.autoLocate = &LocateTwo;
+  ScopedValue<bool> locate(Optn.autoLocate, true);
+  struct Case {
+    char const *what;
+    bool autoScale, firstSig;
+    int centerBefore;
+    int scale, top, center;
+  } cases[] = {
+      {"scaled to the strip charts", true, false, 50, 11, 1050, 50},
+      {"on the first signal", false, true, 50, 30, 100 * 30 / 2 + 200, 200},
+      {"scaled, on the first signal", true, true, 50, 11, 1050, 200},
+      {"a centre beyond the data", false, false, 5000, 30, 1050, 262},
+  };
+  for (auto const &c : cases) {
+    ScopedValue<bool> scale(Optn.autoScaleOn, c.autoScale), first(Optn.gotoFirstSignal, c.firstSig);
+    ds->strip_scale = 30;
+    ds->center_point = c.centerBefore;
+    ASSERT_TRUE(ds->readFile(1, 0)) << c.what;
+    ASSERT_GE(ds->landmarks.getCount(), 3) << c.what;
+    EXPECT_EQ(c.scale, ds->strip_scale) << c.what;
+    EXPECT_EQ(c.top, ds->strip_top_point) << c.what;
+    EXPECT_EQ(c.center, ds->center_point) << c.what;
+  }
 }
 
 // Live acquisition

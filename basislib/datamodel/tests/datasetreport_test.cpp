@@ -489,3 +489,50 @@ TEST_F(DataSetReport, TheCalsSummaryIsStoredAndLoadedByTheScreen) {
   EXPECT_EQ(JString(L"from the dialog"), ds->summary.text);
   EXPECT_TRUE(ds->summary.legOverride) << "loading leaves the override";
 }
+
+// A file of the demo cal read and measured: its entry goes into the cal's
+// report (the demo's primary report) in file and point order, and the report
+// goes back to its file when the data set leaves the cal.
+TEST_F(DataSetReport, AnEntryFromAReadFileOfTheDemoCal) {
+  DataSet demo(1);
+  demo.name = L"PRI";
+  ASSERT_TRUE(OpenDemoCal(demo));
+  ASSERT_EQ(JString(L"reports\\00001_PRI.rep"), demo.report.fileName);
+  int before = demo.report.numEntry();
+  ASSERT_GT(before, 3) << "the demo's primary report";
+  EXPECT_EQ(1, demo.cal[3].report_count);
+  EXPECT_EQ(1, demo.cal[5].report_count);
+  EXPECT_EQ(0, demo.cal[6].report_count);
+
+  ASSERT_TRUE(demo.readFile(5, DataSet::READ_NO_HISTORY));
+  int at = static_cast<int>(80.0 * 30);
+  demo.center_point = at;
+  demo.cur_loc = TubeLoc("01H", 40.0f); // placed by the analyst: nothing located the landmarks
+  demo.cur_loc.point = at;
+  demo.makeMeas(L"Vpp", 0, 0, at - 20, at + 20, 0, false);
+  demo.chans[0].pcnt = 30;
+  demo.defect = L"DNT";
+  ASSERT_TRUE(demo.addReport(&demo.chans[0])) << Narrow(static_cast<wchar_t *>(demo.status_text));
+  ASSERT_EQ(before + 1, demo.report.numEntry());
+  ReportEntry const &e = demo.report[demo.last_entry];
+  EXPECT_EQ(JString(L"ecdata\\000001.CAL\\0005_005_010_000.DAT"), e.fileName);
+  EXPECT_EQ(5, e.fileNum);
+  EXPECT_EQ(5, e.row);
+  EXPECT_EQ(10, e.col);
+  EXPECT_EQ(1, e.calNum);
+  EXPECT_EQ(JString(L"DEMO-720"), e.probe.model);
+  EXPECT_EQ(JString(L"AA1"), e.oper.id);
+  EXPECT_EQ(JString(L"AL"), e.analyst.id);
+  EXPECT_EQ(JString(L"Vpp"), e.meas.type_name);
+  EXPECT_TRUE(e.loc.isValid());
+  for (int i = 1; i < demo.report.numEntry(); ++i)
+    EXPECT_LE(demo.report[i - 1].fileNum, demo.report[i].fileNum) << i;
+  EXPECT_EQ(5, demo.report[demo.last_entry - 1].fileNum) << "after the file's earlier call";
+  EXPECT_EQ(7, demo.report[demo.last_entry + 1].fileNum);
+
+  demo.closeCal();
+  Report back;
+  back.loadReport(JString(L"reports\\00001_PRI.rep"), 0);
+  EXPECT_EQ(before + 1, back.numEntry());
+  EXPECT_EQ(0u, boxes.count());
+}

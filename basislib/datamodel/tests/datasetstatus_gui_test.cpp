@@ -32,12 +32,7 @@ protected:
   JMessageWin *area = nullptr;
   void SetUp() override {
     RegisterToolkitClasses();
-    JArgList list;
-    list.add(WA_X, 40);
-    list.add(WA_Y, 40);
-    list.add(WA_CLIENT_WIDTH, 760);
-    list.add(WA_CLIENT_HEIGHT, 120);
-    list.add(WA_MESSAGE_BOX, true);
+    JArgList list = WindowArgs(40, 40, 760, 120, true);
     main = new Main;
     main->init(nullptr, &list);
     main->addMessageWin(30, SIDE_RIGHT); // 1

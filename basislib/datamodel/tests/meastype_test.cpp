@@ -4,6 +4,7 @@
 #include "basistest.h"
 #include <basislib/meastype.h>
 #include <gtest/gtest.h>
+#include <testsupport/recordio.h>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -368,9 +369,9 @@ TEST(MeasRecord, WrittenAndReadByteForByte) {
   r.balls = {{3, RED, 4}, {-1, GREEN, 3}};
   ByteWriter expected;
   MeasRecord(expected, r);
-  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, m)));
+  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, &m)));
   Meas read;
-  EXPECT_EQ(0, ReadFromBytes(tmp, expected, read));
+  EXPECT_EQ(0, ReadFromBytes(tmp, expected, &read));
   EXPECT_EQ(JString(L"Vmr"), read.type_name);
   EXPECT_EQ(-12, read.amplitude);
   ASSERT_EQ(2, read.numBall());
@@ -379,6 +380,6 @@ TEST(MeasRecord, WrittenAndReadByteForByte) {
   FuzzyBall b(7, YELLOW, 5);
   ByteWriter ball;
   BallRecord(ball, {7, YELLOW, 5});
-  EXPECT_EQ(ball.get(), WrittenBytes(tmp, b));
+  EXPECT_EQ(ball.get(), WrittenBytes(tmp, &b));
   EXPECT_EQ(FuzzyBall(), FuzzyBall(-1, 255, 3));
 }

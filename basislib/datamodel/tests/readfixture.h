@@ -54,21 +54,12 @@ public:
   bool recording = false;
 };
 
-struct AreaLines {
-  std::vector<std::pair<int, std::wstring>> lines;
-  AreaLines() { SetMessageAreaHook(&hook, this); }
-  ~AreaLines() { SetMessageAreaHook(nullptr, nullptr); }
-  static void hook(ERRCODE code, JString const &text, void *self) {
-    static_cast<AreaLines *>(self)->lines.push_back({code.number, static_cast<wchar_t *>(text)});
-  }
-};
-
 class ReadFileTest : public ::testing::Test {
 protected:
   TempDir tmp;
   std::wstring calDir;
   BoxRecorder boxes;
-  AreaLines area;
+  MessageAreaLines area;
   DataSet *ds = nullptr;
   ScopedValue<bool> noBalance{Optn.autoBalance, false};
   ScopedValue<bool> noScale{Optn.autoScaleOn, false};

@@ -104,7 +104,7 @@ SetupDiffDlg::SetupDiffDlg(JWindow *parent, DataSet *ds, JArray<Channel> const &
            &shownName);
   JArgList labelArgs;
   labelArgs.add(WA_BORDERWIDTH, 1);
-  labelArgs.add(WA_TEXT_FONT, DEFAULT_FIXED_FONT);
+  labelArgs.add(WA_FONT, DEFAULT_FIXED_FONT);
   labelArgs.add(WA_SHADOW_STYLE, 0);
   labelArgs.add(WA_BACKGROUND, WARNING_BACKGROUND);
   labelArgs.add(WA_ALIGN_X, 1);

@@ -2,6 +2,7 @@
 // files of a cal by their names, raw data headers and operator messages.
 #include <basislib/datalinker.h>
 #include <basislib/tolvarandatalinker.h>
+#include <basislib/tolvaranlinkerdlg.h>
 #include <sampleio/datatree.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jexception.h>
@@ -172,7 +173,9 @@ bool ParseNativeFileName(JString const &name, CalEntry &entry) {
 
 wchar_t const *TolvaranDataLinker::getName() const { return L"Tolvaran"; }
 
-void TolvaranDataLinker::viewFile(JWindow *, JString const &, JString const &) {}
+void TolvaranDataLinker::viewFile(JWindow *parent, JString const &dir, JString const &file) {
+  ShowModal(new TolvaranLinkerDlg(parent, this, dir, file));
+}
 
 CalList TolvaranDataLinker::findCals(JString const &root) {
   CalList list;

@@ -1,6 +1,7 @@
 // The native data linker: the four forms of cal folder names, cal folders
 // found on disk, the files of a cal by their names, raw data headers and
 // operator messages.
+#include "../../datamodel/tests/basistest.h"
 #include "../../datamodel/tests/datafilebytes.h"
 #include <basislib/datalinker.h>
 #include <basislib/tolvarandatalinker.h>
@@ -13,15 +14,6 @@
 namespace {
 
 DataLinker &Native() { return *DataLinker::GetLinker(L"Tolvaran"); }
-
-struct AreaLines {
-  std::vector<std::pair<int, std::wstring>> lines;
-  AreaLines() { SetMessageAreaHook(&hook, this); }
-  ~AreaLines() { SetMessageAreaHook(nullptr, nullptr); }
-  static void hook(ERRCODE code, JString const &text, void *self) {
-    static_cast<AreaLines *>(self)->lines.push_back({code.number, static_cast<wchar_t *>(text)});
-  }
-};
 
 std::string Text(JString const &s) { return Narrow(static_cast<wchar_t const *>(s)); }
 
@@ -149,7 +141,7 @@ TEST(NativeCalFiles, ScanningACalFolder) {
 }
 
 TEST(NativeCalFiles, FileNumbersBeyondTheLimitAreRefused) {
-  AreaLines area;
+  MessageAreaLines area;
   TempDir tmp;
   WriteFileBytes(tmp.file(L"100001_001_001_001.DAT"), {1});
   Cal cal;

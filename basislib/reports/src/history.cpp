@@ -193,6 +193,10 @@ int Truncated(double v) {
   return static_cast<int>(v);
 }
 
+// Thousandths of a real, truncated; a value written with three decimals
+// ("0.720") gives exactly those thousandths, whatever the binary error.
+int Thousandths(double v) { return Truncated(std::floor(v * 1000 + 1e-6)); }
+
 float Single(double v) { return static_cast<float>(v > FLT_MAX ? FLT_MAX : v < -FLT_MAX ? -FLT_MAX : v); }
 
 // The date of month/day/year numbers, read as the toolkit reads dates.
@@ -310,7 +314,7 @@ void ReadSTLine(HistoryEntry &e, JString const &line) {
   e.beg_test = Stripped(cols(93, 98));
   e.end_test = Stripped(cols(106, 111));
   e.analyst_id = Stripped(cols(124, 133));
-  e.probe_size = Truncated(Real(cols(133, 140)) * 1000);
+  e.probe_size = Thousandths(Real(cols(133, 140)));
   e.probe_model = Stripped(cols(140, 147));
 }
 

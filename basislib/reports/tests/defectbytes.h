@@ -26,7 +26,7 @@ inline void DefectRecord(ByteWriter &w, Defect const &d) {
 inline ByteWriter DefectListFile(std::vector<Defect> const &defects, int64_t count = -1, int listVersion = 1) {
   ByteWriter w;
   w.fileHeader(L"Defect List", 1, 0);
-  w.i32(listVersion).i32(count != -1 ? static_cast<int32_t>(count) : static_cast<int32_t>(defects.size()));
+  w.i32(listVersion).count(count != -1 ? count : static_cast<int64_t>(defects.size()));
   for (Defect const &d : defects) DefectRecord(w, d);
   return w;
 }

@@ -1,6 +1,7 @@
 // The popups of a defect list as native menus on a real window: their items
 // and check marks as shown, a code chosen with the keyboard, a quick code
 // switched, and a popup dismissed.
+#include "defectcodes.h"
 #include <basislib/defectlist.h>
 #include <gtest/gtest.h>
 #include <tavik/jwindow.h>
@@ -14,17 +15,6 @@
 static TestApplication app("Defect Popup Test");
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
-Defect Code(wchar_t const *name, int required, bool pop, bool fly) {
-  Defect d;
-  d.name = name;
-  d.required = required;
-  d.pop = pop;
-  d.fly = fly;
-  return d;
-}
-
 // What the showing popup menu holds: each item's text, with "*" after a checked one.
 std::vector<std::string> ShownItems() {
   std::vector<std::string> items;
@@ -65,11 +55,7 @@ class DefectPopupGui : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterToolkitClasses();
-    JArgList args;
-    args.add(WA_X, 40);
-    args.add(WA_Y, 40);
-    args.add(WA_CLIENT_WIDTH, 240);
-    args.add(WA_CLIENT_HEIGHT, 160);
+    JArgList args = WindowArgs(40, 40, 240, 160);
     window = new Host;
     window->init(nullptr, &args);
     window->show(true);
@@ -101,7 +87,7 @@ TEST_F(DefectPopupGui, TheCodeChosenFromThePopup) {
     Tap(VK_DOWN);
     Tap(VK_RETURN);
   });
-  EXPECT_EQ(Text(list.popupGetName(window, JPOINT(20, 20))), "DNT");
+  EXPECT_EQ(Narrow(list.popupGetName(window, JPOINT(20, 20))), "DNT");
   EXPECT_EQ(shown, (std::vector<std::string>{"NDD", "DNT", "WAR"}));
 }
 

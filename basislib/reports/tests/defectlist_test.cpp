@@ -3,24 +3,14 @@
 // required parts with their refusal lines, the popups' items, and the option
 // file naming the list in force.
 #include "defectbytes.h"
+#include "defectcodes.h"
 #include <basislib/defectlist.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <initializer_list>
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
-Defect Code(wchar_t const *name, int required = -1, bool pop = true, bool fly = false) {
-  Defect d;
-  d.name = name;
-  d.required = required;
-  d.pop = pop;
-  d.fly = fly;
-  return d;
-}
-
 DefectList ListOf(std::initializer_list<Defect> defects) {
   DefectList list;
   for (Defect const &d : defects) list.insert(d, list.numDefect());
@@ -29,7 +19,7 @@ DefectList ListOf(std::initializer_list<Defect> defects) {
 
 std::vector<std::string> Names(DefectList const &list) {
   std::vector<std::string> names;
-  for (int i = 0; i < list.numDefect(); ++i) names.push_back(Text(list[i].name));
+  for (int i = 0; i < list.numDefect(); ++i) names.push_back(Narrow(list[i].name));
   return names;
 }
 
@@ -45,7 +35,7 @@ std::ostream &operator<<(std::ostream &out, Item const &i) {
 
 std::vector<Item> Items(JArray<DefectPopupItem> const &items) {
   std::vector<Item> out;
-  for (int i = 0; i < items.count; ++i) out.push_back({Text(items[i].text), items[i].command, items[i].checked});
+  for (int i = 0; i < items.count; ++i) out.push_back({Narrow(items[i].text), items[i].command, items[i].checked});
   return out;
 }
 
@@ -54,7 +44,7 @@ int const NO_SIGNAL = DEFECT_REQ_CODE | DEFECT_REQ_LOC; // needs neither channel
 
 TEST(Defect, ResetValuesAndRequiredBits) {
   Defect d;
-  EXPECT_EQ(Text(d.name), "???");
+  EXPECT_EQ(Narrow(d.name), "???");
   EXPECT_TRUE(d.description.isNull());
   EXPECT_EQ(d.required, -1);
   EXPECT_EQ(d.chan, -1);
@@ -99,7 +89,7 @@ TEST(Defect, RefusalLinesInTheOrderTheyAreTested) {
   };
   for (Case const &c : cases) {
     Defect d = Code(L"DNT", c.required);
-    EXPECT_EQ(Text(d.missingLines(c.present)), c.lines) << c.required << " " << c.present;
+    EXPECT_EQ(Narrow(d.missingLines(c.present)), c.lines) << c.required << " " << c.present;
   }
   std::vector<std::string> columns;
   for (DefectRequirement const &r : DEFECT_REQUIREMENTS) columns.push_back(Narrow(r.column));
@@ -132,7 +122,7 @@ TEST(DefectList, InsertRemoveAndMoveEntries) {
   }
 
   Defect &inserted = list.insert(Code(L"X", 8), 2);
-  EXPECT_EQ(Text(inserted.name), "X");
+  EXPECT_EQ(Narrow(inserted.name), "X");
   list.insert(Code(L"FIRST"), -3);
   list.insert(Code(L"LAST"), 100);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"FIRST", "A", "B", "X", "C", "D", "E", "LAST"}));
@@ -163,12 +153,12 @@ TEST(DefectList, LooksUpTheFirstEntryOfAName) {
   DefectList list = ListOf({Code(L"NDD", 0), first, second});
   Defect out = Code(L"unchanged", 5);
   ASSERT_TRUE(list.lookupDefect(JString(L"DNT"), &out));
-  EXPECT_EQ(Text(out.description), "first");
+  EXPECT_EQ(Narrow(out.description), "first");
   EXPECT_EQ(out.required, DEFECT_REQ_LOC);
   EXPECT_EQ(out.chan, 3);
   Defect untouched = Code(L"unchanged", 5);
   EXPECT_FALSE(list.lookupDefect(JString(L"dnt"), &untouched)); // case counts
-  EXPECT_EQ(Text(untouched.name), "unchanged");
+  EXPECT_EQ(Narrow(untouched.name), "unchanged");
   EXPECT_EQ(untouched.required, 5);
 
   EXPECT_TRUE(list.isRequiredField(JString(L"DNT"), DEFECT_REQ_LOC | DEFECT_REQ_TO));
@@ -189,7 +179,7 @@ TEST(DefectList, PopupItemsAsData) {
   // Quick codes need no channel, measurement or percentage, whatever `pop` and `fly` say.
   EXPECT_EQ(Items(list.flyItems()), (std::vector<Item>{{"NDD", 1, true}, {"HIDDEN", 3, false}, {"PLG", 6, false}}));
 
-  EXPECT_EQ(Text(list.nameOfCommand(2)), "DNT");
+  EXPECT_EQ(Narrow(list.nameOfCommand(2)), "DNT");
   EXPECT_TRUE(list.nameOfCommand(0).isNull());
   EXPECT_TRUE(list.nameOfCommand(7).isNull());
   EXPECT_TRUE(list.flipFlyOfCommand(3));
@@ -212,8 +202,8 @@ TEST(DefectList, StoresRecordVersionFourByteForByte) {
   dnt.chan = 4;
   Defect ndd = Code(L"NDD", DEFECT_REQ_CODE, false, true);
   DefectList list = ListOf({dnt, ndd});
-  EXPECT_EQ(Text(list.getFileName()), "defect_lists\\defect_list.def");
-  EXPECT_EQ(Text(list.getTypeName()), "Defect List");
+  EXPECT_EQ(Narrow(list.getFileName()), "defect_lists\\defect_list.def");
+  EXPECT_EQ(Narrow(list.getTypeName()), "Defect List");
   BoxRecorder boxes;
   ASSERT_TRUE(list.store());
   EXPECT_EQ(boxes.count(), 0u);
@@ -247,8 +237,8 @@ TEST(DefectList, ReadsRecordsOfEveryVersion) {
   };
   for (int i = 0; i < 4; ++i) {
     Expect const &e = expected[i];
-    EXPECT_EQ(Text(list[i].name), e.name);
-    EXPECT_EQ(Text(list[i].description), e.description) << e.name;
+    EXPECT_EQ(Narrow(list[i].name), e.name);
+    EXPECT_EQ(Narrow(list[i].description), e.description) << e.name;
     EXPECT_EQ(list[i].required, e.required) << e.name;
     EXPECT_EQ(list[i].chan, e.chan) << e.name;
     EXPECT_EQ(list[i].fly, e.fly) << e.name;
@@ -270,13 +260,15 @@ TEST(DefectList, ABadListLeavesTheListAsItWas) {
   cut.resize(cut.size() - 1);
   fixture::Defect v5 = {L"N", L"n"};
   v5.version = 5;
+  // More records than the file holds end as reading them would, before any record is made.
+  std::string const endOfFile = "Error reading \"" + Narrow(project.file(L"bad.def")) + "\".\nEOF while reading.";
   struct Case {
     char const *what;
     std::vector<uint8_t> bytes;
-    char const *reason;
+    std::string reason;
   } cases[] = {
-      {"more records than bytes", fixture::DefectListFile(two, 4).get(), "Invalid row count=4."},
-      {"a huge count", fixture::DefectListFile(two, 0x7FFFFFFF).get(), "Invalid row count=2147483647."},
+      {"more records than bytes", fixture::DefectListFile(two, 4).get(), endOfFile},
+      {"a huge count", fixture::DefectListFile(two, 0x7FFFFFFF).get(), endOfFile},
       {"a negative count", fixture::DefectListFile(two, 0x80000000LL).get(), "Invalid row count=-2147483648."},
       {"cut short", cut, "EOF"},
       {"an unknown record version", fixture::DefectListFile({two[0], v5}).get(), "Unknown Defect record version=5."},
@@ -302,8 +294,8 @@ TEST(DefectList, CopiesCarryTheFileAndEveryEntry) {
   for (DefectList const *l : {&copy, &assigned}) {
     EXPECT_EQ(Names(*l), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ((*l)[1].required, 4);
-    EXPECT_EQ(Text(l->getFileName()), "no such list.def");
-    EXPECT_EQ(Text(l->getTypeName()), "Defect List");
+    EXPECT_EQ(Narrow(l->getFileName()), "no such list.def");
+    EXPECT_EQ(Narrow(l->getTypeName()), "Defect List");
   }
 }
 
@@ -313,24 +305,24 @@ TEST(DefectOptions, NameTheListInForce) {
   BoxRecorder boxes;
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(o.getFileName()), "config\\system\\defect_list.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "Defect List Options");
-  EXPECT_EQ(Text(o.defectFile), "defect_lists\\defect_list.def");
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\system\\defect_list.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "Defect List Options");
+  EXPECT_EQ(Narrow(o.defectFile), "defect_lists\\defect_list.def");
   o.defectFile = L"defect_lists\\steam.def";
   ASSERT_TRUE(o.store());
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"config\\system\\defect_list.opt"))),
             HexDump(fixture::DefectOptionsFile(L"defect_lists\\steam.def").get()));
   DefectOptions back;
   ASSERT_TRUE(back.load());
-  EXPECT_EQ(Text(back.defectFile), "defect_lists\\steam.def");
+  EXPECT_EQ(Narrow(back.defectFile), "defect_lists\\steam.def");
 }
 
 // The globals exist from the library's load; the list in force is the one the
 // option file names, and changing it names the new one there.
 TEST(DefectList, TheListInForce) {
   fixture::InProject project;
-  EXPECT_EQ(Text(DefectOpt.defectFile), "defect_lists\\defect_list.def");
-  EXPECT_EQ(Text(DefLst.getFileName()), "defect_lists\\defect_list.def");
+  EXPECT_EQ(Narrow(DefectOpt.defectFile), "defect_lists\\defect_list.def");
+  EXPECT_EQ(Narrow(DefLst.getFileName()), "defect_lists\\defect_list.def");
 
   BoxRecorder boxes;
   LoadCurrentDefectList(); // neither file exists
@@ -341,7 +333,7 @@ TEST(DefectList, TheListInForce) {
   ASSERT_TRUE(fixture::DefectListFile({{L"DNT", L"Dent"}}).saveTo(project.place(L"lists\\mine.def")));
   LoadCurrentDefectList();
   EXPECT_EQ(Names(DefLst), std::vector<std::string>{"DNT"});
-  EXPECT_EQ(Text(DefLst.getFileName()), "lists\\mine.def");
+  EXPECT_EQ(Narrow(DefLst.getFileName()), "lists\\mine.def");
 
   DefectList edited = ListOf({Code(L"NDD", 0)});
   ASSERT_TRUE(edited.store(JString(L"lists\\other.def"), true));
@@ -364,13 +356,15 @@ TEST(DefectList, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
       d.version = v;
       records.push_back(d);
     }
-  FuzzReport r = FuzzReader<DefectList>(project.file(L"fuzz.def"), fixture::DefectListFile(records).get(), 600,
-                                        [](DefectList &l) { return l.load(JString(L"fuzz.def"), true); });
-  EXPECT_EQ(r.runs, 600);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally lists = RunObjectFuzzDriver<DefectList>(
+      {MakeFuzzSeed("defect list", fixture::DefectListFile(records))}, 600, 1001, FuzzBounds(),
+      [](DefectList &l, std::wstring const &path) { return l.load(JString(path.c_str()), true); });
+  EXPECT_GT(lists.taken, 0);
+  EXPECT_GT(lists.refused, 0);
 
-  FuzzReport o = FuzzReader<DefectOptions>(project.file(L"fuzz.opt"), fixture::DefectOptionsFile(L"x.def").get(), 200,
-                                           [](DefectOptions &d) { return d.load(JString(L"fuzz.opt"), true); });
-  EXPECT_EQ(o.overBound, 0) << "first at run " << o.firstOver << ", kept " << o.worstKept;
+  FuzzTally options = RunObjectFuzzDriver<DefectOptions>(
+      {MakeFuzzSeed("defect list options", fixture::DefectOptionsFile(L"x.def"))}, 200, 1002, FuzzBounds(),
+      [](DefectOptions &d, std::wstring const &path) { return d.load(JString(path.c_str()), true); });
+  EXPECT_GT(options.taken, 0);
+  EXPECT_GT(options.refused, 0);
 }

@@ -3,11 +3,12 @@
 // back with its load flags, damaged and missing files, stores that fail, and
 // a fuzz driver over mutated report files.
 #include <basislib/report.h>
+#include <component/steamgen.h>
 #include "reportfixtures.h"
 #include "../../datamodel/tests/basistest.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <functional>
 #include <memory>
@@ -408,21 +409,45 @@ TEST_F(ReportTest, CopyTakesNameEntriesAndFlags) {
   }
 }
 
-// Mutated report files load without a crash, a hang or a hold on memory out of
+// Mutated report files load without a crash, a hang or memory out of
 // proportion to their size; every failure is a reported load failure.
 TEST_F(ReportTest, FuzzedReportFilesLoadSafely) {
   EntryRec v1 = FullRecord();
   v1.oldChannels = {basisbytes::ChannelRec()};
-  std::vector<uint8_t> seeds[] = {ReportFile({FullRecord(), TextLine(), FullRecord()}).get(),
-                                  ReportFile({v1}, 1).get()};
-  JString file = path(L"fuzz.rep");
-  for (auto const &seed : seeds) {
-    FuzzReport r = FuzzReader<Report>(tmp.file(L"fuzz.rep"), seed, 300, [&](Report &report) {
-      report.loadReport(file, Report::LOAD_NO_NOTICE | Report::LOAD_NO_BOX);
-      return report.numEntry() > 0;
-    });
-    EXPECT_EQ(300, r.runs);
-    EXPECT_GT(r.accepted, 0);
-    EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("report", ReportFile({FullRecord(), TextLine(), FullRecord()})),
+                                 MakeFuzzSeed("report of version 1", ReportFile({v1}, 1))};
+  FuzzTally tally =
+      RunObjectFuzzDriver<Report>(seeds, 600, 1101, FuzzBounds(), [](Report &report, std::wstring const &path) {
+        report.loadReport(JString(path.c_str()), Report::LOAD_NO_NOTICE | Report::LOAD_NO_BOX);
+        // A damaged input is kept aside beside it: clear them away, so that no
+        // input has to step over the copies that earlier inputs left.
+        for (int n = 1; DeleteFileW((path + L".damaged" + (n > 1 ? std::to_wstring(n) : L"")).c_str()); ++n) {
+        }
+        return report.numEntry() > 0;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
+}
+
+// The demo project (the tests' current folder) carries the primary analyst's
+// report of its cal, every call on a tube of its component and landmark set.
+TEST_F(ReportTest, TheDemoProjectsReport) {
+  Report r;
+  r.loadReport(JString(L"reports\\00001_PRI.rep"), Report::LOAD_REMEMBER);
+  EXPECT_EQ(0u, boxes.count());
+  ASSERT_GT(r.numEntry(), 3);
+  EXPECT_TRUE(r[0].isHeader());
+  LandmarkSet &landmarks = SG.getLandmarkSet(nullptr);
+  for (int i = 1; i < r.numEntry(); ++i) {
+    ReportEntry const &e = r[i];
+    EXPECT_FALSE(e.isHeader());
+    EXPECT_GE(SG.findTube(e.row, e.col, e.sec), 0) << e.row << "/" << e.col;
+    EXPECT_EQ(1, e.calNum);
+    EXPECT_EQ(L"PRI", W(e.operType));
+    EXPECT_GE(e.fileNum, r[i - 1].fileNum) << "in file order";
+    if (e.showNDD()) continue;
+    bool known = false;
+    for (int k = 0; k < landmarks.numLand(); ++k) known = known || landmarks[k].name == e.loc.landmark;
+    EXPECT_TRUE(known) << Narrow(W(e.loc.landmark));
   }
 }

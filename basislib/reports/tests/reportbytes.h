@@ -86,11 +86,11 @@ inline void EntryRecord(ByteWriter &w, EntryRec const &e, int version = 12) {
   UserRecord(w, e.analyst);
   w.i32(e.entryTime).jstring(e.comment).i32(e.firstPoint).i32(e.lastPoint);
   if (version == 1) {
-    w.i32(static_cast<int32_t>(e.oldChannels.size()));
+    w.count(static_cast<int64_t>(e.oldChannels.size()));
     for (auto const &c : e.oldChannels) basisbytes::ChannelRecord(w, c);
     return;
   }
-  w.i32(static_cast<int32_t>(e.header.size()));
+  w.count(static_cast<int64_t>(e.header.size()));
   for (auto const &c : e.header) CellRecord(w, c);
   w.i16(e.id);
   if (version <= 4) w.i16(0x2222).i32(0x33333333);
@@ -114,7 +114,7 @@ inline void EntryRecord(ByteWriter &w, EntryRec const &e, int version = 12) {
 inline ByteWriter ReportFile(std::vector<EntryRec> const &entries, int entryVersion = 12, int reportVersion = 1) {
   ByteWriter w;
   w.fileHeader(L"Tolvaran Report", 3, 0);
-  w.i32(reportVersion).i32(static_cast<int32_t>(entries.size()));
+  w.i32(reportVersion).count(static_cast<int64_t>(entries.size()));
   for (auto const &e : entries) EntryRecord(w, e, entryVersion);
   return w;
 }

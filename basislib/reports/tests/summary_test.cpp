@@ -81,13 +81,24 @@ TEST(SummaryFile, RefusalsLeaveTheSummaryAsItWas) {
   EXPECT_FALSE(s.load(JString()));
 }
 
-TEST(SummaryOfACal, AcquisitionSummaryOrTheAnalysisTypes) {
+namespace {
+// The data sets, one of which has a cal open on a folder of the test's own.
+class SummaryOfACal : public ::testing::Test {
+protected:
   WithDataSets sets;
   TempDir tmp;
-  DataSet *ds = Dset[0];
-  ds->name = L"PRI";
-  ds->cal.open = true;
-  ds->cal.dir_name = tmp.path().c_str();
+  DataSet *openCal(int dset, wchar_t const *analysisType) {
+    DataSet *ds = Dset[dset];
+    ds->name = analysisType;
+    ds->cal.open = true;
+    ds->cal.dir_name = tmp.path().c_str();
+    return ds;
+  }
+};
+} // namespace
+
+TEST_F(SummaryOfACal, AcquisitionSummaryOrTheAnalysisTypes) {
+  DataSet *ds = openCal(0, L"PRI");
   SummaryRec acq = Record(), pri = Record();
   pri.text = L"analyst's";
   SummaryFile(acq).saveTo(tmp.file(L"ACQ.SUM"));
@@ -122,13 +133,8 @@ TEST(SummaryOfACal, AcquisitionSummaryOrTheAnalysisTypes) {
   EXPECT_EQ("Open a cal first.", boxes.lastText());
 }
 
-TEST(SummaryOfACal, AnAcquisitionScreenReadsAndWritesACQ) {
-  WithDataSets sets;
-  TempDir tmp;
-  DataSet *ds = Dset[1];
-  ds->name = L"SEC";
-  ds->cal.open = true;
-  ds->cal.dir_name = tmp.path().c_str();
+TEST_F(SummaryOfACal, AnAcquisitionScreenReadsAndWritesACQ) {
+  DataSet *ds = openCal(1, L"SEC");
   SummaryRec acq = Record(), sec = Record();
   acq.text = L"acquisition";
   sec.text = L"secondary";

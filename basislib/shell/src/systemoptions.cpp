@@ -1,5 +1,5 @@
-#include <basislib/filecount.h>
 #include <basislib/project.h>
+#include <basislib/recordio.h>
 #include <basislib/systemoptions.h>
 
 SystemOptions Optn BASIS_GLOBAL(BASIS_SYSTEM_OPTIONS);
@@ -8,8 +8,6 @@ namespace {
 char const *const FILE_NAME = "config\\system\\system.opt";
 char const *const TYPE_NAME = "Options";
 int const NUM_SCHEMES_WRITTEN = SystemOptions::NUM_DSET;
-// Smallest analysis type on file: an empty text (length and terminator).
-int const MIN_TEXT_BYTES = 6;
 
 // Versions 1 and 2 kept a text after the margins that nothing uses any more.
 void SkipText(JFile &f) {
@@ -74,9 +72,7 @@ void SystemOptions::IO(JFile &f, int fileVersion) {
 
 void SystemOptions::ioFields(JFile &f, int v) {
   ioSwitches(f, v);
-  int schemes = NUM_SCHEMES_WRITTEN;
-  f.IO(&schemes);
-  CheckCount(f, schemes, ColorScheme::MIN_FILE_BYTES, "color scheme");
+  int schemes = IOCount(f, NUM_SCHEMES_WRITTEN, ColorScheme::MIN_FILE_BYTES, "color scheme");
   for (int i = 0; i < schemes; ++i) {
     ColorScheme surplus;
     (i < NUM_DSET ? colorSchemes[i] : surplus).IO(f);
@@ -151,9 +147,7 @@ void SystemOptions::ioTexts(JFile &f, int v) {
     f.IO(&colorCodeGains);
   }
   f.IO(&minSamplesPerInch);
-  int types = NUM_DSET;
-  f.IO(&types);
-  CheckCount(f, types, MIN_TEXT_BYTES, "analysis type");
+  int types = IOCount(f, NUM_DSET, MIN_STRING_BYTES, "analysis type");
   for (int i = 0; i < types; ++i) {
     JString surplus;
     f.IO(i < NUM_DSET ? &analysisTypes[i] : &surplus);

@@ -4,8 +4,6 @@
 TestOptions TestOpt BASIS_GLOBAL(BASIS_TEST_OPTIONS);
 
 namespace {
-int BytesLeft(JFile &f) { return f.getSize() - f.getPos(); }
-
 void SkipInt(JFile &f) {
   int ignored = 0;
   f.IO(&ignored);
@@ -58,8 +56,8 @@ void TestOptions::ioFields(JFile &f, int v) {
   f.IO(&planFileName);
   if (v >= 2) f.IO(&autoAnalyze);
   // Files of versions 3 to 5 were written both with and without these two.
-  if (v >= 6 || (v >= 3 && BytesLeft(f) >= 4)) f.IO(&persist);
-  if (v >= 6 || (v >= 3 && BytesLeft(f) >= 1)) f.IO(&useGrid);
+  if (v >= 6 || (v >= 3 && f.bytesLeft() >= 4)) f.IO(&persist);
+  if (v >= 6 || (v >= 3 && f.bytesLeft() >= 1)) f.IO(&useGrid);
   if (v < 6) return;
   f.IO(&triggerChannel);
   f.IO(&rpmTolerance);

@@ -7,14 +7,12 @@
 #include <component/steamgen.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <cstring>
 #include <functional>
 #include <tuple>
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
 typedef std::tuple<int, int, int> RCS;
 
 std::vector<RCS> Order(InspPlan const &plan) {
@@ -68,7 +66,7 @@ private:
 
 } // namespace
 
-TEST(InspPlan, TheLibraryKnowsThePlanFileType) { EXPECT_EQ(Text(InspPlan::file_type), "Inspection Plan"); }
+TEST(InspPlan, TheLibraryKnowsThePlanFileType) { EXPECT_EQ(Narrow(InspPlan::file_type), "Inspection Plan"); }
 
 TEST(InspPlan, ReadsVersionThreeWithItsPositions) {
   fixture::InProject project;
@@ -79,18 +77,18 @@ TEST(InspPlan, ReadsVersionThreeWithItsPositions) {
   BoxRecorder boxes;
   ASSERT_TRUE(plan.loadPlan(JString(project.file(L"plans\\a.pln").c_str()), true));
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(plan.getFileName()), "plans\\a.pln"); // relative to the project
-  EXPECT_EQ(Text(plan.getPlanName()), "a");
+  EXPECT_EQ(Narrow(plan.getFileName()), "plans\\a.pln"); // relative to the project
+  EXPECT_EQ(Narrow(plan.getPlanName()), "a");
   EXPECT_EQ(plan.getOrder(), 2);
   EXPECT_FALSE(plan.isSerpentine());
   EXPECT_EQ(plan.getCurEntry(), 1);
-  EXPECT_EQ(Text(plan.probe.model), "RPC-A");
-  EXPECT_EQ(Text(plan.probe.serial), "SN-9");
+  EXPECT_EQ(Narrow(plan.probe.model), "RPC-A");
+  EXPECT_EQ(Narrow(plan.probe.serial), "SN-9");
   EXPECT_EQ(plan.probe.shaft_length, 90);
-  EXPECT_EQ(Text(plan.beginTest), "TEH");
-  EXPECT_EQ(Text(plan.endTest), "TEC");
+  EXPECT_EQ(Narrow(plan.beginTest), "TEH");
+  EXPECT_EQ(Narrow(plan.endTest), "TEC");
   EXPECT_EQ(plan.creationTime.getSeconds(), 1500000000);
-  EXPECT_EQ(Text(plan.description), "outlet plan");
+  EXPECT_EQ(Narrow(plan.description), "outlet plan");
   ASSERT_EQ(plan.numEntry(), 3);
   EXPECT_EQ(Order(plan), (std::vector<RCS>{{5, 7, 0}, {2, 3, 0}, {9, 9, 1}}));
   EXPECT_EQ(plan[1].done, 1);
@@ -146,7 +144,7 @@ TEST(InspPlan, StoresTheWholePlanByteForByte) {
   BoxRecorder boxes;
   ASSERT_TRUE(plan.storePlan(JString(project.file(L"plans\\new.pln").c_str())));
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(plan.getFileName()), "plans\\new.pln");
+  EXPECT_EQ(Narrow(plan.getFileName()), "plans\\new.pln");
   fixture::PlanLayout layout;
   std::vector<uint8_t> expected = fixture::PlanFile(ThreeTubes(), 3, &layout).get();
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"plans\\new.pln"))), HexDump(expected));
@@ -355,7 +353,7 @@ TEST(InspPlan, APlanRewrittenElsewhereIsReadAgainBeforeTheMark) {
   other.tubes[0].done = 4;
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"a.pln"))), HexDump(fixture::PlanFile(other).get()));
   EXPECT_EQ(plan.numEntry(), 4);
-  EXPECT_EQ(Text(plan.description), "outlet plan, rewritten by the tube database");
+  EXPECT_EQ(Narrow(plan.description), "outlet plan, rewritten by the tube database");
   ASSERT_GE(plan.getCurEntry(), 0);
   EXPECT_TRUE(plan[plan.getCurEntry()].isTube(9, 9, 1));
   EXPECT_EQ(plan[plan.getCurEntry()].done, 4);
@@ -439,12 +437,14 @@ TEST(InspPlan, ABadPlanFileChangesNothing) {
   std::vector<uint8_t> negativeBytes = fixture::PlanFile(p).get();
   int32_t minusOne = -1;
   std::memcpy(&negativeBytes[layout.countPos], &minusOne, 4);
+  // More entries than the file holds end as reading them would, before any entry is made.
+  std::string const endOfFile = "Error reading \"" + Narrow(project.file(L"bad.pln")) + "\".\nEOF while reading.";
   struct Case {
     char const *what;
     std::vector<uint8_t> bytes;
-    char const *reason;
+    std::string reason;
   } cases[] = {
-      {"more entries than bytes", fixture::PlanFile(tooMany).get(), "Invalid row count=4."},
+      {"more entries than bytes", fixture::PlanFile(tooMany).get(), endOfFile},
       {"a negative count", negativeBytes, "Invalid row count=-1."},
       {"cut short", cut, "EOF"},
       {"an unknown order", fixture::PlanFile(badOrder).get(), "Unknown plan order=3."},
@@ -463,8 +463,8 @@ TEST(InspPlan, ABadPlanFileChangesNothing) {
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (02-1068)");
     EXPECT_EQ(boxes.lastText().rfind("Could not load plan.\n\n", 0), 0u) << boxes.lastText();
     EXPECT_NE(boxes.lastText().find(c.reason), std::string::npos) << c.what << ": " << boxes.lastText();
-    EXPECT_EQ(Text(plan.getFileName()), "kept.pln") << c.what;
-    EXPECT_EQ(Text(plan.description), "kept") << c.what;
+    EXPECT_EQ(Narrow(plan.getFileName()), "kept.pln") << c.what;
+    EXPECT_EQ(Narrow(plan.description), "kept") << c.what;
     EXPECT_EQ(Order(plan), (std::vector<RCS>{{1, 1, 0}})) << c.what;
 
     BoxRecorder quiet;
@@ -481,18 +481,19 @@ TEST(InspPlan, AFailedStoreKeepsTheFileAndThePositions) {
   InspPlan plan;
   ASSERT_TRUE(plan.loadPlan(JString(L"a.pln"), true));
   int countPos = plan.getCountPos();
-  CreateDirectoryW(project.file(L"a.pln.tmp").c_str(), nullptr);
-  plan.description = L"a much longer description that would move the entries";
+  // A description longer than any reader takes moves the entries, then fails the write part-way.
+  plan.description = JString(1000001, L'x');
   plan.addEntry(4, 4, 0);
   BoxRecorder boxes;
   EXPECT_FALSE(plan.storePlan());
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (02-1069)");
   EXPECT_EQ(boxes.lastText().rfind("Could not store plan.", 0), 0u);
+  EXPECT_NE(boxes.lastText().find("Invalid length=1000001"), std::string::npos) << boxes.lastText();
   EXPECT_EQ(ReadFileBytes(project.file(L"a.pln")), fixture::PlanFile(p).get());
+  EXPECT_EQ(FolderNames(project.path()), std::vector<std::wstring>{L"a.pln"}); // nothing left beside it
   EXPECT_EQ(plan.getCountPos(), countPos);
   EXPECT_EQ(plan[0].donePos >= 0, true);
   // The positions still fit the file: a mark lands where it belongs.
-  RemoveDirectoryW(project.file(L"a.pln.tmp").c_str());
   EXPECT_TRUE(plan.setIsDone(plan.lookupTube(5, 7, 0), true));
   fixture::Plan expected = p;
   expected.tubes[0].done = 1;
@@ -510,7 +511,7 @@ TEST(InspPlan, TheDefaultPlanIsMadeWhenMissingAndLeftWhenDamaged) {
   EXPECT_EQ(plan.numEntry(), 0);
   EXPECT_EQ(plan.getCurEntry(), 0);
   EXPECT_TRUE(plan.description.isNull());
-  EXPECT_EQ(Text(plan.getFileName()), "plans\\default.pln");
+  EXPECT_EQ(Narrow(plan.getFileName()), "plans\\default.pln");
   std::vector<uint8_t> made = ReadFileBytes(project.file(L"plans\\default.pln"));
   ASSERT_GT(made.size(), 226u);
   InspPlan back;
@@ -536,7 +537,7 @@ TEST(InspPlan, PlanNamesWithoutFolderOrExtension) {
   for (Case const &c : cases) {
     InspPlan plan;
     ASSERT_TRUE(plan.storePlan(JString(c.file)));
-    EXPECT_EQ(Text(plan.getPlanName()), c.name);
+    EXPECT_EQ(Narrow(plan.getPlanName()), c.name);
   }
 }
 
@@ -545,9 +546,9 @@ TEST(InspPlan, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   BoxRecorder boxes;
   fixture::Plan p = ThreeTubes();
   for (int i = 3; i < 40; ++i) p.tubes.push_back({i, i, i % 5 + 1, 0, 0});
-  FuzzReport r = FuzzReader<InspPlan>(project.file(L"fuzz.pln"), fixture::PlanFile(p, 2).get(), 600,
-                                      [](InspPlan &plan) { return plan.loadPlan(JString(L"fuzz.pln"), false); });
-  EXPECT_EQ(r.runs, 600);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<InspPlan>(
+      {MakeFuzzSeed("plan", fixture::PlanFile(p, 2))}, 600, 801, FuzzBounds(),
+      [](InspPlan &plan, std::wstring const &path) { return plan.loadPlan(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

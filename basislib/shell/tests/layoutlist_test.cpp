@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fatalrecord.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 
@@ -235,16 +235,16 @@ TEST_F(LayoutListTest, RefusesAFileOfAnotherTypeOrVersionZero) {
 TEST_F(LayoutListTest, FuzzedScreenFilesLoadSafely) {
   auto screens = Screens({{L"Alpha", L"One", 1}, {}, {L"Beta", L"Three", 3}, {L"Twin", L"Four", 4}});
   screens[15] = {L"Alpha", L"Last", 16};
-  JString file = path(L"fuzz.scr");
   int strangers = 0;
-  FuzzReport r = FuzzReader<LayoutList>(tmp.file(L"fuzz.scr"), ScreenFile(screens).get(), 300, [&](LayoutList &list) {
-    bool read = list.load(file, false);
-    for (int i = 0; i < LayoutList::NUM_SCREEN; ++i) strangers += list[i] && !Registered(list[i]->getType());
-    return read;
-  });
-  EXPECT_EQ(300, r.runs);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<LayoutList>(
+      {MakeFuzzSeed("screens", ScreenFile(screens))}, 300, 805, FuzzBounds(),
+      [&](LayoutList &list, std::wstring const &path) {
+        bool read = list.load(JString(path.c_str()), false);
+        for (int i = 0; i < LayoutList::NUM_SCREEN; ++i) strangers += list[i] && !Registered(list[i]->getType());
+        return read;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
   EXPECT_EQ(0, strangers);
 }
 

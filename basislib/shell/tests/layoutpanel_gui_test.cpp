@@ -37,12 +37,7 @@ protected:
   void SetUp() override {
     RegisterToolkitClasses();
     LayoutType::LoadDLL();
-    JArgList list;
-    list.add(WA_X, 30);
-    list.add(WA_Y, 30);
-    list.add(WA_CLIENT_WIDTH, 360);
-    list.add(WA_CLIENT_HEIGHT, 240);
-    list.add(WA_MESSAGE_BOX, true);
+    JArgList list = WindowArgs(30, 30, 360, 240, true);
     main = new Main;
     main->init(nullptr, &list);
     app.setMainWindow(main);

@@ -1,7 +1,7 @@
 // The "User Logon" dialog on real windows: the user table in its list, a user
 // chosen with the mouse and stored by OK, Cancel keeping the previous user,
 // and LOGOFF storing nobody.
-#include "dialoggui.h"
+#include "logonusers.h"
 #include "shellbytes.h"
 #include <basislib/logon.h>
 #include <basislib/lookuplists.h>
@@ -17,17 +17,9 @@
 static TestApplication app("Logon Test");
 
 namespace {
-UserInfo User(wchar_t const *name, wchar_t const *id, wchar_t const *level) {
-  UserInfo u;
-  u.name = name;
-  u.id = id;
-  u.level = level;
-  return u;
-}
-
 std::vector<std::string> ListTexts(JComboBox *box) {
   std::vector<std::string> texts;
-  for (int i = 0; i < box->getCount(); ++i) texts.push_back(TextOf(box->getListString(i)));
+  for (int i = 0; i < box->getCount(); ++i) texts.push_back(Narrow(box->getListString(i)));
   return texts;
 }
 
@@ -37,8 +29,8 @@ struct Shown {
 };
 
 Shown ShownBy(LogonDlg *d) {
-  return {ListTexts(d->getUserList()), TextOf(d->getUserList()->getText()), TextOf(d->getNameField()->getText()),
-          TextOf(d->getLevelField()->getText())};
+  return {ListTexts(d->getUserList()), Narrow(d->getUserList()->getText()), Narrow(d->getNameField()->getText()),
+          Narrow(d->getLevelField()->getText())};
 }
 
 class LogonGui : public ::testing::Test {
@@ -57,7 +49,7 @@ protected:
   std::vector<uint8_t> storedFile() { return ReadFileBytes(project.file(L"config\\system\\logon.opt")); }
   static std::vector<uint8_t> FileOf(wchar_t const *name, wchar_t const *id, wchar_t const *level) {
     ByteWriter w = fixture::LogonHeader();
-    fixture::UserRecord(w, name, id, level);
+    fixture::User(w, name, id, level);
     return w.get();
   }
 
@@ -77,7 +69,7 @@ TEST_F(LogonGui, AUserChosenFromTheTableIsStoredByOk) {
                    },
                    [&] {
                      LogonDlg *d = OpenDialog<LogonDlg>(L"User Logon");
-                     if (TextOf(d->getUserList()->getText()) != "CD") return false;
+                     if (Narrow(d->getUserList()->getText()) != "CD") return false;
                      chosen = ShownBy(d);
                      SaveWindowBmp(d->getWindow(), L"logon_user");
                      PostClick(d->getOkButton());
@@ -92,7 +84,7 @@ TEST_F(LogonGui, AUserChosenFromTheTableIsStoredByOk) {
   EXPECT_EQ(chosen.name, "Cy Dorn");
   EXPECT_EQ(chosen.level, "I");
   EXPECT_TRUE(LogonOpt.isValid());
-  EXPECT_EQ(TextOf(LogonOpt.user.id), "CD");
+  EXPECT_EQ(Narrow(LogonOpt.user.id), "CD");
   EXPECT_EQ(HexDump(storedFile()), HexDump(FileOf(L"Cy Dorn", L"CD", L"I")));
   EXPECT_EQ(boxes.count(), 0u);
 }
@@ -106,13 +98,13 @@ TEST_F(LogonGui, CancelKeepsThePreviousUser) {
                    },
                    [&] {
                      LogonDlg *d = OpenDialog<LogonDlg>(L"User Logon");
-                     if (TextOf(d->getCopy().user.id) != "AL") return false;
+                     if (Narrow(d->getCopy().user.id) != "AL") return false;
                      PostClick(d->getCancelButton());
                      return true;
                    }});
   EXPECT_FALSE(LogonUserW(nullptr));
   EXPECT_TRUE(steps.done());
-  EXPECT_EQ(TextOf(LogonOpt.user.id), "BC");
+  EXPECT_EQ(Narrow(LogonOpt.user.id), "BC");
   EXPECT_TRUE(storedFile().empty());
 }
 
@@ -151,7 +143,7 @@ TEST_F(LogonGui, AnEmptyUserTableStillStoresTheUserShown) {
     LogonDlg *d = OpenDialog<LogonDlg>(L"User Logon");
     if (!d) return false;
     list = ListTexts(d->getUserList());
-    shownId = TextOf(d->getUserList()->getText());
+    shownId = Narrow(d->getUserList()->getText());
     PostClick(d->getOkButton());
     return true;
   }});

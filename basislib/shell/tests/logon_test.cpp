@@ -1,23 +1,12 @@
 // The logged-on user's file: user records of both versions read, the newest
 // written byte for byte, a missing file leaving nobody logged on, and a bad
 // file leaving the user as it was.
+#include "logonusers.h"
 #include "shellbytes.h"
 #include <basislib/logon.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
-
-namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
-UserInfo User(wchar_t const *name, wchar_t const *id, wchar_t const *level) {
-  UserInfo u;
-  u.name = name;
-  u.id = id;
-  u.level = level;
-  return u;
-}
-} // namespace
+#include <testsupport/fuzz.h>
 
 TEST(LogonOptions, AMissingFileLeavesNobodyLoggedOn) {
   fixture::InProject project;
@@ -26,8 +15,8 @@ TEST(LogonOptions, AMissingFileLeavesNobodyLoggedOn) {
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_FALSE(o.isValid());
-  EXPECT_EQ(Text(o.getFileName()), "config\\system\\logon.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "Logon Options");
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\system\\logon.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "Logon Options");
   EXPECT_EQ(o.getVersion(), 1);
 }
 
@@ -42,15 +31,15 @@ TEST(LogonOptions, StoresTheUserRecordOfVersionTwo) {
   o.user = User(L"Ann Lee", L"AL7", L"III");
   ASSERT_TRUE(o.store());
   ByteWriter expected = fixture::LogonHeader();
-  fixture::UserRecord(expected, L"Ann Lee", L"AL7", L"III");
+  fixture::User(expected, L"Ann Lee", L"AL7", L"III");
   EXPECT_EQ(HexDump(ReadFileBytes(project.file(L"config\\system\\logon.opt"))), HexDump(expected.get()));
 
   LogonOptions back;
   ASSERT_TRUE(back.load());
   EXPECT_TRUE(back.isValid());
-  EXPECT_EQ(Text(back.user.name), "Ann Lee");
-  EXPECT_EQ(Text(back.user.id), "AL7");
-  EXPECT_EQ(Text(back.user.level), "III");
+  EXPECT_EQ(Narrow(back.user.name), "Ann Lee");
+  EXPECT_EQ(Narrow(back.user.id), "AL7");
+  EXPECT_EQ(Narrow(back.user.level), "III");
 }
 
 TEST(LogonOptions, ReadsUserRecordsOfBothVersions) {
@@ -59,15 +48,15 @@ TEST(LogonOptions, ReadsUserRecordsOfBothVersions) {
     std::function<void(ByteWriter &)> record;
     char const *name, *id, *level;
   } cases[] = {
-      {"version 2", [](ByteWriter &w) { fixture::UserRecord(w, L"Bo Chan", L"BC", L"II"); }, "Bo Chan", "BC", "II"},
+      {"version 2", [](ByteWriter &w) { fixture::User(w, L"Bo Chan", L"BC", L"II"); }, "Bo Chan", "BC", "II"},
       {"version 1 with a middle name",
-       [](ByteWriter &w) { fixture::UserRecordV1(w, L"mary", L"ann", L"SMITH", L"MS", L"I"); }, "Mary Ann Smith",
+       [](ByteWriter &w) { fixture::UserV1(w, L"mary", L"ann", L"SMITH", L"MS", L"I"); }, "Mary Ann Smith",
        "MS", "I"},
-      {"version 1 without one", [](ByteWriter &w) { fixture::UserRecordV1(w, L"jo", L"", L"king", L"JK", L"IIA"); },
+      {"version 1 without one", [](ByteWriter &w) { fixture::UserV1(w, L"jo", L"", L"king", L"JK", L"IIA"); },
        "Jo King", "JK", "IIA"},
-      {"version 1, spare blanks", [](ByteWriter &w) { fixture::UserRecordV1(w, L" al", L"", L"ray ", L"AR", L"T"); },
+      {"version 1, spare blanks", [](ByteWriter &w) { fixture::UserV1(w, L" al", L"", L"ray ", L"AR", L"T"); },
        "Al Ray", "AR", "T"},
-      {"logged off", [](ByteWriter &w) { fixture::UserRecord(w, L"", L"", L""); }, "", "", ""},
+      {"logged off", [](ByteWriter &w) { fixture::User(w, L"", L"", L""); }, "", "", ""},
   };
   fixture::InProject project;
   for (Case const &c : cases) {
@@ -77,9 +66,9 @@ TEST(LogonOptions, ReadsUserRecordsOfBothVersions) {
     LogonOptions o;
     o.user = User(L"Before", L"B4", L"0");
     ASSERT_TRUE(o.load()) << c.what;
-    EXPECT_EQ(Text(o.user.name), c.name) << c.what;
-    EXPECT_EQ(Text(o.user.id), c.id) << c.what;
-    EXPECT_EQ(Text(o.user.level), c.level) << c.what;
+    EXPECT_EQ(Narrow(o.user.name), c.name) << c.what;
+    EXPECT_EQ(Narrow(o.user.id), c.id) << c.what;
+    EXPECT_EQ(Narrow(o.user.level), c.level) << c.what;
     EXPECT_EQ(o.isValid(), *c.id != 0) << c.what;
   }
 }
@@ -97,9 +86,9 @@ TEST(LogonOptions, ABadFileLeavesTheUserAsItWas) {
     BoxRecorder boxes;
     EXPECT_FALSE(o.load());
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1013)");
-    EXPECT_EQ(Text(o.user.name), "Kept User");
-    EXPECT_EQ(Text(o.user.id), "KU");
-    EXPECT_EQ(Text(o.user.level), "II");
+    EXPECT_EQ(Narrow(o.user.name), "Kept User");
+    EXPECT_EQ(Narrow(o.user.id), "KU");
+    EXPECT_EQ(Narrow(o.user.level), "II");
   }
 }
 
@@ -107,11 +96,10 @@ TEST(LogonOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   fixture::InProject project;
   BoxRecorder boxes;
   ByteWriter valid = fixture::LogonHeader();
-  fixture::UserRecordV1(valid, L"first", L"middle", L"last", L"ID1", L"II");
-  FuzzReport r = FuzzReader<LogonOptions>(project.file(L"fuzz.opt"), valid.get(), 400, [](LogonOptions &o) {
-    return o.load(JString(L"fuzz.opt"), false);
-  });
-  EXPECT_EQ(r.runs, 400);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  fixture::UserV1(valid, L"first", L"middle", L"last", L"ID1", L"II");
+  FuzzTally tally = RunObjectFuzzDriver<LogonOptions>(
+      {MakeFuzzSeed("logon options", valid)}, 400, 803, FuzzBounds(),
+      [](LogonOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

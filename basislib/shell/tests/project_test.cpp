@@ -13,6 +13,7 @@
 #include <tavik/jsystem.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <cstdint>
 #include <cstring>
@@ -20,18 +21,16 @@
 
 namespace {
 
-std::string N(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-std::string N(std::wstring const &s) { return Narrow(s); }
 JString J(std::wstring const &s) { return JString(s.c_str()); }
 
 // The fields of the record, for comparing two projects.
 std::string RecordText(Project const &p) {
-  std::string s = std::to_string(p.created.getSeconds()) + "|" + N(p.createdRev) + "|" + N(p.modifiedRev) + "|" +
-                  N(p.notes) + "|" + N(p.site.owner_name) + "|" + N(p.site.site_code) + "|" +
-                  std::to_string(p.site.unit_number) + "|" + N(p.site.comp_name) + "|" +
-                  std::to_string(p.site.time_zone) + "|" + N(p.outage) + "|";
-  for (int i = 0; i < 4; ++i) s += N(p.dataFormat[i]) + "," + N(p.dataDir[i]) + ",";
-  s += N(p.legacyText[0]) + "," + N(p.legacyText[1]) + "|" + std::to_string(p.useHistory) + "," +
+  std::string s = std::to_string(p.created.getSeconds()) + "|" + Narrow(p.createdRev) + "|" + Narrow(p.modifiedRev) + "|" +
+                  Narrow(p.notes) + "|" + Narrow(p.site.owner_name) + "|" + Narrow(p.site.site_code) + "|" +
+                  std::to_string(p.site.unit_number) + "|" + Narrow(p.site.comp_name) + "|" +
+                  std::to_string(p.site.time_zone) + "|" + Narrow(p.outage) + "|";
+  for (int i = 0; i < 4; ++i) s += Narrow(p.dataFormat[i]) + "," + Narrow(p.dataDir[i]) + ",";
+  s += Narrow(p.legacyText[0]) + "," + Narrow(p.legacyText[1]) + "|" + std::to_string(p.useHistory) + "," +
        std::to_string(p.historyRows) + "," + std::to_string(p.historyFields) + "," + std::to_string(p.showOperType) +
        "," + std::to_string(p.legacyYear) + "|" + std::to_string(p.requireLogon) + "|" + std::to_string(p.flags);
   return s;
@@ -55,11 +54,11 @@ TEST_F(ProjectTest, ThisProgramStartedOnItsCopyOfTheDemoProject) {
   EXPECT_FALSE(Proj.noProject);
   EXPECT_FALSE(Proj.notProject);
   EXPECT_TRUE(Proj.hasLock);
-  EXPECT_EQ("DMO", N(Proj.siteCode()));
-  EXPECT_EQ("SG-A", N(Proj.compName()));
-  EXPECT_EQ("DEMO-SG", N(SG.model_name));
-  EXPECT_EQ(N(Proj.getProjDir() + JString(L"\\project.evn")), N(Proj.projFile));
-  EXPECT_NE(N(DemoProjectDir()), N(Proj.getProjDir())); // a copy, never the demo itself
+  EXPECT_EQ("DMO", Narrow(Proj.siteCode()));
+  EXPECT_EQ("SG-A", Narrow(Proj.compName()));
+  EXPECT_EQ("DEMO-SG", Narrow(SG.model_name));
+  EXPECT_EQ(Narrow(Proj.getProjDir() + JString(L"\\project.evn")), Narrow(Proj.projFile));
+  EXPECT_NE(Narrow(DemoProjectDir()), Narrow(Proj.getProjDir())); // a copy, never the demo itself
   EXPECT_TRUE(FileExists(Proj.getProjDir() + JString(L"\\temp\\basislib_shell_project_test_lock.tmp")));
 }
 
@@ -88,8 +87,8 @@ TEST_F(ProjectTest, StoreWritesVersion6ByteForByte) {
   ByteWriter expected = projbytes::ProjectFile(r);
   std::vector<uint8_t> got = ReadFileBytes(tmp.file(L"project.evn"));
   EXPECT_EQ(expected.get(), got) << HexDump(got);
-  EXPECT_EQ(N(JString(QUELLAFORM_REV)), N(p.modifiedRev));
-  EXPECT_EQ("", N(p.legacyText[0]));
+  EXPECT_EQ(Narrow(JString(QUELLAFORM_REV)), Narrow(p.modifiedRev));
+  EXPECT_EQ("", Narrow(p.legacyText[0]));
   EXPECT_EQ(0u, boxes.count());
 }
 
@@ -103,19 +102,19 @@ TEST_F(ProjectTest, EveryVersionReadsWithItsConversions) {
     p.flags = 64;
     ASSERT_TRUE(loadBytes(p, projbytes::ProjectFile(r)));
     EXPECT_EQ(1000000000, p.created.getSeconds());
-    EXPECT_EQ("5.1", N(p.createdRev));
-    EXPECT_EQ(version >= 4 ? "6.0" : "5.1", N(p.modifiedRev));
-    EXPECT_EQ("notes", N(p.notes));
-    EXPECT_EQ("ABC", N(p.site.site_code));
-    EXPECT_EQ("SG-B", N(p.site.comp_name));
+    EXPECT_EQ("5.1", Narrow(p.createdRev));
+    EXPECT_EQ(version >= 4 ? "6.0" : "5.1", Narrow(p.modifiedRev));
+    EXPECT_EQ("notes", Narrow(p.notes));
+    EXPECT_EQ("ABC", Narrow(p.site.site_code));
+    EXPECT_EQ("SG-B", Narrow(p.site.comp_name));
     EXPECT_EQ(2, p.site.unit_number);
-    EXPECT_EQ("2019 FALL", N(p.outage));
+    EXPECT_EQ("2019 FALL", Narrow(p.outage));
     EXPECT_EQ(version >= 2, p.requireLogon);
     EXPECT_EQ(version >= 3 ? 5 : 64, p.flags);
     if (version <= 5) {
-      EXPECT_EQ("Miz40", N(p.dataFormat[1]));
-      EXPECT_EQ("d4\\", N(p.dataDir[3]));
-      EXPECT_EQ("SPOOL", N(p.legacyText[1]));
+      EXPECT_EQ("Miz40", Narrow(p.dataFormat[1]));
+      EXPECT_EQ("d4\\", Narrow(p.dataDir[3]));
+      EXPECT_EQ("SPOOL", Narrow(p.legacyText[1]));
       EXPECT_FALSE(p.useHistory);
       EXPECT_EQ(7, p.historyRows);
       EXPECT_EQ(9, p.historyFields);
@@ -123,9 +122,9 @@ TEST_F(ProjectTest, EveryVersionReadsWithItsConversions) {
       EXPECT_EQ(2003, p.legacyYear);
     } else {
       // The newest version carries none of them and sets them so.
-      EXPECT_EQ("", N(p.dataFormat[0]));
-      EXPECT_EQ("", N(p.dataDir[0]));
-      EXPECT_EQ("", N(p.legacyText[0]));
+      EXPECT_EQ("", Narrow(p.dataFormat[0]));
+      EXPECT_EQ("", Narrow(p.dataDir[0]));
+      EXPECT_EQ("", Narrow(p.legacyText[0]));
       EXPECT_FALSE(p.useHistory);
       EXPECT_EQ(10, p.historyRows);
       EXPECT_EQ(16, p.historyFields);
@@ -188,18 +187,24 @@ TEST_F(ProjectTest, ABadProjectFileLeavesTheRecordAsItWas) {
 }
 
 TEST_F(ProjectTest, MutatedProjectFilesLoadOrLeaveTheRecordAsItWas) {
-  std::vector<uint8_t> good = projbytes::ProjectFile(projbytes::Record()).get();
-  ByteMutator mutator(12345);
-  for (int round = 0; round < 400; ++round) {
-    ByteWriter w;
-    w.bytes(mutator.next(good));
-    Project p(false);
-    p.outage = L"KEEP";
-    std::string before = RecordText(p);
-    if (!loadBytes(p, w)) {
-      EXPECT_EQ(before, RecordText(p)) << "round " << round;
-    }
-  }
+  std::function<Project *()> make = [] {
+    Project *p = new Project(false);
+    p->outage = L"KEEP";
+    return p;
+  };
+  FuzzTally tally = RunObjectFuzzDriver<Project>(
+      {MakeFuzzSeed("project", projbytes::ProjectFile(projbytes::Record()))}, 400, 902, FuzzBounds(), make,
+      [](Project &p, std::wstring const &path) {
+        std::string before = RecordText(p);
+        p.projFile = JString(path.c_str());
+        bool taken = p.loadProject();
+        if (!taken) {
+          EXPECT_EQ(before, RecordText(p));
+        }
+        return taken;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
 
 TEST_F(ProjectTest, OpeningAProjectFolderMakesItCurrentAndTakesTheLock) {
@@ -209,14 +214,14 @@ TEST_F(ProjectTest, OpeningAProjectFolderMakesItCurrentAndTakesTheLock) {
   Project p(false);
   p.noProject = true;
   ASSERT_TRUE(p.loadProject(J(folder + L"\\project.evn")));
-  EXPECT_EQ(N(folder + L"\\project.evn"), N(p.projFile));
-  EXPECT_EQ(N(folder), N(GetCurrentDir()));
+  EXPECT_EQ(Narrow(folder + L"\\project.evn"), Narrow(p.projFile));
+  EXPECT_EQ(Narrow(folder), Narrow(GetCurrentDir()));
   EXPECT_FALSE(p.noProject);
   EXPECT_TRUE(p.hasLock);
   EXPECT_TRUE(FileExists(J(folder + L"\\temp\\basislib_shell_project_test_lock.tmp")));
-  EXPECT_EQ("DMO", N(p.siteCode()));
-  EXPECT_EQ("DEMO-SG", N(SG.model_name));
-  EXPECT_EQ("config\\system\\project.cmp", N(SG.file_name)); // beside the project, wherever it moves
+  EXPECT_EQ("DMO", Narrow(p.siteCode()));
+  EXPECT_EQ("DEMO-SG", Narrow(SG.model_name));
+  EXPECT_EQ("config\\system\\project.cmp", Narrow(SG.file_name)); // beside the project, wherever it moves
   p.closeLockFile();
   EXPECT_FALSE(FileExists(J(folder + L"\\temp\\basislib_shell_project_test_lock.tmp")));
   SG = before;
@@ -240,19 +245,19 @@ TEST_F(ProjectTest, AProjectThatCannotOpenChangesNothing) {
       {broken, "(02-1109)", "Could not load component."},
   };
   for (Case const &c : cases) {
-    SCOPED_TRACE(N(c.path));
+    SCOPED_TRACE(Narrow(c.path));
     JString dir = GetCurrentDir();
-    std::string model = N(SG.model_name);
+    std::string model = Narrow(SG.model_name);
     Project p(false);
     p.projFile = L"C:\\Before\\project.evn";
     p.outage = L"KEEP";
     std::string record = RecordText(p);
     boxes.clear();
     EXPECT_FALSE(p.loadProject(J(c.path)));
-    EXPECT_EQ("C:\\Before\\project.evn", N(p.projFile));
+    EXPECT_EQ("C:\\Before\\project.evn", Narrow(p.projFile));
     EXPECT_EQ(record, RecordText(p));
-    EXPECT_EQ(N(dir), N(GetCurrentDir()));
-    EXPECT_EQ(model, N(SG.model_name));
+    EXPECT_EQ(Narrow(dir), Narrow(GetCurrentDir()));
+    EXPECT_EQ(model, Narrow(SG.model_name));
     EXPECT_EQ(nullptr, p.lockHandle);
     ASSERT_LE(1u, boxes.count());
     EXPECT_NE(std::string::npos, boxes.lastTitle().find(c.code)) << boxes.lastTitle();
@@ -286,8 +291,8 @@ TEST_F(ProjectTest, ReloadReadsTheRecordAgainAndNothingElse) {
   p.projFile = J(folder + L"\\project.evn");
   JString dir = GetCurrentDir();
   ASSERT_TRUE(p.loadProject());
-  EXPECT_EQ("2024 SPRING", N(p.outage));
-  EXPECT_EQ(N(dir), N(GetCurrentDir()));
+  EXPECT_EQ("2024 SPRING", Narrow(p.outage));
+  EXPECT_EQ(Narrow(dir), Narrow(GetCurrentDir()));
   EXPECT_EQ(nullptr, p.lockHandle);
 }
 
@@ -304,8 +309,8 @@ TEST_F(ProjectTest, FolderAndName) {
   for (Case const &c : cases) {
     Project p(false);
     p.projFile = c.file;
-    EXPECT_EQ(c.dir, N(p.getProjDir())) << N(JString(c.file));
-    EXPECT_EQ(c.name, N(p.getProjName())) << N(JString(c.file));
+    EXPECT_EQ(c.dir, Narrow(p.getProjDir())) << Narrow(JString(c.file));
+    EXPECT_EQ(c.name, Narrow(p.getProjName())) << Narrow(JString(c.file));
   }
 }
 
@@ -317,13 +322,13 @@ TEST_F(ProjectTest, AFolderThatCannotBecomeCurrentThrows) {
     FAIL() << "no exception";
   } catch (TavikException &e) {
     EXPECT_EQ(1, e.kind);
-    std::string text = N(e.text);
-    EXPECT_EQ(0u, text.find("Could not set current directory to " + N(tmp.file(L"nowhere")) + ".\n")) << text;
+    std::string text = Narrow(e.text);
+    EXPECT_EQ(0u, text.find("Could not set current directory to " + Narrow(tmp.file(L"nowhere")) + ".\n")) << text;
   }
 }
 
 TEST_F(ProjectTest, ProjectFileNames) {
-  std::string install = N(ReplaceMacros(L"[TOLVARAN_DIR]"));
+  std::string install = Narrow(ReplaceMacros(L"[TOLVARAN_DIR]"));
   struct Case {
     wchar_t const *path;
     std::string file;
@@ -335,7 +340,7 @@ TEST_F(ProjectTest, ProjectFileNames) {
       {L"C:\\P1\\myproject.evn", "C:\\P1\\myproject.evn\\project.evn"},
       {L"[TOLVARAN_DIR]\\temp", install + "\\temp\\project.evn"},
   };
-  for (Case const &c : cases) EXPECT_EQ(c.file, N(MakeProjFileName(JString(c.path)))) << N(JString(c.path));
+  for (Case const &c : cases) EXPECT_EQ(c.file, Narrow(MakeProjFileName(JString(c.path)))) << Narrow(JString(c.path));
 }
 
 TEST_F(ProjectTest, SplittingProjectPaths) {
@@ -378,7 +383,7 @@ TEST_F(ProjectTest, SystemFilesLieInsideTheInstallationFolder) {
       {L"C:\\P1", false},
       {L"", false},
   };
-  for (Case const &c : cases) EXPECT_EQ(c.system, IsSystemFile(J(c.path))) << N(c.path);
+  for (Case const &c : cases) EXPECT_EQ(c.system, IsSystemFile(J(c.path))) << Narrow(c.path);
 }
 
 TEST_F(ProjectTest, ClearMakesANewProjectButKeepsSiteAndOutage) {
@@ -389,16 +394,16 @@ TEST_F(ProjectTest, ClearMakesANewProjectButKeepsSiteAndOutage) {
   p.noProject = p.notProject = p.editMode = true;
   p.hasLock = false;
   p.clear();
-  EXPECT_EQ("ABC", N(p.site.site_code));
-  EXPECT_EQ("", N(p.site.comp_name));
-  EXPECT_EQ("2019 FALL", N(p.outage));
-  EXPECT_EQ("Tolvaran", N(p.dataFormat[2]));
-  EXPECT_EQ("ecdata\\", N(p.dataDir[0]));
+  EXPECT_EQ("ABC", Narrow(p.site.site_code));
+  EXPECT_EQ("", Narrow(p.site.comp_name));
+  EXPECT_EQ("2019 FALL", Narrow(p.outage));
+  EXPECT_EQ("Tolvaran", Narrow(p.dataFormat[2]));
+  EXPECT_EQ("ecdata\\", Narrow(p.dataDir[0]));
   EXPECT_TRUE(p.useHistory);
   EXPECT_EQ(14, p.historyFields);
   EXPECT_FALSE(p.requireLogon);
   EXPECT_EQ(0, p.flags);
-  EXPECT_EQ(N(JString(QUELLAFORM_REV)), N(p.createdRev));
+  EXPECT_EQ(Narrow(JString(QUELLAFORM_REV)), Narrow(p.createdRev));
   EXPECT_FALSE(p.noProject || p.notProject || p.editMode);
   EXPECT_TRUE(p.hasLock);
   EXPECT_GT(p.created.getSeconds(), 1600000000L);
@@ -414,7 +419,7 @@ TEST_F(ProjectTest, FlagsAreTestedAndClearedBitByBit) {
 }
 
 TEST_F(ProjectTest, ProjectInfoBox) {
-  std::string dir = N(Proj.getProjDir());
+  std::string dir = Narrow(Proj.getProjDir());
   JString modified = Proj.modifiedRev;
   Proj.modifiedRev = Proj.createdRev;
   ShowProjInfo(nullptr);
@@ -422,7 +427,7 @@ TEST_F(ProjectTest, ProjectInfoBox) {
   ShowProjInfo(nullptr);
   Proj.modifiedRev = modified;
   ASSERT_EQ(2u, boxes.count());
-  std::string rev = N(Proj.createdRev);
+  std::string rev = Narrow(Proj.createdRev);
   std::string tail = "    - Directory:\t\"" + dir + "\"\n    - Site:     \tDMO\n    - Component:\tSG-A\n";
   EXPECT_EQ("Project\n    - Created with:\t" + rev + "\n" + tail, Narrow(boxes.all()[0].text));
   EXPECT_EQ("Project\n    - Created with:\t" + rev + "\n    - Modified with:\t9.9\n" + tail,
@@ -481,10 +486,10 @@ TEST_F(ProjectTest, DesktopLinkStartsThisProgramOnTheProjectAfterAYes) {
   ASSERT_TRUE(Proj.createDesktopIcon(nullptr, L"Analysis", L"Tolvaran Analysis"));
   LinkFacts facts = ReadLink(link);
   DeleteFileW(link.c_str());
-  ASSERT_TRUE(facts.read) << N(link);
-  EXPECT_EQ(N(GetModulePath()), N(facts.target));
-  EXPECT_EQ("\"" + N(Proj.getProjDir()) + "\"", N(facts.arguments));
-  EXPECT_EQ("Tolvaran Analysis", N(facts.description));
+  ASSERT_TRUE(facts.read) << Narrow(link);
+  EXPECT_EQ(Narrow(GetModulePath()), Narrow(facts.target));
+  EXPECT_EQ("\"" + Narrow(Proj.getProjDir()) + "\"", Narrow(facts.arguments));
+  EXPECT_EQ("Tolvaran Analysis", Narrow(facts.description));
   EXPECT_EQ(static_cast<uint32_t>(SW_SHOWMAXIMIZED), facts.showCmd);
   EXPECT_EQ(2u, boxes.count());
 }

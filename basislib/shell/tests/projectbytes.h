@@ -1,23 +1,12 @@
 // Project files written byte by byte from the record layouts, for every
-// version of the project record, sharing no code with the library.
+// version of the project record, sharing no code with the library; the site
+// record inside is sampleio's fixture writer.
 #pragma once
+#include "../../../sampleio/tests/sampleio_bytes.h"
 #include <testsupport/bytes.h>
 #include <string>
 
 namespace projbytes {
-
-struct Site {
-  std::wstring owner = L"Owner Co";
-  std::wstring code = L"ABC";
-  int unit = 2;
-  std::wstring comp = L"SG-B";
-  int timeZone = -6;
-};
-
-// The site record, version 3: owner, code, unit, component, time zone.
-inline void SiteRecord(ByteWriter &w, Site const &s) {
-  w.i32(3).jstring(s.owner).jstring(s.code).i32(s.unit).jstring(s.comp).i32(s.timeZone);
-}
 
 struct Record {
   int version = 6;
@@ -25,7 +14,7 @@ struct Record {
   std::wstring createdRev = L"5.1";
   std::wstring modifiedRev = L"6.0";   // version 4 and later
   std::wstring notes = L"notes";
-  Site site;
+  fixture::Site site = {L"Owner Co", L"ABC", 2, L"SG-B", -6}; // written as version 3
   std::wstring outage = L"2019 FALL";
   // Versions 1 to 5.
   std::wstring formats[4] = {L"Anser", L"Miz40", L"Tolvaran", L"Raw"};
@@ -48,7 +37,7 @@ inline ByteWriter ProjectFile(Record const &r) {
   w.i32(r.version).i32(r.created).jstring(r.createdRev);
   if (r.version >= 4) w.jstring(r.modifiedRev);
   w.jstring(r.notes);
-  SiteRecord(w, r.site);
+  fixture::SiteRecord(w, r.site);
   w.jstring(r.outage);
   if (r.version <= 5) {
     for (int i = 0; i < 4; ++i) w.jstring(r.formats[i]).jstring(r.dirs[i]);

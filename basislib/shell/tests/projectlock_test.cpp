@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string N(std::wstring const &s) { return Narrow(s); }
-
 bool Exists(std::wstring const &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Waits (bounded) until the condition holds.
@@ -27,7 +25,7 @@ bool WaitFor(std::function<bool()> const &done, unsigned boundMs = 30000) {
 }
 
 std::string ReportLine(std::wstring const &report, std::string const &name) {
-  std::ifstream in(N(report));
+  std::ifstream in(Narrow(report));
   std::string line;
   while (std::getline(in, line))
     if (line.compare(0, name.size() + 1, name + "=") == 0) return line.substr(name.size() + 1);

@@ -21,14 +21,11 @@
 
 namespace {
 
-std::string N(std::wstring const &s) { return Narrow(s); }
-std::string N(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
 typedef std::map<std::string, std::string> Report;
 
 Report ReadReport(std::wstring const &path) {
   Report report;
-  std::ifstream in(N(path));
+  std::ifstream in(Narrow(path));
   std::string line;
   while (std::getline(in, line)) {
     size_t eq = line.find('=');
@@ -104,11 +101,11 @@ protected:
     EXPECT_EQ(0u, r.exitCode);
     if (boxes) *boxes = seen;
     else
-      for (auto const &b : seen) ADD_FAILURE() << "box " << N(b.title) << ": " << N(b.text);
+      for (auto const &b : seen) ADD_FAILURE() << "box " << Narrow(b.title) << ": " << Narrow(b.text);
     return ReadReport(report);
   }
 
-  std::string installTemp() { return N(ReplaceMacros(L"[TOLVARAN_DIR]\\temp")); }
+  std::string installTemp() { return Narrow(ReplaceMacros(L"[TOLVARAN_DIR]\\temp")); }
 };
 
 std::string const WARNING =
@@ -125,10 +122,10 @@ TEST_F(ProjectStartTest, ArgumentsThatNameAProjectOpenIt) {
       {Quoted(p1) + L" other arguments"},
   };
   for (Case const &c : cases) {
-    SCOPED_TRACE(N(c.argument));
+    SCOPED_TRACE(Narrow(c.argument));
     Report r = run(c.argument);
-    EXPECT_EQ(N(p1 + L"\\project.evn"), r["projFile"]);
-    EXPECT_EQ(N(p1), r["currentDir"]);
+    EXPECT_EQ(Narrow(p1 + L"\\project.evn"), r["projFile"]);
+    EXPECT_EQ(Narrow(p1), r["currentDir"]);
     EXPECT_EQ("0", r["noProject"]);
     EXPECT_EQ("0", r["notProject"]);
     EXPECT_EQ("1", r["hasLock"]);
@@ -148,14 +145,14 @@ TEST_F(ProjectStartTest, ArgumentsThatNameAFileOpenNoProject) {
       tmp.file(L"00001_PRI.rep"),
   };
   for (std::wstring const &path : cases) {
-    SCOPED_TRACE(N(path));
+    SCOPED_TRACE(Narrow(path));
     Report r = run(Quoted(path));
     EXPECT_EQ("1", r["notProject"]);
     EXPECT_EQ("0", r["noProject"]);
-    EXPECT_EQ(N(path), r["argFile"]);
+    EXPECT_EQ(Narrow(path), r["argFile"]);
     EXPECT_EQ("0", r["lockHandle"]);
     EXPECT_EQ("", r["model"]);
-    EXPECT_EQ(N(GetCurrentDir()), r["currentDir"]); // left where it was started
+    EXPECT_EQ(Narrow(GetCurrentDir()), r["currentDir"]); // left where it was started
   }
 }
 
@@ -166,10 +163,10 @@ TEST_F(ProjectStartTest, WithoutAPathTheMostRecentProjectOpens) {
     std::string editMode;
   } cases[] = {{L"", "0"}, {L"/E " + Quoted(p1), "1"}, {L"/X:1", "0"}};
   for (Case const &c : cases) {
-    SCOPED_TRACE(N(c.arguments));
+    SCOPED_TRACE(Narrow(c.arguments));
     Report r = run(c.arguments);
-    EXPECT_EQ(N(p2 + L"\\project.evn"), r["projFile"]);
-    EXPECT_EQ(N(p2), r["currentDir"]);
+    EXPECT_EQ(Narrow(p2 + L"\\project.evn"), r["projFile"]);
+    EXPECT_EQ(Narrow(p2), r["currentDir"]);
     EXPECT_EQ("0", r["noProject"]);
     EXPECT_EQ(c.editMode, r["editMode"]);
   }
@@ -184,7 +181,7 @@ TEST_F(ProjectStartTest, NoProjectAtAllWarnsAndWorksInTheInstallationsTempFolder
   EXPECT_EQ(installTemp() + "\\project.evn", r["projFile"]);
   EXPECT_EQ("", r["failedPath"]);
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(WARNING, N(boxes[0].text));
+  EXPECT_EQ(WARNING, Narrow(boxes[0].text));
 }
 
 TEST_F(ProjectStartTest, AProjectThatCannotOpenIsReportedThenTheWarningFollows) {
@@ -194,17 +191,17 @@ TEST_F(ProjectStartTest, AProjectThatCannotOpenIsReportedThenTheWarningFollows) 
     std::vector<std::wstring> recentList;
   } cases[] = {{Quoted(gone), {}}, {L"", {gone}}};
   for (Case const &c : cases) {
-    SCOPED_TRACE(N(c.arguments));
+    SCOPED_TRACE(Narrow(c.arguments));
     recent.set(c.recentList);
     std::vector<AnsweredBox> boxes;
     Report r = run(c.arguments, &boxes);
     EXPECT_EQ("1", r["noProject"]);
-    EXPECT_EQ(N(gone), r["failedPath"]);
+    EXPECT_EQ(Narrow(gone), r["failedPath"]);
     EXPECT_EQ(installTemp(), r["currentDir"]);
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ("Project \"" + N(gone) + "\\project.evn\" does not exist.", N(boxes[0].text));
+    EXPECT_EQ("Project \"" + Narrow(gone) + "\\project.evn\" does not exist.", Narrow(boxes[0].text));
     EXPECT_NE(std::wstring::npos, boxes[0].title.find(L"(02-1100)"));
-    EXPECT_EQ(WARNING, N(boxes[1].text));
+    EXPECT_EQ(WARNING, Narrow(boxes[1].text));
   }
 }
 

@@ -1,7 +1,6 @@
 // The "RPC Motor Config" dialog on real windows: one frame per probe shown,
 // a motor chosen from the motor table (its values shown and locked), none
 // chosen (unlocked with the values last copied), OK storing, Cancel not.
-#include "dialoggui.h"
 #include "shellbytes.h"
 #include <basislib/lookuplists.h>
 #include <basislib/rpcconfigdlg.h>
@@ -26,8 +25,8 @@ bool Enabled(JWindow *w) { return IsWindowEnabled(w->getWindow()) != 0; }
 
 ProbeShown Shown(RpcConfigDlg *d, int probe) {
   RpcProbeControls const &p = d->getControls(probe);
-  return {TextOf(p.motorType->getText()), TextOf(p.maxRpm->getText()), TextOf(p.maxVolts->getText()),
-          TextOf(p.calFactor->getText()), TextOf(p.irComp->getText()), Enabled(p.maxRpm), Enabled(p.maxVolts),
+  return {Narrow(p.motorType->getText()), Narrow(p.maxRpm->getText()), Narrow(p.maxVolts->getText()),
+          Narrow(p.calFactor->getText()), Narrow(p.irComp->getText()), Enabled(p.maxRpm), Enabled(p.maxVolts),
           Enabled(p.calFactor),           Enabled(p.irComp)};
 }
 
@@ -35,7 +34,7 @@ ProbeShown Shown(RpcConfigDlg *d, int probe) {
 std::vector<std::string> FrameTitles(JWindow *w) {
   std::vector<std::string> titles;
   for (HWND child = GetWindow(w->getWindow(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (JFrame *frame = dynamic_cast<JFrame *>(WindowFromHandle(child))) titles.push_back(TextOf(frame->getTitle()));
+    if (JFrame *frame = dynamic_cast<JFrame *>(WindowFromHandle(child))) titles.push_back(Narrow(frame->getTitle()));
     JWindow *inner = WindowFromHandle(child);
     if (inner)
       for (std::string const &t : FrameTitles(inner)) titles.push_back(t);
@@ -57,11 +56,7 @@ protected:
     RpcOpt = RpcMotorOptions();
     RpcOpt[1].maxRpm = 450.0;
     RpcOpt[1].irComp = 3;
-    JArgList list;
-    list.add(WA_X, 10);
-    list.add(WA_Y, 10);
-    list.add(WA_CLIENT_WIDTH, 200);
-    list.add(WA_CLIENT_HEIGHT, 60);
+    JArgList list = WindowArgs(10, 10, 200, 60);
     owner = new Host;
     owner->init(nullptr, &list);
     button = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"RPC CONFIG");
@@ -133,7 +128,7 @@ TEST_F(RpcConfigGui, AMotorFromTheTableLocksItsValuesAndOkStores) {
   EXPECT_EQ(unchosen.rpm, "1800"); // the values last copied
   EXPECT_TRUE(unchosen.rpmEnabled && unchosen.voltsEnabled && unchosen.irEnabled);
 
-  std::vector<fixture::Motor> expected(4);
+  std::vector<fixture::RpcMotor> expected(4);
   expected[0].maxVolts = RpcOpt[0].maxVolts;
   expected[1] = {L"", 1810.0, 8.5, RpcOpt[1].calFactor, 30};
   EXPECT_NEAR(RpcOpt[0].maxVolts, 6.9, 1e-9);

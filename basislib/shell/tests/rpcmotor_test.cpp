@@ -4,18 +4,16 @@
 #include <basislib/rpcmotor.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-
-std::vector<fixture::Motor> FourMotors() {
+std::vector<fixture::RpcMotor> FourMotors() {
   return {{L"M-100", 2000.0, 9.5, 1.25, 40}, {L"", 120.0, 3.0, 0.75, 0}, {L"M-7", 600.0, 6.0, 1.0, 255},
           {L"", 300.0, 7.0, 1.0, 1}};
 }
 
-void ExpectMotor(RpcMotorParam const &p, fixture::Motor const &m, int probe) {
-  EXPECT_EQ(Text(p.motorType), Narrow(m.type)) << probe;
+void ExpectMotor(RpcMotorParam const &p, fixture::RpcMotor const &m, int probe) {
+  EXPECT_EQ(Narrow(p.motorType), Narrow(m.type)) << probe;
   EXPECT_EQ(p.maxRpm, m.maxRpm) << probe;
   EXPECT_EQ(p.maxVolts, m.maxVolts) << probe;
   EXPECT_EQ(p.calFactor, m.calFactor) << probe;
@@ -29,14 +27,14 @@ TEST(RpcMotorOptions, AMissingFileLeavesFourDefaultMotors) {
   RpcMotorOptions o;
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(o.getFileName()), "config\\test\\rpcmotor.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "RPC Motor Options");
-  for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::Motor(), probe);
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\test\\rpcmotor.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "RPC Motor Options");
+  for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::RpcMotor(), probe);
 }
 
 TEST(RpcMotorOptions, StoresAndReadsTheFourProbesInOrder) {
   fixture::InProject project;
-  std::vector<fixture::Motor> four = FourMotors();
+  std::vector<fixture::RpcMotor> four = FourMotors();
   RpcMotorOptions o;
   for (int probe = 0; probe < 4; ++probe) {
     o[probe].motorType = four[probe].type.c_str();
@@ -63,7 +61,7 @@ TEST(RpcMotorOptions, StoresAndReadsTheFourProbesInOrder) {
 
 TEST(RpcMotorOptions, ABadFileChangesNoProbe) {
   fixture::InProject project;
-  std::vector<fixture::Motor> four = FourMotors();
+  std::vector<fixture::RpcMotor> four = FourMotors();
   ByteWriter cut = fixture::RpcMotorFile(four);
   std::vector<uint8_t> cutBytes = cut.get();
   cutBytes.resize(cutBytes.size() - 2); // inside probe 4
@@ -77,16 +75,16 @@ TEST(RpcMotorOptions, ABadFileChangesNoProbe) {
     BoxRecorder boxes;
     EXPECT_FALSE(o.load());
     EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1013)");
-    for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::Motor(), probe);
+    for (int probe = 0; probe < 4; ++probe) ExpectMotor(o[probe], fixture::RpcMotor(), probe);
   }
 }
 
 TEST(RpcMotorOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   fixture::InProject project;
   BoxRecorder boxes;
-  FuzzReport r = FuzzReader<RpcMotorOptions>(project.file(L"fuzz.opt"), fixture::RpcMotorFile(FourMotors()).get(),
-                                             400, [](RpcMotorOptions &o) { return o.load(JString(L"fuzz.opt"), false); });
-  EXPECT_EQ(r.runs, 400);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<RpcMotorOptions>(
+      {MakeFuzzSeed("motor options", fixture::RpcMotorFile(FourMotors()))}, 400, 804, FuzzBounds(),
+      [](RpcMotorOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

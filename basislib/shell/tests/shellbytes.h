@@ -1,7 +1,9 @@
 // Byte writers for the shell's files (test options, logon, motor options,
 // inspection plans), laid out field by field from the record tables and
-// sharing no code with the library.
+// sharing no code with the library; the lookup records inside them are
+// sampleio's fixture writers.
 #pragma once
+#include "../../../sampleio/tests/sampleio_bytes.h"
 #include <testsupport/bytes.h>
 #include <testsupport/currentdir.h>
 #include <string>
@@ -48,47 +50,28 @@ inline ByteWriter TestOptFile(TestOpt const &t, int version, bool persistAndGrid
   return w;
 }
 
-// The user record: version 2 holds the name, version 1 its three parts.
-inline void UserRecord(ByteWriter &w, std::wstring const &name, std::wstring const &id, std::wstring const &level) {
-  w.i32(2).jstring(name).jstring(id).jstring(level);
-}
-inline void UserRecordV1(ByteWriter &w, std::wstring const &first, std::wstring const &middle,
-                         std::wstring const &last, std::wstring const &id, std::wstring const &level) {
-  w.i32(1).jstring(first).jstring(middle).jstring(last).jstring(id).jstring(level);
-}
-
 inline ByteWriter LogonHeader() {
   ByteWriter w;
   w.fileHeader(L"Logon Options", 1, 0);
   return w;
 }
 
-struct Motor {
+// One probe's motor in "rpcmotor.opt".
+struct RpcMotor {
   std::wstring type;
   double maxRpm = 300.0, maxVolts = 7.0, calFactor = 1.0;
   unsigned irComp = 0;
 };
 
-inline void MotorParam(ByteWriter &w, Motor const &m, int version = 1) {
+inline void MotorParam(ByteWriter &w, RpcMotor const &m, int version = 1) {
   w.i32(version).jstring(m.type).f64(m.maxRpm).f64(m.maxVolts).f64(m.calFactor).u32(m.irComp);
 }
 
-inline ByteWriter RpcMotorFile(std::vector<Motor> const &four) {
+inline ByteWriter RpcMotorFile(std::vector<RpcMotor> const &four) {
   ByteWriter w;
   w.fileHeader(L"RPC Motor Options", 1, 0);
-  for (Motor const &m : four) MotorParam(w, m);
+  for (RpcMotor const &m : four) MotorParam(w, m);
   return w;
-}
-
-// A probe record of version 6, every text the same but the model and serial.
-inline void Probe(ByteWriter &w, std::wstring const &model, std::wstring const &serial) {
-  w.i32(6).jstring(L"Vendor").jstring(L"Type").jstring(serial).jstring(L"Desc");
-  w.i32(40).i32(720).jstring(model).i32(90).jstring(L"ExtType");
-  w.jstring(L"").jstring(L"").jstring(L"").jstring(L"").jstring(L"");
-}
-
-inline void Site(ByteWriter &w) {
-  w.i32(3).jstring(L"Owner").jstring(L"SITE").i32(2).jstring(L"SG-A").i32(-5);
 }
 
 struct PlanTube {
@@ -122,13 +105,24 @@ inline ByteWriter PlanFile(Plan const &p, int version = 3, PlanLayout *layout = 
     w.i32(p.order).i32(p.current).u8(p.serpentine);
   else {
     w.i32(77);
-    Site(w);
+    SiteRecord(w, Site{L"Owner", L"SITE", 2, L"SG-A", -5});
     w.jstring(L"dropped");
   }
-  Probe(w, p.model, p.serial);
+  // A probe record of version 6, every text the same but the model and serial.
+  Probe probe;
+  probe.vendor = L"Vendor";
+  probe.type = L"Type";
+  probe.serial = p.serial;
+  probe.desc = L"Desc";
+  probe.ext_length = 40;
+  probe.size = 720;
+  probe.model = p.model;
+  probe.shaft_length = 90;
+  probe.ext_type = L"ExtType";
+  ProbeRecord(w, probe);
   w.jstring(p.beginTest).jstring(p.endTest).i32(p.created).jstring(p.description);
   if (layout) layout->countPos = w.size();
-  w.i32(p.count >= 0 ? p.count : static_cast<int>(p.tubes.size()));
+  w.count(p.count >= 0 ? p.count : static_cast<int64_t>(p.tubes.size()));
   for (PlanTube const &t : p.tubes) {
     w.i32(1).i32(t.number).i16(t.row).i16(t.col).i16(t.sec);
     if (layout) layout->donePos.push_back(w.size());
@@ -145,24 +139,16 @@ struct TableUser {
 inline ByteWriter UserTable(std::vector<TableUser> const &users) {
   ByteWriter w;
   w.fileHeader(L"UserInfo Table", 1, 0);
-  w.i32(static_cast<int32_t>(users.size()));
-  for (TableUser const &u : users) UserRecord(w, u.name, u.id, u.level);
+  w.count(static_cast<int64_t>(users.size()));
+  for (TableUser const &u : users) User(w, u.name, u.id, u.level);
   return w;
 }
 
-struct TableMotor {
-  std::wstring model;
-  double diam;
-  int maxRpm, irComp;
-  double current, volts;
-  std::wstring desc;
-};
-inline ByteWriter MotorTable(std::vector<TableMotor> const &motors) {
+inline ByteWriter MotorTable(std::vector<Motor> const &motors) {
   ByteWriter w;
   w.fileHeader(L"MotorInfo Table", 1, 0);
-  w.i32(static_cast<int32_t>(motors.size()));
-  for (TableMotor const &m : motors)
-    w.i32(2).jstring(m.model).f64(m.diam).i32(m.maxRpm).i32(m.irComp).f64(m.current).f64(m.volts).jstring(m.desc);
+  w.count(static_cast<int64_t>(motors.size()));
+  for (Motor const &m : motors) MotorRecord(w, m);
   return w;
 }
 

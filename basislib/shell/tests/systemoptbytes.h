@@ -1,6 +1,8 @@
 // "system.opt" files written byte by byte from the record layout, for every
-// version, sharing no code with the library.
+// version, sharing no code with the library; the colour schemes inside are the
+// data model's fixture writer.
 #pragma once
+#include "../../datamodel/tests/basisbytes.h"
 #include <testsupport/bytes.h>
 #include <climits>
 #include <string>
@@ -63,11 +65,8 @@ inline ByteWriter SystemOptFile(Options const &o) {
     w.i32(o.monitor);
   if (o.version >= 5) B(B(w, o.useTcp), o.listen);
   w.f64(o.locProx).i32(o.ballThickness);
-  w.i32(o.schemeCount != AS_LISTED ? o.schemeCount : static_cast<int>(o.schemes.size()));
-  for (auto const &scheme : o.schemes) {
-    w.i32(1).i32(static_cast<int>(scheme.size()));
-    for (uint32_t c : scheme) w.u32(c);
-  }
+  w.count(o.schemeCount != AS_LISTED ? o.schemeCount : static_cast<int64_t>(o.schemes.size()));
+  for (auto const &scheme : o.schemes) basisbytes::ColorSchemeRecord(w, scheme);
   w.i32(o.imagesPerPage);
   B(B(B(B(B(w, o.printCursor), o.printBackground), o.printCaption), o.landscape), o.autoEject);
   for (Margins const &m : o.margins) w.i32(1).f64(m.left).f64(m.top).f64(m.right).f64(m.bottom).f64(m.inner);
@@ -80,7 +79,7 @@ inline ByteWriter SystemOptFile(Options const &o) {
   B(B(B(w, o.showBalPoint), o.nextTubeOnRB), o.gotoFirstSig).i32(o.stripMargin);
   if (o.version >= 3) B(w.jstring(o.csvName), o.colorCodeGains);
   w.i32(o.minSPI);
-  w.i32(o.typeCount != AS_LISTED ? o.typeCount : static_cast<int>(o.types.size()));
+  w.count(o.typeCount != AS_LISTED ? o.typeCount : static_cast<int64_t>(o.types.size()));
   for (auto const &t : o.types) w.jstring(t);
   return w;
 }

@@ -17,9 +17,6 @@ static TestApplication app("Suite Settings Test");
 
 namespace {
 
-std::string N(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-std::string N(std::wstring const &s) { return Narrow(s); }
-
 enum { FIRST_ID = 5, ID_OPEN = 100 };
 
 // A hidden top-level window with a File menu holding "Recent Projects".
@@ -103,7 +100,7 @@ protected:
   }
   static std::vector<std::string> List(SystemOption const &o) {
     std::vector<std::string> list;
-    for (int i = 0; i < o.numRecentProject(); ++i) list.push_back(N(o.getRecentProject(i)));
+    for (int i = 0; i < o.numRecentProject(); ++i) list.push_back(Narrow(o.getRecentProject(i)));
     return list;
   }
   // An option object holding these folders, stored under the test's key.
@@ -143,8 +140,8 @@ TEST_F(SystemOptionTest, TheListIsAMultiStringValue) {
   EXPECT_EQ(static_cast<DWORD>(REG_MULTI_SZ), type);
   SystemOption back(true, jkey());
   EXPECT_EQ((std::vector<std::string>{"D:\\jobs\\P2", "C:\\P1"}), List(back));
-  EXPECT_EQ("", N(back.getRecentProject(2)));
-  EXPECT_EQ("", N(back.getRecentProject(-1)));
+  EXPECT_EQ("", Narrow(back.getRecentProject(2)));
+  EXPECT_EQ("", Narrow(back.getRecentProject(-1)));
   EXPECT_EQ(0u, boxes.count());
 }
 
@@ -170,7 +167,7 @@ TEST_F(SystemOptionTest, ALongerListFoundInTheRegistryIsCut) {
   for (int i = 1; i <= 12; ++i) twelve.push_back(L"C:\\P" + std::to_wstring(i));
   SystemOption o = withList(twelve);
   ASSERT_EQ(10, o.numRecentProject());
-  EXPECT_EQ("C:\\P10", N(o.getRecentProject(9)));
+  EXPECT_EQ("C:\\P10", Narrow(o.getRecentProject(9)));
 }
 
 TEST_F(SystemOptionTest, Updates) {
@@ -212,11 +209,11 @@ TEST_F(SystemOptionTest, TheMenuListsTheProjectsWithTheirCommands) {
   std::wstring gone = tmp.file(L"gone");
   SystemOption o = withList({there, gone});
   o.updateRecentProjectMenu(window, FIRST_ID);
-  EXPECT_EQ((std::vector<Item>{{N(there), FIRST_ID, false}, {N(gone), FIRST_ID + 1, true}}), menuItems());
+  EXPECT_EQ((std::vector<Item>{{Narrow(there), FIRST_ID, false}, {Narrow(gone), FIRST_ID + 1, true}}), menuItems());
   EXPECT_FALSE(recentItemGrayed());
 
   o.updateRecentProjectList(window, JString(gone.c_str()), FIRST_ID);
-  EXPECT_EQ((std::vector<Item>{{N(gone), FIRST_ID, true}, {N(there), FIRST_ID + 1, false}}), menuItems());
+  EXPECT_EQ((std::vector<Item>{{Narrow(gone), FIRST_ID, true}, {Narrow(there), FIRST_ID + 1, false}}), menuItems());
 
   o.clearRecentProjectList(window, FIRST_ID);
   EXPECT_EQ((std::vector<Item>{{"<None>", FIRST_ID - 1, true}}), menuItems());

@@ -8,6 +8,7 @@
 #include <tavik/japp.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <string>
 
@@ -16,7 +17,6 @@ namespace {
 using sysoptbytes::Options;
 using sysoptbytes::SystemOptFile;
 
-std::string N(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 
 // The default colour schemes as the file holds them.
 std::vector<std::vector<uint32_t>> DefaultSchemes() {
@@ -47,8 +47,8 @@ std::string Fields(SystemOptions const &o) {
   }
   for (ColorScheme const &c : o.colorSchemes)
     for (COLORREF color : c.color) add(color);
-  s += N(o.anserCsvName) + ",";
-  for (JString const &t : o.analysisTypes) s += N(t) + ",";
+  s += Narrow(o.anserCsvName) + ",";
+  for (JString const &t : o.analysisTypes) s += Narrow(t) + ",";
   return s;
 }
 
@@ -70,7 +70,7 @@ TEST_F(SystemOptionsTest, DefaultsAreWrittenAsVersion5ByteForByte) {
   expected.schemes = DefaultSchemes();
   std::vector<uint8_t> got = ReadFileBytes(tmp.file(L"system.opt"));
   EXPECT_EQ(SystemOptFile(expected).get(), got) << HexDump(got);
-  EXPECT_EQ("config\\system\\system.opt", N(o.getFileName()));
+  EXPECT_EQ("config\\system\\system.opt", Narrow(o.getFileName()));
 }
 
 TEST_F(SystemOptionsTest, EveryFieldGoesToItsPlace) {
@@ -174,7 +174,7 @@ TEST_F(SystemOptionsTest, OlderVersionsReadWithTheirConversions) {
     EXPECT_EQ(version >= 4 ? 11 : 33, o.tableRows);
     EXPECT_EQ(version >= 4 ? 13 : 22, o.tableFields);
     EXPECT_EQ(version >= 4, o.showOperType);
-    EXPECT_EQ(version >= 3 ? "REPORT" : "TOLVARAN", N(o.anserCsvName));
+    EXPECT_EQ(version >= 3 ? "REPORT" : "TOLVARAN", Narrow(o.anserCsvName));
     EXPECT_EQ(version >= 3, o.colorCodeGains);
     EXPECT_EQ(30, o.getMinSPI());
   }
@@ -234,7 +234,7 @@ TEST_F(SystemOptionsTest, CountsBeyondTheSizesAreReadAndDropped) {
   SystemOptions o;
   ASSERT_TRUE(load(o, SystemOptFile(f)));
   EXPECT_EQ(44, o.getMinSPI()); // read on after the surplus
-  EXPECT_EQ("D", N(o.analysisTypes[3]));
+  EXPECT_EQ("D", Narrow(o.analysisTypes[3]));
   EXPECT_EQ(0x333333u, o.colorSchemes[1].color[2]);
   EXPECT_EQ(ColorScheme().color[3], o.colorSchemes[1].color[3]); // not in the record: kept
   EXPECT_EQ(ColorScheme(), o.colorSchemes[0]);
@@ -247,10 +247,10 @@ TEST_F(SystemOptionsTest, FewerTypesKeepTheOthers) {
   SystemOptions o;
   o.analysisTypes[2] = L"RES";
   ASSERT_TRUE(load(o, SystemOptFile(f)));
-  EXPECT_EQ("SEC", N(o.getAnalysisType(0)));
-  EXPECT_EQ("", N(o.analysisTypes[1]));
-  EXPECT_EQ("PRI", N(o.getAnalysisType(1))); // an empty type is the primary analysis
-  EXPECT_EQ("RES", N(o.getAnalysisType(2)));
+  EXPECT_EQ("SEC", Narrow(o.getAnalysisType(0)));
+  EXPECT_EQ("", Narrow(o.analysisTypes[1]));
+  EXPECT_EQ("PRI", Narrow(o.getAnalysisType(1))); // an empty type is the primary analysis
+  EXPECT_EQ("RES", Narrow(o.getAnalysisType(2)));
 }
 
 TEST_F(SystemOptionsTest, ABadFileLeavesTheOptionsAsTheyWere) {
@@ -299,21 +299,26 @@ TEST_F(SystemOptionsTest, ABadFileLeavesTheOptionsAsTheyWere) {
 }
 
 TEST_F(SystemOptionsTest, MutatedFilesLoadOrLeaveTheOptionsAsTheyWere) {
-  std::vector<uint8_t> good = SystemOptFile(Options()).get();
-  ByteMutator mutator(987654);
-  for (int round = 0; round < 400; ++round) {
-    ByteWriter w;
-    w.bytes(mutator.next(good, 226)); // past the header, into the counts and the body
-    SystemOptions o;
-    o.autoSpan = 12;
-    std::string before = Fields(o);
-    if (load(o, w)) {
-      EXPECT_GE(o.getImagesPerPage(), 1);
-      EXPECT_LE(o.getImagesPerPage(), 4);
-    } else {
-      EXPECT_EQ(before, Fields(o)) << "round " << round;
-    }
-  }
+  std::function<SystemOptions *()> make = [] {
+    SystemOptions *o = new SystemOptions;
+    o->autoSpan = 12;
+    return o;
+  };
+  FuzzTally tally = RunObjectFuzzDriver<SystemOptions>(
+      {MakeFuzzSeed("system options", SystemOptFile(Options()))}, 400, 901, FuzzBounds(), make,
+      [](SystemOptions &o, std::wstring const &path) {
+        std::string before = Fields(o);
+        bool taken = o.load(JString(path.c_str()), false);
+        if (taken) {
+          EXPECT_GE(o.getImagesPerPage(), 1);
+          EXPECT_LE(o.getImagesPerPage(), 4);
+        } else {
+          EXPECT_EQ(before, Fields(o));
+        }
+        return taken;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
 
 TEST_F(SystemOptionsTest, AMissingFileKeepsTheDefaultsSilently) {

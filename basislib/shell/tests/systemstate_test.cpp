@@ -5,6 +5,7 @@
 #include <basislib/layoutlist.h>
 #include <basislib/systemstate.h>
 #include <gtest/gtest.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/boxes.h>
 
 namespace {
@@ -73,6 +74,21 @@ TEST_F(SystemStateTest, StoredFromTheLiveScreenCalsFilesAndPositions) {
   EXPECT_EQ(120, SystemState::BODY_BYTES);
 }
 
+// A data set on a file of the demo cal, scrolled and zoomed, stores that file
+// of that cal and its place.
+TEST_F(SystemStateTest, StoredFromADataSetThatReadAFileOfTheDemoCal) {
+  DataSet *ds = Dset[1];
+  ASSERT_TRUE(OpenDemoCal(*ds));
+  ASSERT_TRUE(ds->readFile(4, DataSet::READ_NO_HISTORY));
+  ds->setScreen(ds->strip_top_point, ds->strip_scale, 1234, 2.0, 25, 35, 0);
+  SystemState state;
+  ASSERT_TRUE(state.store(tmp.jfile(L"s.cfg"), false));
+  std::vector<SavedSet> sets(4, SavedSet{-1, -1, 50, 50, 50, 1.0, false});
+  sets[1] = {1, 4, 1234, 25, 35, 2.0, false};
+  EXPECT_EQ(StateFile(0, sets).get(), ReadFileBytes(tmp.file(L"s.cfg")));
+  ds->closeCal();
+}
+
 TEST_F(SystemStateTest, WithoutDataSetsTheDefaultsAreStored) {
   DataSet::freeAll();
   SystemState state;
@@ -120,4 +136,21 @@ TEST_F(SystemStateTest, ACutFileIsReportedAndLeavesTheStateAsItWas) {
   EXPECT_NE(std::string::npos, boxes.lastTitle().find("(01-1013)"));
   EXPECT_EQ(9, state.screen);
   EXPECT_EQ(-1, state.dset[0].cal);
+}
+
+// Mutated state files load without a crash, a hang or a hold on memory; a
+// refused file leaves the state as it was.
+TEST(SystemStateFuzz, StateFiles) {
+  BoxRecorder boxes;
+  FuzzTally tally = RunFuzzDriver({MakeFuzzSeed("state", StateFile(3, std::vector<SavedSet>(4, {1, 2, 3, 4, 5})))},
+                                  300, 305, FuzzBounds(), [](std::wstring const &path) {
+                                    SystemState state;
+                                    state.screen = 9;
+                                    if (state.load(JString(path.c_str()), false)) return true;
+                                    EXPECT_EQ(9, state.screen);
+                                    EXPECT_EQ(-1, state.dset[3].cal);
+                                    return false;
+                                  });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

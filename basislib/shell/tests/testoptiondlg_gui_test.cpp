@@ -1,7 +1,6 @@
 // The "Test Options" dialog on real windows: filled from TestOpt, stepped and
 // clicked as a user would, stored by OK with its status line, Cancel with its
 // question, and the toggle button that opens it.
-#include "dialoggui.h"
 #include "shellbytes.h"
 #include <basislib/testoptiondlg.h>
 #include <gtest/gtest.h>
@@ -20,17 +19,12 @@ class Owner : public JMainWin {
 public:
   Owner() : JMainWin(L"Acquisition") {}
   static Owner *make() {
-    JArgList list;
-    list.add(WA_X, 10);
-    list.add(WA_Y, 10);
-    list.add(WA_CLIENT_WIDTH, 300);
-    list.add(WA_CLIENT_HEIGHT, 80);
-    list.add(WA_MESSAGE_BOX, true);
+    JArgList list = WindowArgs(10, 10, 300, 80, true);
     Owner *w = new Owner;
     w->init(nullptr, &list);
     return w;
   }
-  std::string status() { return TextOf(getMessageWin()->field(0)->getText()); }
+  std::string status() { return Narrow(getMessageWin()->field(0)->getText()); }
 };
 
 // A click in a check box's square.
@@ -81,9 +75,9 @@ TEST_F(TestOptionsGui, FilledFromTheOptionsAndStoredByOk) {
                      TestOptionDlg *d = OpenDialog<TestOptionDlg>(L"Test Options");
                      if (!d) return false;
                      TestOptionControls const &c = d->getControls();
-                     shown = {TextOf(c.calTimeout->getText()),      TextOf(c.maxCalSize->getText()),
-                              TextOf(c.acquireDuring->getText()),   TextOf(c.jogSpeed->getText()),
-                              TextOf(c.displayBufferSize->getText()), c.triggerChannel->getValue(),
+                     shown = {Narrow(c.calTimeout->getText()),      Narrow(c.maxCalSize->getText()),
+                              Narrow(c.acquireDuring->getText()),   Narrow(c.jogSpeed->getText()),
+                              Narrow(c.displayBufferSize->getText()), c.triggerChannel->getValue(),
                               d->isAnyModified()};
                      SaveWindowBmp(d->getWindow(), L"test_options");
                      c.calTimeout->arrowHandler(1, false);        // 95 minutes
@@ -224,7 +218,7 @@ TEST_F(TestOptionsGui, AnUnsetButtonOpensNothing) {
 
 // A store that fails is reported by its box, and no success is claimed.
 TEST_F(TestOptionsGui, AFailedStoreClaimsNoSuccess) {
-  CreateDirectoryW(project.place(L"config\\test\\test.opt.tmp").c_str(), nullptr);
+  TestOpt.extraText = JString(1000001, L'x'); // longer than any reader takes: the write fails part-way
   TickSteps steps({[&] {
     TestOptionDlg *d = OpenDialog<TestOptionDlg>(L"Test Options");
     if (!d) return false;
@@ -237,7 +231,9 @@ TEST_F(TestOptionsGui, AFailedStoreClaimsNoSuccess) {
   EXPECT_TRUE(steps.done());
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.lastTitle(), "Test Options Test (01-1014)");
+  EXPECT_NE(boxes.lastText().find("Invalid length=1000001"), std::string::npos) << boxes.lastText();
   EXPECT_EQ(owner->status(), "before");
   EXPECT_EQ(TestOpt.calWarning, 11); // kept for this run
   EXPECT_TRUE(storedFile().empty());
+  EXPECT_EQ(FolderNames(project.file(L"config\\test")), std::vector<std::wstring>{}); // nothing left behind
 }

@@ -6,11 +6,9 @@
 #include <basislib/testoptions.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 
 namespace {
-
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 
 // Values that neither the defaults nor the fixture use, so a field that is not
 // read is seen to keep what the object held.
@@ -114,7 +112,7 @@ struct Fields {
 void ExpectRead(TestOptions const &o, fixture::TestOpt const &t, TestOptions const &held, Fields f,
                 std::string const &what) {
   SCOPED_TRACE(what);
-  EXPECT_EQ(Text(o.configName), Narrow(t.configName));
+  EXPECT_EQ(Narrow(o.configName), Narrow(t.configName));
   EXPECT_EQ(o.calTimeout, t.calTimeout);
   EXPECT_EQ(o.displayBufferSize, t.displayBufferSize);
   EXPECT_EQ(o.calWarning, t.calWarning);
@@ -133,7 +131,7 @@ void ExpectRead(TestOptions const &o, fixture::TestOpt const &t, TestOptions con
   EXPECT_EQ(o.jogSpeed, t.jogSpeed);
   EXPECT_EQ(o.pushSpeed, t.pushSpeed);
   EXPECT_EQ(o.acquireSpeed, t.acquireSpeed);
-  EXPECT_EQ(Text(o.planFileName), Narrow(t.planFile));
+  EXPECT_EQ(Narrow(o.planFileName), Narrow(t.planFile));
   EXPECT_EQ(o.autoAnalyze, f.autoAnalyze ? t.autoAnalyze : held.autoAnalyze);
   EXPECT_EQ(o.persist, f.persistAndGrid ? t.persist : held.persist);
   EXPECT_EQ(o.useGrid, f.persistAndGrid ? t.useGrid : held.useGrid);
@@ -141,7 +139,7 @@ void ExpectRead(TestOptions const &o, fixture::TestOpt const &t, TestOptions con
   EXPECT_EQ(o.rpmTolerance, f.version6 ? t.rpmTolerance : held.rpmTolerance);
   EXPECT_EQ(o.insertSpeed, f.version6 ? t.insertSpeed : held.insertSpeed);
   EXPECT_EQ(o.maxInsertDist, f.version6 ? t.maxInsertDist : held.maxInsertDist);
-  EXPECT_EQ(Text(o.extraText), f.version6 ? Narrow(t.extraText) : Text(held.extraText));
+  EXPECT_EQ(Narrow(o.extraText), f.version6 ? Narrow(t.extraText) : Narrow(held.extraText));
 }
 
 } // namespace
@@ -152,8 +150,8 @@ TEST(TestOptions, AMissingFileLeavesTheDefaults) {
   TestOptions o;
   EXPECT_FALSE(o.load());
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(Text(o.getFileName()), "config\\test\\test.opt");
-  EXPECT_EQ(Text(o.getTypeName()), "Test Options");
+  EXPECT_EQ(Narrow(o.getFileName()), "config\\test\\test.opt");
+  EXPECT_EQ(Narrow(o.getTypeName()), "Test Options");
   EXPECT_EQ(o.getVersion(), 8);
   EXPECT_TRUE(o.configName.isNull());
   EXPECT_EQ(o.calTimeout, 240);
@@ -252,12 +250,14 @@ TEST(TestOptions, AFailedStoreKeepsTheOldFile) {
   TestOptions o;
   ASSERT_TRUE(o.store());
   std::vector<uint8_t> before = ReadFileBytes(project.file(L"config\\test\\test.opt"));
-  CreateDirectoryW(project.file(L"config\\test\\test.opt.tmp").c_str(), nullptr); // the new copy cannot be made
   o.calTimeout = 5;
+  o.extraText = JString(1000001, L'x'); // longer than any reader takes: the write fails part-way
   BoxRecorder boxes;
   EXPECT_FALSE(o.store());
   EXPECT_EQ(boxes.lastTitle(), "Tolvaran (01-1014)");
+  EXPECT_NE(boxes.lastText().find("Invalid length=1000001"), std::string::npos) << boxes.lastText();
   EXPECT_EQ(ReadFileBytes(project.file(L"config\\test\\test.opt")), before);
+  EXPECT_EQ(FolderNames(project.file(L"config\\test")), std::vector<std::wstring>{L"test.opt"});
 }
 
 TEST(TestOptions, FormatsOfTheRangeButtons) {
@@ -272,17 +272,15 @@ TEST(TestOptions, FormatsOfTheRangeButtons) {
       {&FormatAcquireDuring, 0, "STOP"}, {&FormatAcquireDuring, 1, "PUSH"},  {&FormatAcquireDuring, 2, "???"},
       {&FormatAcquireDuring, -2, "???"},
   };
-  for (Case const &c : cases) EXPECT_EQ(Text(c.format(c.value)), c.text) << c.value;
+  for (Case const &c : cases) EXPECT_EQ(Narrow(c.format(c.value)), c.text) << c.value;
 }
 
 TEST(TestOptions, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
   fixture::InProject project;
   BoxRecorder boxes;
-  std::vector<uint8_t> valid = fixture::TestOptFile(fixture::TestOpt(), 7).get();
-  FuzzReport r = FuzzReader<TestOptions>(project.file(L"fuzz.opt"), valid, 600, [](TestOptions &o) {
-    return o.load(JString(L"fuzz.opt"), false);
-  });
-  EXPECT_EQ(r.runs, 600);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(r.overBound, 0) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<TestOptions>(
+      {MakeFuzzSeed("test options", fixture::TestOptFile(fixture::TestOpt(), 7))}, 600, 802, FuzzBounds(),
+      [](TestOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

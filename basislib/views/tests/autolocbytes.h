@@ -33,27 +33,27 @@ struct SetRec {
 };
 
 inline void TrainRecord(ByteWriter &w, TrainRec const &t) {
-  w.i32(t.version).i32(t.channel).f64(t.maxRadius).i32(static_cast<int32_t>(t.points.size()));
+  w.i32(t.version).i32(t.channel).f64(t.maxRadius).count(static_cast<int64_t>(t.points.size()));
   for (auto const &p : t.points) {
     if (t.version == 1)
       w.i16(p.first).i16(p.second);
     else
       w.i32(p.first).i32(p.second);
   }
-  w.i32(static_cast<int32_t>(t.order.size()));
+  w.count(static_cast<int64_t>(t.order.size()));
   for (int k : t.order) w.i32(k);
 }
 
 inline void TypeRecord(ByteWriter &w, TypeRec const &t) {
   w.i32(1).jstring(t.name).i32(t.channel).u8(t.active ? 1 : 0).f64(t.tolerance);
-  w.i32(static_cast<int32_t>(t.sigs.size()));
+  w.count(static_cast<int64_t>(t.sigs.size()));
   for (auto const &s : t.sigs) TrainRecord(w, s);
 }
 
 inline void SetRecord(ByteWriter &w, SetRec const &s) {
   w.i32(s.version);
   if (s.version >= 2) w.i32(s.locChan).i32(s.threshold).i32(s.delta);
-  w.i32(s.ppi).f64(s.beginPos).i32(static_cast<int32_t>(s.types.size()));
+  w.i32(s.ppi).f64(s.beginPos).count(static_cast<int64_t>(s.types.size()));
   for (auto const &t : s.types) TypeRecord(w, t);
 }
 
@@ -61,7 +61,7 @@ inline void SetRecord(ByteWriter &w, SetRec const &s) {
 inline ByteWriter LocFile(std::vector<SetRec> const &sets) {
   ByteWriter w;
   w.fileHeader(L"AutoLocate Param 5.0", 1, 0);
-  w.i32(1).i32(1).i32(static_cast<int32_t>(sets.size()));
+  w.i32(1).i32(1).count(static_cast<int64_t>(sets.size()));
   for (auto const &s : sets) SetRecord(w, s);
   return w;
 }

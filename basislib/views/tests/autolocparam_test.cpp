@@ -6,7 +6,7 @@
 #include "autolocbytes.h"
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 
 using namespace autolocbytes;
@@ -329,8 +329,8 @@ TEST_F(AutoLocFileTest, StoreThatFailsSaysSo) {
   EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1007)"));
 }
 
-// Mutated files load without a crash, a hang or a hold on memory out of
-// proportion to their size, and leave only training signals that can be matched.
+// Mutated files load without a crash, a hang or memory out of proportion to
+// their size, and leave only training signals that can be matched.
 TEST_F(AutoLocFileTest, FuzzedFilesLoadSafely) {
   SetRec old;
   old.version = 1;
@@ -339,20 +339,19 @@ TEST_F(AutoLocFileTest, FuzzedFilesLoadSafely) {
   old.types = {t};
   std::vector<SetRec> records = SampleRecords();
   records.push_back(old);
-  JString path = tmp.jfile(L"fuzz.loc");
   int unmatchable = 0;
-  FuzzReport r = FuzzReader<AutoLocParam>(tmp.file(L"fuzz.loc"), LocFile(records).get(), 400, [&](AutoLocParam &p) {
-    bool read = p.load(path);
-    for (int s = 0; s < p.sets.getCount(); ++s)
-      for (int k = 0; k < p.sets[s].size(); ++k)
-        for (int i = 0; i < p.sets[s][k].numTrainSig(); ++i) {
-          AutoLocTrainSig const &sig = p.sets[s][k].train_sigs[i];
-          unmatchable += sig.numPoint() == 0 || !sig.isOrderValid();
-        }
-    return read;
-  });
-  EXPECT_EQ(400, r.runs);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<AutoLocParam>(
+      {MakeFuzzSeed("sets", LocFile(records))}, 400, 701, FuzzBounds(), [&](AutoLocParam &p, std::wstring const &path) {
+        bool read = p.load(JString(path.c_str()));
+        for (int s = 0; s < p.sets.getCount(); ++s)
+          for (int k = 0; k < p.sets[s].size(); ++k)
+            for (int i = 0; i < p.sets[s][k].numTrainSig(); ++i) {
+              AutoLocTrainSig const &sig = p.sets[s][k].train_sigs[i];
+              unmatchable += sig.numPoint() == 0 || !sig.isOrderValid();
+            }
+        return read;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
   EXPECT_EQ(0, unmatchable);
 }

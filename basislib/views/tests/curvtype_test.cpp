@@ -7,6 +7,7 @@
 #include <basislib/curvtype.h>
 #include <basislib/meas.h>
 #include <gtest/gtest.h>
+#include <testsupport/recordio.h>
 #include <cmath>
 
 using namespace basisbytes;
@@ -132,7 +133,7 @@ TEST_F(TestCurveTypes, StoredFormOfBothVersions) {
   r.block = Bytes(c.param);
   ByteWriter expected;
   CurveRecord(expected, r);
-  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, c)));
+  EXPECT_EQ(HexDump(expected.get()), HexDump(WrittenBytes(tmp, &c)));
 
   CurveRec old;
   old.version = 1;
@@ -141,7 +142,7 @@ TEST_F(TestCurveTypes, StoredFormOfBothVersions) {
   ByteWriter w;
   CurveRecord(w, old);
   DegCurve read(L"ZQA");
-  EXPECT_EQ(0, ReadFromBytes(tmp, w, read));
+  EXPECT_EQ(0, ReadFromBytes(tmp, w, &read));
   EXPECT_EQ(1, read.curve_flag) << "version 1 has no flag";
   EXPECT_EQ(JString(L"old"), read.desc);
   EXPECT_EQ(old.block, Bytes(read.param)) << "the stored block, the type not called";
@@ -156,7 +157,7 @@ TEST_F(TestCurveTypes, AStoredBlockOfAnotherSizeIsReplacedByTheTypesOwn) {
     ByteWriter w;
     CurveRecord(w, r);
     DegCurve c(L"ZQA");
-    ReadFromBytes(tmp, w, c);
+    ReadFromBytes(tmp, w, &c);
     ASSERT_EQ(12, c.param.getCount()) << size;
     EXPECT_EQ(static_cast<char>(0xC0), c.param[0]) << "filled by the type";
   }
@@ -172,11 +173,11 @@ TEST_F(TestCurveTypes, ACurveOfATypeThatIsNotLoadedKeepsItsNameAndBlock) {
   CurveRecord(w, r);
   DegCurve c;
   EXPECT_EQ(nullptr, c.type);
-  ReadFromBytes(tmp, w, c);
+  ReadFromBytes(tmp, w, &c);
   EXPECT_EQ(JString(L"GONE"), c.getType());
   EXPECT_EQ(0, c.getPcnt(Meas(L"Vpp")));
   EXPECT_TRUE(c.getTitle().isNull());
-  EXPECT_EQ(HexDump(w.get()), HexDump(WrittenBytes(tmp, c)));
+  EXPECT_EQ(HexDump(w.get()), HexDump(WrittenBytes(tmp, &c)));
 }
 
 // The run tree's "ZQA".

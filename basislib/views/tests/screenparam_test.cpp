@@ -2,7 +2,7 @@
 #include "screenparambytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
-#include <testsupport/mutate.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/recordio.h>
 
 using namespace screenparambytes;
@@ -98,27 +98,21 @@ TEST(LissParam, CountBeyondTheFileIsRefusedBeforeAllocating) {
   EXPECT_THROW(ReadFromBytes(tmp, w, &p), TavikException);
 }
 
-// Mutated records read without a crash or a hold on memory out of proportion
+// Mutated records read without a crash, a hang or memory out of proportion
 // to their size; a damaged one is refused with an error.
 TEST(LissParam, FuzzedRecordsReadSafely) {
-  TempDir tmp;
-  std::wstring path = tmp.file(L"fuzz.bin");
   ByteWriter valid;
   LissRecord(valid, {L"NDD", L"DNT", L"", L"SVI"});
   ScreenRecord(valid, {3, L"STRIP", 1, 2, 9});
-  FuzzReport r = FuzzReader<LissParam>(path, valid.get(), 300, [&](LissParam &codes) {
-    try {
-      JFile f;
-      f.open(path.c_str(), L"rb");
-      IO(f, &codes);
-      ScreenParam p;
-      IO(f, &p);
-      return true;
-    } catch (TavikException &) {
-      return false;
-    }
-  });
-  EXPECT_EQ(300, r.runs);
-  EXPECT_GT(r.accepted, 0);
-  EXPECT_EQ(0, r.overBound) << "first at run " << r.firstOver << ", kept " << r.worstKept;
+  FuzzTally tally = RunObjectFuzzDriver<LissParam>({MakeFuzzSeed("codes and screen", valid)}, 300, 601,
+                                                   FuzzBounds(), [](LissParam &codes, std::wstring const &path) {
+                                                     JFile f;
+                                                     f.open(path.c_str(), L"rb");
+                                                     IO(f, &codes);
+                                                     ScreenParam p;
+                                                     IO(f, &p);
+                                                     return true;
+                                                   });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }

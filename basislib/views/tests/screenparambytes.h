@@ -18,7 +18,7 @@ inline ByteWriter &ScreenRecord(ByteWriter &w, Screen const &s, int version = 1)
 
 // The list body: count, then the strings.
 inline ByteWriter &LissBody(ByteWriter &w, std::vector<std::wstring> const &codes) {
-  w.i32(static_cast<int>(codes.size()));
+  w.count(static_cast<int64_t>(codes.size()));
   for (auto const &c : codes) w.jstring(c);
   return w;
 }

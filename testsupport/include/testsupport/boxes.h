@@ -43,3 +43,4 @@ int DefaultButton(unsigned type);
 // Narrow view of a wide text for test messages (low bytes; the tests' texts are ASCII).
 std::string Narrow(std::wstring const &text);
 std::string Narrow(wchar_t const *text);
+std::string Narrow(JString const &text);

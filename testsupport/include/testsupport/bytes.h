@@ -44,6 +44,8 @@ public:
   std::vector<uint8_t> const &get() const { return data; }
   // The count fields marked by count() and the lengths of texts.
   std::vector<CountField> const &countFields() const { return counts; }
+  // Where the bytes behind the last file header start (0: none written).
+  size_t bodyStart() const { return body; }
   bool saveTo(std::wstring const &path) const;
 
 private:
@@ -54,21 +56,7 @@ private:
   }
   std::vector<uint8_t> data;
   std::vector<CountField> counts;
-};
-
-// Damaged copies of a good file for the readers' fuzz drivers: each copy has one
-// to four bytes changed at or after `from` (the bytes before it stay, such as a
-// header the reader must get past), and every fifth is also cut short after
-// `from`. The same seed gives the same copies.
-class ByteMutator {
-public:
-  explicit ByteMutator(uint32_t seed) : state(seed) {}
-  std::vector<uint8_t> next(std::vector<uint8_t> const &good, size_t from = 0);
-
-private:
-  uint32_t random() { return state = state * 1103515245u + 12345u; }
-  uint32_t state;
-  unsigned made = 0;
+  size_t body = 0;
 };
 
 std::vector<uint8_t> ReadFileBytes(std::wstring const &path);

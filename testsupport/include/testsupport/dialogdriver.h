@@ -4,6 +4,7 @@
 // a dialog that is still open after them, so that a test never hangs.
 #pragma once
 #include <tavik/jtimer.h>
+#include <tavik/jwindow.h>
 #include <functional>
 #include <string>
 #include <thread>
@@ -79,3 +80,16 @@ private:
   size_t next = 0;
   JTimer timer;
 };
+
+// The shown toolkit dialog with this caption, or null; for the steps.
+template <class D> D *OpenDialog(wchar_t const *caption) {
+  HWND h = FindWindowW(nullptr, caption);
+  return h && IsWindowVisible(h) ? dynamic_cast<D *>(WindowFromHandle(h)) : nullptr;
+}
+
+// A press and release of the left button posted to a window, as the mouse gives them.
+void PostClick(JWindow *w, int x = 3, int y = 3);
+
+class JComboBox;
+// Opens the box's list and clicks its row, all posted so that the list's own loop takes them.
+void PostChoice(JComboBox *box, int index);

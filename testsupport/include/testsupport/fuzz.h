@@ -3,7 +3,9 @@
 // which must end without a crash (the driver goes on), without a hang (a time
 // bound per input) and without asking for more memory than the input can
 // hold (the toolkit's allocation watch, against a bound proportional to the
-// input's size).
+// input's size). Readers into an object are also held to what the object
+// keeps once it has read (the heap it has gained, against a bound of the
+// same kind).
 //
 // A driver whose process dies leaves the input that killed it in its folder
 // under <build>\tests\tmp, named "input.bin".
@@ -11,6 +13,7 @@
 #include <testsupport/bytes.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,18 +29,22 @@ private:
   uint64_t state;
 };
 
-// A well-formed input and the places of its count and length fields.
+// A well-formed input, the places of its count and length fields, and where
+// its body starts behind the toolkit's file header (0: it has none).
 struct FuzzSeed {
   std::string name;
   std::vector<uint8_t> bytes;
   std::vector<CountField> counts;
+  size_t body = 0;
 };
 
 FuzzSeed MakeFuzzSeed(std::string const &name, ByteWriter const &writer);
 
-// Makes the mutated inputs: bit flips, cuts, bytes overwritten, dropped or
-// repeated, and count fields set to 0, -1, one more, the double, just above
-// their limit, the largest int and the smallest.
+// Makes the mutated inputs, one to four mutations each: bit flips, cuts,
+// bytes overwritten, dropped or repeated, 32-bit fields set to edge values
+// (anywhere, and among the first fields behind the file header), and count
+// fields set to 0, -1, one more, the double, just above their limit, the
+// largest int and the smallest.
 class FuzzMutator {
 public:
   explicit FuzzMutator(uint64_t seed) : random(seed) {}
@@ -46,6 +53,7 @@ public:
 
 private:
   void setCount(std::vector<uint8_t> &bytes, CountField const &field, std::string &what);
+  void setEdgeValue(std::vector<uint8_t> &bytes, size_t body, std::string &what);
   void flipBits(std::vector<uint8_t> &bytes, std::string &what);
   void cut(std::vector<uint8_t> &bytes, std::string &what);
   void overwrite(std::vector<uint8_t> &bytes, std::string &what);
@@ -54,13 +62,15 @@ private:
 };
 
 // What a reader may ask for, per byte of its input and beyond (its own fixed
-// needs, such as the record it fills, the error text and the path), and how
-// long it may take on one input.
+// needs, such as the record it fills, the error text and the path), how long
+// it may take on one input, and what an object read into may keep.
 struct FuzzBounds {
   size_t largestPerByte = 4;  // the largest single request
   size_t totalPerByte = 64;   // all requests together
   size_t slack = 16384;
   double secondsPerInput = 5;
+  size_t keptPerByte = 8;     // the heap the object has gained once it has read
+  size_t keptSlack = 64 * 1024;
 };
 
 // How the inputs went: taken, or refused with a TavikException or false.
@@ -73,9 +83,46 @@ struct FuzzTally {
 // TavikException) when it refused it. Anything else that leaves it is a fault.
 typedef std::function<bool(std::wstring const &path)> FuzzReader;
 
+// One input's way through a reader: `prepare` runs before the allocation
+// watch starts (making what the input is read into), `read` under it, and
+// `release` after (dropping it). With `measureKept`, the heap gained from
+// the end of `prepare` to the end of `read` is what the object keeps.
+struct FuzzSteps {
+  std::function<void()> prepare;
+  FuzzReader read;
+  std::function<void()> release;
+  bool measureKept = false;
+};
+
 // Gives the reader every seed unchanged (each must be taken), then `runs`
 // mutated inputs made from the seeds in turn, with a mutator seeded by
 // `randomSeed`. Every input that breaks a bound or throws anything but a
-// TavikException is a test failure naming the input and its mutation.
+// TavikException is a test failure naming the input and its mutation; so
+// are failed expectations of the reader's own, which name the input too.
+FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed, FuzzBounds const &bounds,
+                        FuzzSteps const &steps);
 FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed, FuzzBounds const &bounds,
                         FuzzReader const &reader);
+
+// Reads every input into a fresh T from `make`, made before the allocation
+// watch starts and dropped after the heap it keeps has been measured.
+template <class T>
+FuzzTally RunObjectFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed,
+                              FuzzBounds const &bounds, std::function<T *()> const &make,
+                              std::function<bool(T &object, std::wstring const &path)> const &read) {
+  std::unique_ptr<T> object;
+  FuzzSteps steps;
+  steps.prepare = [&object, &make] { object.reset(make()); };
+  steps.read = [&object, &read](std::wstring const &path) { return read(*object, path); };
+  steps.release = [&object] { object.reset(); };
+  steps.measureKept = true;
+  return RunFuzzDriver(seeds, runs, randomSeed, bounds, steps);
+}
+
+// The same with objects made by T's default constructor.
+template <class T>
+FuzzTally RunObjectFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t randomSeed,
+                              FuzzBounds const &bounds,
+                              std::function<bool(T &object, std::wstring const &path)> const &read) {
+  return RunObjectFuzzDriver<T>(seeds, runs, randomSeed, bounds, [] { return new T; }, read);
+}

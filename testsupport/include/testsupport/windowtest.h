@@ -3,6 +3,7 @@
 // classes registered as WinMain would, message pumping, and real input.
 #pragma once
 #include <tavik/japp.h>
+#include <tavik/jarglist.h>
 #include <functional>
 
 class JWindow;
@@ -22,6 +23,10 @@ private:
 
 // Registers "Tavik Window" and "Tavik Popup" under this program, once.
 void RegisterToolkitClasses();
+
+// The attributes of a test's top-level window: its place on the screen, the
+// size of its client area and, for a main window, its message area.
+JArgList WindowArgs(int x, int y, int clientWidth, int clientHeight, bool messageArea = false);
 
 // Runs every message waiting now (and the sent ones).
 void PumpPending();

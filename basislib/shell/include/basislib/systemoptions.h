@@ -98,6 +98,7 @@ public:
   double getTopMargin() const { return currentMargins().top; }
   double getRightMargin() const { return currentMargins().right; }
   double getBottomMargin() const { return currentMargins().bottom; }
+  double getSpacing() const { return currentMargins().inner; }
   // The operation type data set i (0 to 3) takes: an empty one is "PRI".
   JString getAnalysisType(int dset) const;
 
