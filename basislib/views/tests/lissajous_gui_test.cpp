@@ -128,16 +128,16 @@ TEST_F(LissGui, LabelsShowTheDataSetChannelSpanRotationAndScale) {
   std::string dset = LabelText(view->getDsetLabel());
   JString row = ds->rowLabel(), col = ds->colLabel();
   std::string expected = "DSET=1 ";
-  if (SG.hasSecs()) expected += Text(SG.sec_name) + "=" + Text(ds->secLabel()) + " ";
-  expected += Text(SG.row_name) + "=" + Text(row) + " " + Text(SG.col_name) + "=" + Text(col);
+  if (SG.hasSecs()) expected += Narrow(SG.sec_name) + "=" + Narrow(ds->secLabel()) + " ";
+  expected += Narrow(SG.row_name) + "=" + Narrow(row) + " " + Narrow(SG.col_name) + "=" + Narrow(col);
   EXPECT_EQ(expected, dset);
   EXPECT_EQ("    16", LabelText(view->getSpanLabel())) << "400 * 10 / 248";
   EXPECT_EQ(" 30\xB0", LabelText(view->getRotLabel()));
   JString name = chan().getChanLabel(CHAN_NAME_SHORT), freq = chan().getFreqLabel(CHAN_NAME_SHORT);
-  EXPECT_EQ(Text(name) + " " + Text(freq) + " C1", LabelText(view->getChanLabel()));
+  EXPECT_EQ(Narrow(name) + " " + Narrow(freq) + " C1", LabelText(view->getChanLabel()));
   screen->layout->lissColumns = 5;
   DataAccessor::labelAllChan(0, -1);
-  EXPECT_EQ(Text(name) + " C1", LabelText(view->getChanLabel())) << "five columns leave the frequency out";
+  EXPECT_EQ(Narrow(name) + " C1", LabelText(view->getChanLabel())) << "five columns leave the frequency out";
   EXPECT_EQ("1.0 pt/pix", LabelText(view->getExpScaleButton()));
   EXPECT_EQ("SIG", LabelText(view->getSigButton()));
   EXPECT_EQ("DNT", LabelText(view->getDefectButton(0)));
@@ -228,8 +228,8 @@ TEST_F(LissGui, SpanModeScalesByTheDragAndShowsTheGrid) {
 TEST_F(LissGui, LeftPressMeasuresAndTheBallsMarkTheMeasuredPoints) {
   ClickMiddleOf(figure(), LEFT);
   Meas &m = chan().meas;
-  ASSERT_EQ("Vpp", Text(m.type_name));
-  EXPECT_EQ(Text(m.getString()), LabelText(view->getVoltsLabel()));
+  ASSERT_EQ("Vpp", Narrow(m.type_name));
+  EXPECT_EQ(Narrow(m.getString()), LabelText(view->getVoltsLabel()));
   ASSERT_GE(m.numBall(), 2);
   for (int b = 0; b < m.numBall(); ++b) {
     JPOINT p = mapped(m[b].point);
@@ -239,7 +239,7 @@ TEST_F(LissGui, LeftPressMeasuresAndTheBallsMarkTheMeasuredPoints) {
     EXPECT_GT(found, 0) << "ball " << b << " at sample " << m[b].point;
   }
   ClickMiddleOf(figure(), LEFT);
-  EXPECT_EQ("Vmr", Text(chan().meas.type_name)) << "the next type";
+  EXPECT_EQ("Vmr", Narrow(chan().meas.type_name)) << "the next type";
 }
 
 TEST_F(LissGui, MiddleDragMeasuresTheAngleAndLeavesAGreenLine) {
@@ -247,8 +247,8 @@ TEST_F(LissGui, MiddleDragMeasuresTheAngleAndLeavesAGreenLine) {
   int x0 = W / 2 - 40, y0 = H / 2 + 50, x1 = W / 2 + 20, y1 = H / 2 - 30;
   Drag(figure(), x0, y0, x1, y1, MIDDLE);
   Meas expected = ManualAngleMeas(view->pointToVolts(x0, y0), view->pointToVolts(x1, y1), chan().volts_per_unit);
-  EXPECT_EQ("Vga", Text(chan().meas.type_name));
-  EXPECT_EQ(Text(expected.text), LabelText(view->getVoltsLabel()));
+  EXPECT_EQ("Vga", Narrow(chan().meas.type_name));
+  EXPECT_EQ(Narrow(expected.text), LabelText(view->getVoltsLabel()));
   EXPECT_EQ(RGB(0, 255, 0), pixel(figure(), x0, y0));
 }
 
@@ -332,16 +332,16 @@ TEST_F(LissGui, CallCodeIsTypedWithCompletionFromTheDefectList) {
   EXPECT_EQ("D__", LabelText(call));
   Type(L"s");
   EXPECT_EQ("DSI", LabelText(call));
-  EXPECT_EQ("DSI", Text(ds->defect));
+  EXPECT_EQ("DSI", Narrow(ds->defect));
   Tap(VK_BACK);
   EXPECT_EQ("DS_", LabelText(call));
-  EXPECT_EQ("DSI", Text(ds->defect)) << "backspace changes the label only";
+  EXPECT_EQ("DSI", Narrow(ds->defect)) << "backspace changes the label only";
   ClickMiddleOf(call, LEFT, SHIFT);
   Type(L"n");
   EXPECT_EQ("NDD", LabelText(call));
   DataAccessor::setAllDefectList();
   EXPECT_EQ("", LabelText(call));
-  EXPECT_EQ("", Text(ds->defect));
+  EXPECT_EQ("", Narrow(ds->defect));
   DefLst = saved;
 }
 
@@ -372,10 +372,10 @@ TEST_F(LissGui, TheMeasurementMenuChoosesTheTypeOfTheVoltsLabel) {
   ChooseMenuItemLater(1);
   ClickMiddleOf(view->getVoltsLabel(), RIGHT);
   EXPECT_EQ(1, Lissajous::meas_index);
-  EXPECT_EQ(Text(DataSet::meas_type[1]->name), Text(chan().meas.type_name));
+  EXPECT_EQ(Narrow(DataSet::meas_type[1]->name), Narrow(chan().meas.type_name));
   chan().meas.clear();
   ClickMiddleOf(view->getVoltsLabel(), LEFT);
-  EXPECT_EQ(Text(DataSet::meas_type[1]->name), Text(chan().meas.type_name)) << "a left release makes that type";
+  EXPECT_EQ(Narrow(DataSet::meas_type[1]->name), Narrow(chan().meas.type_name)) << "a left release makes that type";
   Lissajous::meas_index = 0;
 }
 
@@ -471,9 +471,9 @@ TEST_F(LissGui, TesterCalibrationModeDrawsTheCirclesAndMeasures) {
   CalCircleStats stats(chan().points, first, last, false, 200, 300);
   JPOINT mean = LissMapPoint(k, LissRotation(0), stats.mx, stats.my);
   EXPECT_EQ(RGB(0, 255, 0), pixel(figure(), mean.x, mean.y + R / 2)) << "the green cross";
-  EXPECT_EQ(Text(stats.message()), warning());
+  EXPECT_EQ(Narrow(stats.message()), warning());
 
   ClickMiddleOf(figure(), LEFT);
   TesterCalMeasure m(chan().points, ds->lissFirst(), ds->lissLast(), 0);
-  EXPECT_EQ(Text(m.message(ds->lissFirst(), ds->lissLast())), warning());
+  EXPECT_EQ(Narrow(m.message(ds->lissFirst(), ds->lissLast())), warning());
 }

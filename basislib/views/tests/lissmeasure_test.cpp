@@ -32,7 +32,6 @@ JArray<Landmark> Lands(std::vector<int> const &points) {
   return a;
 }
 
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 double const PI = 3.14159265358979323846;
 } // namespace
 
@@ -44,7 +43,7 @@ TEST(TesterCalMeasure, TheWidestPairGivesVppAndPhase) {
   EXPECT_NEAR(atan2(-80.0, 60.0) * 180 / PI + 360, m.phase, 1e-9);
   EXPECT_EQ(60, m.vx);
   EXPECT_EQ(80, m.vy);
-  EXPECT_EQ("Vpp=100 Phase=307\xB0 Vx=60 Vy=80.", Text(m.message(0, 4)));
+  EXPECT_EQ("Vpp=100 Phase=307\xB0 Vx=60 Vy=80.", Narrow(m.message(0, 4)));
 }
 
 TEST(TesterCalMeasure, OnEqualDistancesTheFirstPairStays) {
@@ -74,12 +73,12 @@ TEST(TesterCalMeasure, RangeOutsideTheSamples) {
   JArray<JPoint<int>> p = Points({{0, 0}, {1, 1}});
   TesterCalMeasure first(p, -1, 1, 0), last(p, 0, 2, 0);
   EXPECT_EQ(TesterCalMeasure::FIRST_OUT_OF_RANGE, first.status);
-  EXPECT_EQ("First point=-1 is out of range.", Text(first.message(-1, 1)));
+  EXPECT_EQ("First point=-1 is out of range.", Narrow(first.message(-1, 1)));
   EXPECT_EQ(TesterCalMeasure::LAST_OUT_OF_RANGE, last.status);
-  EXPECT_EQ("Last point=2 is out of range.", Text(last.message(0, 2)));
+  EXPECT_EQ("Last point=2 is out of range.", Narrow(last.message(0, 2)));
   JArray<JPoint<int>> big;
   big.resize(2000, true);
-  EXPECT_EQ("Last point=2,000 is out of range.", Text(TesterCalMeasure(big, 0, 2000, 0).message(0, 2000)));
+  EXPECT_EQ("Last point=2,000 is out of range.", Narrow(TesterCalMeasure(big, 0, 2000, 0).message(0, 2000)));
 }
 
 TEST(TesterCalMeasure, ThirtyTwoBitDataNeitherOverflowsNorLosesTheWidestPair) {
@@ -102,7 +101,7 @@ TEST(CalCircles, APerfectTurnHasNoPhaseOrXYError) {
   EXPECT_NEAR(2.0, s.gain, 0.001);
   EXPECT_NEAR(0, s.xy, 0.002);
   EXPECT_NEAR(0, s.phase, 0.1);
-  EXPECT_EQ(0, Text(s.message()).find("Offset=10.00% Gain=200.00% X/Y=0."));
+  EXPECT_EQ(0, Narrow(s.message()).find("Offset=10.00% Gain=200.00% X/Y=0."));
 }
 
 TEST(CalCircles, AnEllipseAndAnUnevenStep) {
@@ -141,11 +140,11 @@ TEST(CalCircles, TheRangeOfTheLastTurn) {
 
 TEST(ManualAngle, MeasuresFromThePressToThePointer) {
   Meas m = ManualAngleMeas(JPoint<int>(10, 10), JPoint<int>(40, 50), 0.01);
-  EXPECT_EQ("Vga", Text(m.type_name));
+  EXPECT_EQ("Vga", Narrow(m.type_name));
   EXPECT_EQ(50, m.amplitude);
   EXPECT_DOUBLE_EQ(0.5, m.volts);
   EXPECT_NEAR(atan2(40.0, -30.0) * 180 / PI, m.angle, 1e-9);
-  EXPECT_EQ("0.50 Vga 127\xB0", Text(m.text));
+  EXPECT_EQ("0.50 Vga 127\xB0", Narrow(m.text));
   Meas down = ManualAngleMeas(JPoint<int>(0, 0), JPoint<int>(-3, -4), 1.0);
   EXPECT_NEAR(atan2(-4.0, 3.0) * 180 / PI + 360, down.angle, 1e-9) << "negative angles gain 360";
   EXPECT_EQ(5, down.amplitude);
@@ -189,12 +188,12 @@ TEST(CallCode, TypedCharactersFillTheBlanksAndCompleteAUniqueCode) {
   for (auto const &c : cases) {
     JString text(c.text);
     EXPECT_EQ(c.typed, TypeCallChar(text, c.ch, codes)) << Narrow(c.text) << " " << static_cast<char>(c.ch);
-    EXPECT_EQ(c.result, Text(text)) << Narrow(c.text) << " " << static_cast<char>(c.ch);
+    EXPECT_EQ(c.result, Narrow(text)) << Narrow(c.text) << " " << static_cast<char>(c.ch);
   }
   JArray<JString> lower = Codes({L"abc"});
   JString text(L"___");
   TypeCallChar(text, L'a', lower);
-  EXPECT_EQ("A__", Text(text)) << "codes compare with case";
+  EXPECT_EQ("A__", Narrow(text)) << "codes compare with case";
 }
 
 TEST(CallCode, BackspaceBlanksTheLastTypedCharacter) {
@@ -205,16 +204,16 @@ TEST(CallCode, BackspaceBlanksTheLastTypedCharacter) {
   for (auto const &c : cases) {
     JString t(c.text);
     BackspaceCallText(t);
-    EXPECT_EQ(c.result, Text(t)) << Narrow(c.text);
+    EXPECT_EQ(c.result, Narrow(t)) << Narrow(c.text);
   }
 }
 
 TEST(DefectButtons, StepThroughTheListWrapping) {
   JArray<JString> codes = Codes({L"NDD", L"DNT", L"PIT"});
-  EXPECT_EQ("DNT", Text(StepDefectCode(JString(L"NDD"), codes, 1)));
-  EXPECT_EQ("NDD", Text(StepDefectCode(JString(L"PIT"), codes, 1)));
-  EXPECT_EQ("PIT", Text(StepDefectCode(JString(L"NDD"), codes, -1)));
-  EXPECT_EQ("NDD", Text(StepDefectCode(JString(L"OLD"), codes, -1))) << "a code no longer listed";
-  EXPECT_EQ("NDD", Text(StepDefectCode(JString(), codes, 1)));
-  EXPECT_EQ("", Text(StepDefectCode(JString(L"NDD"), JArray<JString>(), 1)));
+  EXPECT_EQ("DNT", Narrow(StepDefectCode(JString(L"NDD"), codes, 1)));
+  EXPECT_EQ("NDD", Narrow(StepDefectCode(JString(L"PIT"), codes, 1)));
+  EXPECT_EQ("PIT", Narrow(StepDefectCode(JString(L"NDD"), codes, -1)));
+  EXPECT_EQ("NDD", Narrow(StepDefectCode(JString(L"OLD"), codes, -1))) << "a code no longer listed";
+  EXPECT_EQ("NDD", Narrow(StepDefectCode(JString(), codes, 1)));
+  EXPECT_EQ("", Narrow(StepDefectCode(JString(L"NDD"), JArray<JString>(), 1)));
 }

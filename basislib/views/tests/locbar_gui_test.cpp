@@ -153,7 +153,7 @@ TEST_F(LocBarGui, LandmarkMenuSetsTheChosenLandmarkAtTheCentre) {
   EXPECT_EQ(4500, ds->landmarks[3].loc_index);
   bool found = false;
   for (int i = 0; i < ds->loc_bar_labels.getCount(); ++i)
-    if (Text(ds->loc_bar_labels[i].text) == "03H" && ds->loc_bar_labels[i].point == 4500) found = true;
+    if (Narrow(ds->loc_bar_labels[i].text) == "03H" && ds->loc_bar_labels[i].point == 4500) found = true;
   EXPECT_TRUE(found);
   EXPECT_EQ(dataColor(), pixel(W() - 3, rowOf(4500)));
 
@@ -188,12 +188,12 @@ TEST_F(LocBarGui, AirMenuMarksAirAndTubeAtTheCentre) {
   int air = 0, tube = 0;
   for (int i = 0; i < ds->loc_bar_labels.getCount(); ++i) {
     LocBarLabel const &l = ds->loc_bar_labels[i];
-    if (Text(l.text) == "AIR") {
+    if (Narrow(l.text) == "AIR") {
       ++air;
       EXPECT_EQ(2500, l.point) << "set twice: moved";
       EXPECT_EQ(RGB(255, 0, 0), l.color);
     }
-    if (Text(l.text) == "TUBE") {
+    if (Narrow(l.text) == "TUBE") {
       ++tube;
       EXPECT_EQ(RGB(0, 0, 255), l.color);
     }

@@ -14,21 +14,7 @@ static TestApplication app("Set Volts Test");
 
 namespace {
 
-SetVoltsDlg *OpenVolts() {
-  HWND h = FindWindowW(nullptr, L"Set Volts");
-  return h && IsWindowVisible(h) ? dynamic_cast<SetVoltsDlg *>(WindowFromHandle(h)) : nullptr;
-}
-
-void PostClick(JWindow *w, int x = 3, int y = 3) {
-  PostMessageW(w->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  PostMessageW(w->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-// A click in a check box's square.
-void PostCheck(JToggleButton *box) {
-  DCRect r = box->boxRect();
-  PostClick(box, r.x + r.width / 2, r.y + r.height / 2);
-}
+SetVoltsDlg *OpenVolts() { return OpenDialog<SetVoltsDlg>(L"Set Volts"); }
 
 // Replaces the prompt's text as typing over all of it would.
 void PostTyped(JPromptBase *prompt, wchar_t const *text) {
@@ -81,7 +67,7 @@ protected:
     return v;
   }
   std::vector<uint8_t> storedFile() { return ReadFileBytes(project.file(L"config\\system\\set_volts.opt")); }
-  std::string status() { return Narrow(static_cast<wchar_t *>(owner->getMessageWin()->field(0)->getText())); }
+  std::string status() { return Narrow(owner->getMessageWin()->field(0)->getText()); }
 };
 
 } // namespace
@@ -96,7 +82,7 @@ TEST_F(SetVoltsGui, OpensOnTheDefaultsAndAppliesTheChoicesByOk) {
                      allShown = d->getWhichToggle(ALL_CHANNELS)->getState();
                      othersOff = !d->getPropagateToggle(SAME_VOLTS)->getState() &&
                                  !d->getWhichToggle(THIS_CHANNEL)->getState() && !d->getWhichToggle(THIS_COIL)->getState();
-                     prompt = Narrow(static_cast<wchar_t *>(d->getVoltsPrompt()->getText()));
+                     prompt = Narrow(d->getVoltsPrompt()->getText());
                      SaveWindowBmp(d->getWindow(), L"set_volts");
                      PostCheck(d->getPropagateToggle(SAME_VOLTS));
                      PostCheck(d->getWhichToggle(THIS_COIL));
@@ -132,7 +118,7 @@ TEST_F(SetVoltsGui, OutOfRangeIsRefusedYetStoredAndZeroResetsEveryChannel) {
                      },
                      [&] {
                        SetVoltsDlg *d = OpenVolts();
-                       if (!d || Narrow(static_cast<wchar_t *>(d->getVoltsPrompt()->getText())) != Narrow(text))
+                       if (!d || Narrow(d->getVoltsPrompt()->getText()) != Narrow(text))
                          return false;
                        PostClick(d->getOkButton());
                        return true;
@@ -152,7 +138,7 @@ TEST_F(SetVoltsGui, OutOfRangeIsRefusedYetStoredAndZeroResetsEveryChannel) {
   TickSteps look({[&] {
     SetVoltsDlg *d = OpenVolts();
     if (!d) return false;
-    shown = Narrow(static_cast<wchar_t *>(d->getVoltsPrompt()->getText()));
+    shown = Narrow(d->getVoltsPrompt()->getText());
     PostClick(d->getCancelButton());
     return true;
   }});
@@ -178,7 +164,7 @@ TEST_F(SetVoltsGui, CancelAfterAChangeAsksAndYesApplies) {
                    },
                    [&] {
                      SetVoltsDlg *d = OpenVolts();
-                     if (!d || Narrow(static_cast<wchar_t *>(d->getVoltsPrompt()->getText())) != "8") return false;
+                     if (!d || Narrow(d->getVoltsPrompt()->getText()) != "8") return false;
                      PostClick(d->getCancelButton()); // answered Cancel: the dialog stays
                      return true;
                    },

@@ -10,7 +10,6 @@
 using namespace setvoltsbytes;
 
 namespace {
-std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
 
 // Channels of coils 1, 1, 2, 2 with the given measured amplitudes and 0.5 V per unit.
 void MakeChannels(DataSet &ds, std::vector<int> const &amplitudes) {
@@ -41,8 +40,8 @@ TEST(SetVoltsOptions, AMissingFileGivesSameRatioAllChannelsAndFourVolts) {
   SetVoltsOptions o;
   EXPECT_FALSE(o.load());
   EXPECT_EQ(0u, boxes.count());
-  EXPECT_EQ("config\\system\\set_volts.opt", Text(o.getFileName()));
-  EXPECT_EQ("Set Volts Options", Text(o.getTypeName()));
+  EXPECT_EQ("config\\system\\set_volts.opt", Narrow(o.getFileName()));
+  EXPECT_EQ("Set Volts Options", Narrow(o.getTypeName()));
   EXPECT_EQ(SAME_RATIO, o.propagate);
   EXPECT_EQ(ALL_CHANNELS, o.which_chans);
   EXPECT_EQ(4.0f, o.volts);

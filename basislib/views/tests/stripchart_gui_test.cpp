@@ -221,7 +221,7 @@ TEST_F(StripGui, ShiftRightDragPans) {
 
 TEST_F(StripGui, LabelsAndTheirPresses) {
   JString label = ds->chans[0].getChanLabel(CHAN_NAME_STRIP);
-  EXPECT_EQ(Text(label) + "H C1", LabelText(strip->getChanLabel()));
+  EXPECT_EQ(Narrow(label) + "H C1", LabelText(strip->getChanLabel()));
   EXPECT_EQ("DSET 1", LabelText(strip->getDsetLabel()));
   EXPECT_EQ("D1", LabelText(screen->layout->strips[1]->getDsetLabel()));
   ClickMiddleOf(strip->getChanLabel(), LEFT);
@@ -229,7 +229,7 @@ TEST_F(StripGui, LabelsAndTheirPresses) {
   EXPECT_EQ("C2", LabelText(strip->getChanLabel()).substr(LabelText(strip->getChanLabel()).size() - 2));
   ClickMiddleOf(strip->getChanLabel(), MIDDLE);
   EXPECT_EQ(1, strip->axis) << "the middle button switches the component";
-  EXPECT_EQ('V', LabelText(strip->getChanLabel())[Text(ds->chans[1].getChanLabel(CHAN_NAME_STRIP)).size()]);
+  EXPECT_EQ('V', LabelText(strip->getChanLabel())[Narrow(ds->chans[1].getChanLabel(CHAN_NAME_STRIP)).size()]);
   BoxRecorder boxes;
   ClickMiddleOf(strip->getDsetLabel(), LEFT);
   EXPECT_EQ("Press Shifted to change DataSet.", boxes.lastText());

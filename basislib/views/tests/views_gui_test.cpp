@@ -103,7 +103,7 @@ TEST_F(DemoTube, ViewsSideBySideFollowTheCentreToTheIndication) {
   Channel const &shown = ds->chans[liss()->chanNum()];
   JString data;
   data.set(" Data=(%6D,%6D)", shown.points[flaw].x, shown.points[flaw].y);
-  EXPECT_NE(std::string::npos, screen->line(0).find(Text(data))) << "the status line shows the Lissajous data";
+  EXPECT_NE(std::string::npos, screen->line(0).find(Narrow(data))) << "the status line shows the Lissajous data";
   // Balanced there with the right button, the spans fitted to the Lissajous range.
   ClickMiddleOf(liss()->getLissWindow(), RIGHT);
   ds->autoSpanAll();
@@ -111,9 +111,9 @@ TEST_F(DemoTube, ViewsSideBySideFollowTheCentreToTheIndication) {
 
   // The location label names the support below the indication.
   JString where = ds->cur_loc.to_string();
-  EXPECT_EQ("02H", Text(ds->cur_loc.landmark));
+  EXPECT_EQ("02H", Narrow(ds->cur_loc.landmark));
   EXPECT_NEAR(0.5, ds->cur_loc.offset, 0.05);
-  EXPECT_NE(std::string::npos, LabelText(liss()->getLocLabel()).find(Text(where)));
+  EXPECT_NE(std::string::npos, LabelText(liss()->getLocLabel()).find(Narrow(where)));
 
   // The figure eight of the 400 kHz differential channel, where the mapping puts it.
   Channel &c = ds->chans[liss()->chanNum()];
@@ -150,7 +150,7 @@ TEST_F(DemoTube, ViewsSideBySideFollowTheCentreToTheIndication) {
     if (y < 0 || y >= barWin->height()) continue;
     COLORREF want = ds->loc_bar_labels[i].color == LOC_BAR_DATA_COLOR ? ds->colors[DSET_COLOR_DATA]
                                                                       : static_cast<COLORREF>(ds->loc_bar_labels[i].color);
-    EXPECT_EQ(want, WindowPixel(barWin->getWindow(), barWin->width() - 2, y)) << Text(ds->loc_bar_labels[i].text);
+    EXPECT_EQ(want, WindowPixel(barWin->getWindow(), barWin->width() - 2, y)) << Narrow(ds->loc_bar_labels[i].text);
     ++labelled;
   }
   EXPECT_GT(labelled, 0);
@@ -159,8 +159,8 @@ TEST_F(DemoTube, ViewsSideBySideFollowTheCentreToTheIndication) {
 
   // A measurement from the view.
   ClickMiddleOf(figure, LEFT);
-  EXPECT_EQ("Vpp", Text(c.meas.type_name));
-  EXPECT_EQ(Text(c.meas.getString()), LabelText(liss()->getVoltsLabel()));
+  EXPECT_EQ("Vpp", Narrow(c.meas.type_name));
+  EXPECT_EQ(Narrow(c.meas.getString()), LabelText(liss()->getVoltsLabel()));
 }
 
 TEST_F(DemoTube, NextFileButtonReadsTheNextTube) {
@@ -175,5 +175,5 @@ TEST_F(DemoTube, NextFileButtonReadsTheNextTube) {
   ClickMiddleOf(liss()->getNextButton(), MIDDLE);
   EXPECT_EQ(1, ds->cur_file) << "the current file again";
   JString row = ds->rowLabel();
-  EXPECT_NE(std::string::npos, LabelText(liss()->getDsetLabel()).find("=" + Text(row) + " "));
+  EXPECT_NE(std::string::npos, LabelText(liss()->getDsetLabel()).find("=" + Narrow(row) + " "));
 }

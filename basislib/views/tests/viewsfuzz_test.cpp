@@ -13,20 +13,24 @@ TEST(Fuzz, SetVoltsOptionFiles) {
   BoxRecorder boxes; // a failed load reports itself in a box
   std::vector<FuzzSeed> seeds = {MakeFuzzSeed("same volts, this coil", SetVoltsFile({0, 1, 6.5f})),
                                  MakeFuzzSeed("the defaults", SetVoltsFile({}))};
-  FuzzTally tally = RunFuzzDriver(seeds, 1500, 1501, FuzzBounds(), [](std::wstring const &path) {
-    SetVoltsOptions options;
-    options.setMustExist(true);
-    options.propagate = 7;
-    options.which_chans = 8;
-    options.volts = 9.5f;
-    bool taken = options.load(JString(path.c_str()), true);
-    if (!taken) {
-      EXPECT_EQ(7, options.propagate);
-      EXPECT_EQ(8, options.which_chans);
-      EXPECT_EQ(9.5f, options.volts);
-    }
-    return taken;
-  });
+  auto make = [] {
+    SetVoltsOptions *options = new SetVoltsOptions;
+    options->setMustExist(true);
+    options->propagate = 7;
+    options->which_chans = 8;
+    options->volts = 9.5f;
+    return options;
+  };
+  FuzzTally tally = RunObjectFuzzDriver<SetVoltsOptions>(
+      seeds, 1500, 1501, FuzzBounds(), make, [](SetVoltsOptions &options, std::wstring const &path) {
+        bool taken = options.load(JString(path.c_str()), true);
+        if (!taken) {
+          EXPECT_EQ(7, options.propagate);
+          EXPECT_EQ(8, options.which_chans);
+          EXPECT_EQ(9.5f, options.volts);
+        }
+        return taken;
+      });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
 }

@@ -256,8 +256,7 @@ private:
   T saved;
 };
 
-inline std::string Text(JString const &s) { return Narrow(static_cast<wchar_t *>(s)); }
-inline std::string LabelText(JLabel *l) { return l ? Text(l->getText()) : std::string("(none)"); }
+inline std::string LabelText(JLabel *l) { return l ? Narrow(l->getText()) : std::string("(none)"); }
 
 // The test program's main window and its current screen, built by `build`.
 class ViewScreen {
@@ -313,7 +312,7 @@ public:
     DataAccessor::newFile(dset, -1);
     Settle(150);
   }
-  std::string line(int field = 0) { return Narrow(static_cast<wchar_t *>(area->field(field)->getText())); }
+  std::string line(int field = 0) { return Narrow(area->field(field)->getText()); }
   void clearLines() {
     for (int i = 0; i < 3; ++i) area->field(i)->setText(L"");
   }
