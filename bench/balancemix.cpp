@@ -1,6 +1,6 @@
 // Balance and mix of 8 channels of 1,000,000 points each, beside one plain
 // pass over the same samples as the yardstick of this machine and run.
-// Run it under Wine from the build folder: scripts/wine-run build/bench/bench_balancemix.exe
+// Run it on a copy of the demo project: scripts/with-project build/demo build/bench/bench_balancemix.exe
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/dataset.h>

@@ -1,4 +1,5 @@
 #include <testsupport/dialogdriver.h>
+#include <tavik/jbutton.h>
 #include <tavik/jcombobox.h>
 #include <tavik/jdevcontext.h>
 #include <vector>
@@ -145,6 +146,11 @@ ClickWhenShown::~ClickWhenShown() { worker.join(); }
 void PostClick(JWindow *w, int x, int y) {
   PostMessageW(w->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   PostMessageW(w->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void PostCheck(JToggleButton *box) {
+  DCRect r = box->boxRect();
+  PostClick(box, r.x + r.width / 2, r.y + r.height / 2);
 }
 
 void PostChoice(JComboBox *box, int index) {

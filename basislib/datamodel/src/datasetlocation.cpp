@@ -59,6 +59,29 @@ void DataSet::resetLandmarks() {
   }
 }
 
+void DataSet::setUserLocMode(bool on, bool announce) {
+  if (!on) {
+    is_user_loc = false;
+    resetLandmarks();
+    if (announce) updateLocBar();
+    return;
+  }
+  JArray<Landmark> const &user = UserLandmarks();
+  if (user.getCount() == 0) {
+    MessageAreaError(ERRCODE(2, 1040), "No user defined landmarks. Create them using Edit->Landmarks.");
+    return;
+  }
+  is_user_loc = true;
+  landmarks = user;
+  for (int i = 0; i < landmarks.getCount(); ++i) {
+    landmarks[i].comp_dist = landmarks[i].dist;
+    if (landmarks[i].leg == -1) landmarks[i].leg = 1;
+  }
+  if (!announce) return;
+  if (App) App->mprintf("Now using user-defined landmarks.");
+  updateLocBar();
+}
+
 void DataSet::setLandmark(int k) {
   if (k < 0 || k >= landmarks.getCount()) return;
   if (center_point < 0 || center_point >= numPoint()) {

@@ -12,6 +12,8 @@ JString DataSet::centerStatusText() const {
     s.append(" Delta=%4D", delta);
     if (header.sample_rate != 0) s.append(" dt=%5.3f", static_cast<double>(delta) / header.sample_rate);
   }
+  JPoint<int> value;
+  if (ScreenLissData(dset, center_point, value)) s.append(" Data=(%6D,%6D)", value.x, value.y);
   return s;
 }
 

@@ -1,6 +1,7 @@
 // The eleven measurement types and their global instances.
 #include <basislib/dataset.h>
 #include <basislib/meastype.h>
+#include <basislib/squaredistance.h>
 #include <cmath>
 #include <cstdint>
 
@@ -15,27 +16,7 @@ COLORREF const RED = 255;
 COLORREF const GREEN = 65280;
 COLORREF const YELLOW = 65535;
 
-// A squared distance of two int32 points, exactly: it may need 65 bits.
-struct Square {
-  uint64_t low = 0;
-  unsigned high = 0;
-  bool operator>(Square const &o) const { return high != o.high ? high > o.high : low > o.low; }
-  bool isZero() const { return !high && !low; }
-};
-
-uint64_t Squared(int a, int b) {
-  int64_t d = static_cast<int64_t>(a) - b;
-  uint64_t m = static_cast<uint64_t>(d < 0 ? -d : d);
-  return m * m; // |d| < 2^32, so m * m < 2^64
-}
-
-Square SquaredDistance(JPoint<int> const &a, JPoint<int> const &b) {
-  Square s;
-  uint64_t x = Squared(a.x, b.x), y = Squared(a.y, b.y);
-  s.low = x + y;
-  s.high = s.low < x ? 1 : 0;
-  return s;
-}
+using Square = SquaredDist;
 
 struct Pair {
   int first;

@@ -1,5 +1,6 @@
 #include <basislib/layout.h>
 #include <basislib/layoutmenu.h>
+#include <basislib/locbar.h>
 #include <tavik/jevent.h>
 #include <tavik/jform.h>
 
@@ -90,6 +91,30 @@ void Layout::destroyWindows() {
   JForm *old = form;
   form = nullptr;
   delete old;
+}
+
+template <class Act> void Layout::forEachLocBar(int dset, Act act) {
+  for (int i = 0;; ++i) {
+    LocBar *bar = getLocBar(i);
+    if (!bar) return;
+    if (bar->dsetNum() == dset) act(bar);
+  }
+}
+
+void Layout::resetLocBar(int dset, bool redraw) {
+  forEachLocBar(dset, [redraw](LocBar *bar) { bar->reset(redraw); });
+}
+
+void Layout::drawTick(int dset, int tick, float position) {
+  forEachLocBar(dset, [tick, position](LocBar *bar) { bar->drawTick(tick, position); });
+}
+
+void Layout::updateLocBar(int dset) {
+  forEachLocBar(dset, [](LocBar *bar) { bar->updateLandmarks(); });
+}
+
+void Layout::drawLocBar(int dset, bool redraw) {
+  forEachLocBar(dset, [redraw](LocBar *bar) { bar->draw(redraw); });
 }
 
 int Layout::getTypeIndex() const { return type->index; }

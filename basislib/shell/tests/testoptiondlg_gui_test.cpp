@@ -27,12 +27,6 @@ public:
   std::string status() { return Narrow(getMessageWin()->field(0)->getText()); }
 };
 
-// A click in a check box's square.
-void PostCheck(JToggleButton *box) {
-  DCRect r = box->boxRect();
-  PostClick(box, r.x + r.width / 2, r.y + r.height / 2);
-}
-
 class TestOptionsGui : public ::testing::Test {
 protected:
   void SetUp() override {

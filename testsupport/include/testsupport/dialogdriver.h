@@ -90,6 +90,10 @@ template <class D> D *OpenDialog(wchar_t const *caption) {
 // A press and release of the left button posted to a window, as the mouse gives them.
 void PostClick(JWindow *w, int x = 3, int y = 3);
 
+class JToggleButton;
+// A click posted into a check box's square.
+void PostCheck(JToggleButton *box);
+
 class JComboBox;
 // Opens the box's list and clicks its row, all posted so that the list's own loop takes them.
 void PostChoice(JComboBox *box, int index);

@@ -2,6 +2,9 @@
 // options, in one place: a screen may have no layout.
 #pragma once
 #include <basislib/basislib.h>
+#include <component/landmark.h>
+#include <tavik/jarray.h>
+#include <tavik/jpoint.h>
 #include <tavik/jstring.h>
 
 class DataAccessor;
@@ -13,10 +16,18 @@ int ScreenStripHeight(); // the strip charts' height in pixels; 0 without a layo
 int ScreenNumStrip();
 bool ScreenHasTest();    // an acquisition screen
 bool ScreenHasRpc();     // a screen with rotating-probe views
+int ScreenNumLissCol();  // columns of Lissajous views; 0 without a layout
 // The location bars of the current screen that show the data set.
 void ScreenResetLocBar(int dset, bool redraw);
 void ScreenUpdateLocBar(int dset);
 void ScreenDrawLocBar(int dset, bool redraw);
+// The sample `point` of the channel that the screen's first Lissajous view of
+// the data set shows; false when there is none or the point lies outside its data.
+bool ScreenLissData(int dset, int point, JPoint<int> &value);
+
+// The user-defined landmarks (Edit->Landmarks); none until the landmark
+// options are built.
+JArray<Landmark> const &UserLandmarks();
 // The current screen's report table takes the data set's report again.
 void ScreenSetReportTable();
 // Whether loading a set-up may change the current screen's views (true without a layout).

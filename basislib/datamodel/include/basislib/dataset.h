@@ -353,6 +353,9 @@ public:
   // Landmarks and locations.
   Tube *lookupTube();
   void resetLandmarks();
+  // Switches the user-defined landmarks on or off; with announce the status
+  // line says so and the location bars are updated.
+  void setUserLocMode(bool on, bool announce);
   void setLandmark(int k);
   int landNameToIndex(JString const &name) const;
   int countMissingLandmarks(JString const &a, JString const &b) const;

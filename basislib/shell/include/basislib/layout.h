@@ -78,6 +78,14 @@ public:
   void show(bool shown);
   void destroyWindows();
 
+  // The location bars of the screen (getLocBar 0, 1, ... up to the first
+  // null) that show the data set: reset, a progress tick, their landmarks
+  // updated, drawn.
+  void resetLocBar(int dset, bool redraw);
+  void drawTick(int dset, int tick, float position);
+  void updateLocBar(int dset);
+  void drawLocBar(int dset, bool redraw);
+
   LayoutType *getType() const { return type; }
   int getTypeIndex() const;
   JString getTypeName() const;
@@ -86,6 +94,7 @@ private:
   void copySettings(Layout const &src);
   void formDestroyed(JWindow *window, DestroyEvent *e);
   void formShown(JWindow *window, ShowEvent *e);
+  template <class Act> void forEachLocBar(int dset, Act act);
 };
 
 // One static object of a subclass per layout plug-in: it registers itself

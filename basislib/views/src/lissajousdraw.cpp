@@ -1,0 +1,228 @@
+// What the Lissajous view draws: the figure, the expanded charts, the
+// measurement balls, the calibration circles and the overlay lines.
+#include <basislib/dataset.h>
+#include <basislib/lissajous.h>
+#include <basislib/lissmeasure.h>
+#include <basislib/systemoptions.h>
+#include <basislib/testoptions.h>
+#include <tavik/jdevcontext.h>
+#include <cmath>
+#include <vector>
+#include "viewmath.h"
+#include "viewsupport.h"
+
+namespace {
+COLORREF const RED = RGB(255, 0, 0);
+COLORREF const GREEN = RGB(0, 255, 0);
+int const BAL_POINT_RADIUS = 4;
+double const PI = 3.14159265358979323846;
+
+int BufferIndex(int i, int size, bool wrap) {
+  if (!wrap) return i;
+  int k = i % size;
+  return k < 0 ? k + size : k;
+}
+} // namespace
+
+COLORREF LissPointColor(DataSet const &ds, Channel const &chan, int i) {
+  if (Optn.colorCodeGains) {
+    // The gain a coil starts its file with is the channel's gain.
+    CoilGainChan const *g = const_cast<DataSet &>(ds).lookupGainChan(&chan);
+    if (g && i >= 0 && i < g->gains.getCount()) return ds.getGainColor(g->gains[0] - g->gains[i]);
+  }
+  return i >= 0 && i < ds.point_colors.getCount() ? ds.point_colors[i] : ds.colors[DSET_COLOR_DATA];
+}
+
+// A point on the pixel of the one before, in its colour, adds a segment of
+// no length: it is left out, which draws the same pixels with fewer segments.
+void DrawLissFigure(JDevContext &dc, DataSet &ds, Channel &chan, LissCoord const &k, int first, int last) {
+  int size = chan.numPoint();
+  if (size == 0 || last - first + 1 < 2) return;
+  size_t n = static_cast<size_t>(last - first + 1), kept = 0;
+  std::vector<JPOINT> points(n);
+  std::vector<COLORREF> colors(n);
+  LissRotation r(chan.rotation);
+  for (size_t j = 0; j < n; ++j) {
+    int i = BufferIndex(first + static_cast<int>(j), size, ds.is_live);
+    JPOINT p = LissMapPoint(k, r, chan.points[i].x, chan.points[i].y);
+    COLORREF c = LissPointColor(ds, chan, i);
+    if (kept > 0 && j + 1 < n && p == points[kept - 1] && c == colors[kept - 1]) continue;
+    points[kept] = p;
+    colors[kept++] = c;
+  }
+  dc.drawLines(points.data(), static_cast<int>(kept), colors.data());
+}
+
+void Lissajous::drawLiss(bool clear) {
+  if (!lissWin || !data_set || !channel) return;
+  bool cal = DataSet::is_tester_cal_mode, live = isLive();
+  if (clear || cal || TestOpt.persist > 0) lissWin->clear();
+  if (channel->numPoint() < 2) return;
+  JWinDC dc(lissWin);
+  if (cal) drawCalCircles(dc);
+  int W = lissWin->width(), H = lissWin->height();
+  if (mode == LISS_ROTATE) {
+    int f = TruncInt(tan(40 * PI / 180) * W * 0.5);
+    dc.setPen(RED, PS_SOLID, 0);
+    dc.drawLine(0, H / 2, W, H / 2);
+    dc.drawLine(W / 2, 0, W / 2, H);
+    dc.drawLine(0, H / 2 - f, W, H / 2 + f);
+  }
+  if (mode == LISS_SPAN || (live && TestOpt.useGrid)) {
+    dc.setBkMode(TRANSPARENT);
+    dc.setPen(RED, PS_DOT, 0);
+    for (int i = 1; i <= 9; ++i) {
+      dc.drawLine(i * W / 10, 0, i * W / 10, H);
+      dc.drawLine(0, i * H / 10, W, i * H / 10);
+    }
+  }
+  int first = 0, last = 0;
+  if (cal) {
+    if (!getCalModePointRange(first, last)) return;
+  } else if (live) {
+    first = data_set->last_live_point;
+    last = data_set->getNumMixed() - 1;
+    int persist = TestOpt.persist;
+    if (persist > 0 && last + 1 - persist < first) first = last + 1 - persist;
+  } else {
+    first = boundRange(data_set->lissFirst());
+    last = boundRange(data_set->lissLast());
+  }
+  if (last - first + 1 < 2) return;
+  int centre = data_set->center_point;
+  if (Optn.showBalPoint && !live && centre >= 0 && centre < channel->numPoint()) {
+    JPOINT p = LissMapPoint(k, LissRotation(channel->rotation), channel->points[centre].x, channel->points[centre].y);
+    dc.setPen(RED, PS_SOLID, 0);
+    dc.setBrush(RED);
+    dc.drawCircle(p.x, p.y, BAL_POINT_RADIUS, true);
+  }
+  DrawLissFigure(dc, *data_set, *channel, k, first, last);
+  if (!live) drawBalls(dc, first, last, -1);
+}
+
+void Lissajous::expRangeOf(int &first, int &last) const {
+  first = expFirst();
+  last = expLast();
+  if (isLive()) return;
+  first = boundRange(first);
+  last = boundRange(last);
+}
+
+void Lissajous::drawExpChart(int index) {
+  JWindow *w = index == 0 || index == 1 ? expChart[index] : nullptr;
+  if (!w || !data_set || !channel) return;
+  if (channel->numPoint() <= 1) {
+    w->clear();
+    return;
+  }
+  int first, last;
+  expRangeOf(first, last);
+  int h = w->height(), size = channel->numPoint(), centre = data_set->center_point;
+  double scale = data_set->exp_scale;
+  LissRotation r(channel->rotation);
+  size_t n = last >= first ? static_cast<size_t>(last - first + 1) : 0;
+  std::vector<JPOINT> points(n);
+  std::vector<COLORREF> colors(n);
+  for (size_t j = 0; j < n; ++j) {
+    int sample = first + static_cast<int>(j), i = BufferIndex(sample, size, isLive());
+    JPoint<int> const &p = channel->points[i];
+    points[j] = JPOINT(ExpChartColumn(k, index, r, p.x, p.y), ExpChartRow(centre, sample, scale, h));
+    colors[j] = LissPointColor(*data_set, *channel, i);
+  }
+  w->clear();
+  JWinDC dc(w);
+  int rows[3];
+  ExpChartRangeRows(h, data_set->liss_before, data_set->liss_after, scale, rows);
+  dc.setPen(RED, PS_SOLID, 0);
+  for (int row : rows) dc.drawLine(0, row, w->width(), row);
+  if (n >= 2) dc.drawLines(points.data(), static_cast<int>(n), colors.data());
+  if (!isLive()) drawBalls(dc, first, last, index);
+}
+
+// The balls of the channel's measurement within first..last, in the figure
+// (chart -1) or in an expanded chart.
+void Lissajous::drawBalls(JDevContext &dc, int first, int last, int chart) {
+  Meas const &m = channel->meas;
+  if (!m.isValid()) return;
+  LissRotation r(channel->rotation);
+  dc.clearBrush();
+  for (int b = 0; b < m.numBall(); ++b) {
+    FuzzyBall const &ball = m[b];
+    if (ball.point < first || ball.point > last || ball.point < 0 || ball.point >= channel->numPoint()) continue;
+    JPoint<int> const &p = channel->points[ball.point];
+    JPOINT at = chart < 0 ? LissMapPoint(k, r, p.x, p.y)
+                          : JPOINT(ExpChartColumn(k, chart, r, p.x, p.y),
+                                   ExpChartRow(data_set->center_point, ball.point, data_set->exp_scale,
+                                               expChart[chart]->height()));
+    dc.setPen(static_cast<COLORREF>(ball.color), PS_SOLID, Optn.measBallThickness);
+    dc.drawCircle(at.x, at.y, ball.size, false);
+  }
+}
+
+bool Lissajous::getCalModePointRange(int &first, int &last) const {
+  if (!data_set) return false;
+  return CalModePointRange(DataSet::num_cal_seg, isLive(), data_set->acq_count, data_set->center_point, num_points,
+                           first, last);
+}
+
+void Lissajous::drawCalCircles(JWinDC &dc) {
+  int W = lissWin->width(), H = lissWin->height();
+  int R = TruncInt(DataSet::cal_radius * k.xScale);
+  auto cross = [&](JPOINT o) {
+    dc.drawLine(o.x - W / 2, o.y, o.x + W / 2, o.y);
+    dc.drawLine(o.x, o.y - H / 2, o.x, o.y + H / 2);
+    dc.clearBrush();
+    dc.drawCircle(o.x, o.y, R, false);
+  };
+  dc.setPen(RED, PS_SOLID, 0);
+  cross(JPOINT(k.xOrg, k.yOrg));
+  int first, last;
+  if (!getCalModePointRange(first, last)) return;
+  CalCircleStats stats(channel->points, first, last, isLive(), DataSet::num_cal_seg, DataSet::cal_radius);
+  dc.setPen(GREEN, PS_SOLID, 0);
+  cross(LissMapPoint(k, LissRotation(channel->rotation), stats.mx, stats.my));
+  JString message = stats.message();
+  mprintf("%S", &message);
+}
+
+// Overlays
+
+void Lissajous::drawLissLines(JArray<JPoint<double>> const &points, COLORREF color) {
+  if (!lissWin || !channel || points.getCount() < 2) return;
+  LissRotation r(channel->rotation);
+  std::vector<JPOINT> mapped(static_cast<size_t>(points.getCount()));
+  for (int i = 0; i < points.getCount(); ++i) mapped[i] = LissMapPoint(k, r, points[i].x, points[i].y);
+  JWinDC dc(lissWin);
+  dc.setPen(color, PS_SOLID, 0);
+  dc.drawLines(mapped.data(), points.getCount());
+}
+
+void Lissajous::drawExpLines(int chart, JArray<double> const &positions, JArray<JPoint<double>> const &points,
+                             COLORREF color) {
+  JWindow *w = chart == 0 || chart == 1 ? expChart[chart] : nullptr;
+  int n = points.getCount() < positions.getCount() ? points.getCount() : positions.getCount();
+  if (!w || !channel || !data_set || n < 2) return;
+  LissRotation r(channel->rotation);
+  std::vector<JPOINT> mapped(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    mapped[i] = JPOINT(ExpChartColumn(k, chart, r, points[i].x, points[i].y),
+                       ExpChartRow(data_set->center_point, positions[i], data_set->exp_scale, w->height()));
+  JWinDC dc(w);
+  dc.setPen(color, PS_SOLID, 0);
+  dc.drawLines(mapped.data(), n);
+}
+
+void Lissajous::drawLines(JArray<double> const &positions, JArray<JPoint<double>> const &points, COLORREF color) {
+  drawLissLines(points, color);
+  drawExpLines(0, positions, points, color);
+  drawExpLines(1, positions, points, color);
+}
+
+void Lissajous::exposeHandler(JWindow *w, ExposeEvent *) {
+  if (w == lissWin)
+    drawLiss(false);
+  else if (w == expChart[0])
+    drawExpChart(0);
+  else if (w == expChart[1])
+    drawExpChart(1);
+}
