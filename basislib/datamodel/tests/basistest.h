@@ -12,6 +12,7 @@
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
 #include <testsupport/recordio.h>
+#include <testsupport/scopedvalue.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,18 +37,6 @@ private:
   bool had;
 };
 
-// Gives a setting (an option, a field of the project) a value for the life of the object.
-template <class T> class ScopedValue {
-public:
-  ScopedValue(T &where, T const &value) : where(where), saved(where) { where = value; }
-  ~ScopedValue() { where = saved; }
-  ScopedValue(ScopedValue const &) = delete;
-  ScopedValue &operator=(ScopedValue const &) = delete;
-
-private:
-  T &where;
-  T saved;
-};
 
 // The channel and curve types of the run tree, loaded once per test program.
 inline void LoadTreeTypes() {

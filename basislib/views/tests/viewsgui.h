@@ -15,6 +15,7 @@
 #include <tavik/jmainwin.h>
 #include <tavik/jmessagewin.h>
 #include <testsupport/boxes.h>
+#include <testsupport/scopedvalue.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <functional>
@@ -243,18 +244,6 @@ inline void DismissMenuLater() {
   Later([] { MenuKey(VK_ESCAPE); });
 }
 
-// Gives a setting a value for the life of the object.
-template <class T> class ScopedValue {
-public:
-  ScopedValue(T &where, T const &value) : where(where), saved(where) { where = value; }
-  ~ScopedValue() { where = saved; }
-  ScopedValue(ScopedValue const &) = delete;
-  ScopedValue &operator=(ScopedValue const &) = delete;
-
-private:
-  T &where;
-  T saved;
-};
 
 inline std::string LabelText(JLabel *l) { return l ? Narrow(l->getText()) : std::string("(none)"); }
 
