@@ -12,6 +12,9 @@
 namespace {
 double const PI = 3.14159265358979323846;
 COLORREF const RED = 255;
+
+// A colour as a 32-bit device-independent pixel holds it.
+DWORD DibColor(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 } // namespace
 
 void RpcWindow::setRotation(double az, double el) { proj.setRotation(az, el); }
@@ -128,31 +131,47 @@ bool RpcWindow::shadowed(int row, int k) const {
          (cursors[CIRC1].visible && k < cursors[CIRC1].index) || (cursors[CIRC2].visible && k > cursors[CIRC2].index);
 }
 
+// The scans are plotted pixel by pixel into a buffer that goes to the
+// off-screen picture in one call; the box and its texts are drawn over it.
 void RpcWindow::DrawScans(int first, int end) {
   if (!cscanWin || drawWidth < 1 || drawHeight < 1) return;
+  int const W = drawWidth + 1, H = drawHeight;
   JWinDC dc(cscanWin);
-  JMemDC mem(&dc, drawWidth + 1, drawHeight);
-  mem.fillRect(DCRect(0, 0, drawWidth + 1, drawHeight), DsetColor(data_set, DSET_COLOR_BACKGROUND));
+  JMemDC mem(&dc, W, H);
+  std::vector<DWORD> pixels(static_cast<size_t>(W) * H, DibColor(DsetColor(data_set, DSET_COLOR_BACKGROUND)));
   for (int s = first; s < end; ++s)
     for (int k = 0; k < P; ++k) proj.transform(display.at(s, k));
+  int currentRow = -1;
   for (int row : RpcDrawOrder(first, end, numScans, azimuth)) {
     if (row < 0 || row >= numScans) continue;
     COLORREF color = rowColor(row);
-    DrawScan(mem, color, row, true);
-    if (color == RED && trigger->first_shown + row == trigger->cur_scan) drawCurrentPoint(mem);
+    DrawScan(pixels, W, H, color, row, true);
+    if (trigger->first_shown + row == trigger->cur_scan) currentRow = row;
   }
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = W;
+  info.bmiHeader.biHeight = -H; // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(mem.getHDC(), 0, 0, W, H, 0, 0, 0, H, pixels.data(), &info, DIB_RGB_COLORS);
+  if (currentRow >= 0) drawCurrentPoint(mem);
   startGridDraw(mem);
   finishGridDraw(mem);
-  dc.bitBlt(DCRect(0, 0, drawWidth + 1, drawHeight), mem, JPOINT(0, 0), SRCCOPY);
+  dc.bitBlt(DCRect(0, 0, W, H), mem, JPOINT(0, 0), SRCCOPY);
 }
 
-void RpcWindow::DrawScan(JDevContext &dc, COLORREF color, int row, bool update) {
-  COLORREF data = DsetColor(data_set, DSET_COLOR_DATA), shadow = DsetColor(data_set, DSET_COLOR_RPC_SHADOW);
+void RpcWindow::DrawScan(std::vector<DWORD> &pixels, int W, int H, COLORREF color, int row, bool update) {
+  COLORREF data = DsetColor(data_set, DSET_COLOR_DATA);
+  DWORD plain = DibColor(color), shadow = DibColor(DsetColor(data_set, DSET_COLOR_RPC_SHADOW));
   for (int k = 0; k + 1 < P; ++k) {
     Point3d &a = display.at(row, k), &b = display.at(row, k + 1);
-    COLORREF c = measureMode && color == data && shadowed(row, k) ? shadow : color;
+    DWORD c = measureMode && color == data && shadowed(row, k) ? shadow : plain;
     RpcSegmentVisibility(a, b, drawWidth, horizon);
-    horizon.line(a.sx, a.sy, b.sx, b.sy, [&dc, c](int x, int y) { dc.setPixel(x, y, c); });
+    horizon.line(a.sx, a.sy, b.sx, b.sy, [&pixels, W, H, c](int x, int y) {
+      if (x >= 0 && x < W && y >= 0 && y < H) pixels[static_cast<size_t>(y) * W + x] = c;
+    });
   }
   if (update) horizon.update();
 }

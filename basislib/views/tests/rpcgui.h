@@ -32,6 +32,12 @@ inline void BuildScreen(JForm *f, ViewsLayout *l) {
   f->attach(cscan, SIDE_LEFT, panel);
 }
 
+// A press and a release where no double click can follow: quicker than Click.
+inline void Tap(JWindow *w, int x, int y, int button = LEFT, int keys = NO_KEYS) {
+  Press(w, x, y, button, keys);
+  Release(w, x, y, button, keys);
+}
+
 class RpcGui : public ::testing::Test {
 protected:
   static TestApplication *application;

@@ -86,7 +86,7 @@ TEST_F(RpcGui, ARightDragRotatesAndALeftClickPicksTheCursorIgnoringScanZero) {
 TEST_F(RpcGui, PromptsStepTheTriggerOffsetZoomAndScans) {
   readAndTrain();
   JPromptBase *off = cscan->getTrigOffPrompt();
-  Click(off, off->width() - 5, off->height() / 2, RIGHT);
+  Tap(off, off->width() - 5, off->height() / 2, RIGHT);
   EXPECT_EQ(79, trig->trigger_offset) << "wraps from 0 to P - 1";
   EXPECT_EQ(79, cscan->getTriggerOffset());
   trig->setTriggerOffset(20);
@@ -94,23 +94,23 @@ TEST_F(RpcGui, PromptsStepTheTriggerOffsetZoomAndScans) {
   EXPECT_EQ(std::wstring(L"90\u00B0"), Wide(off->getText())) << "shown as \" 90\" and the degree sign";
 
   JPromptBase *scans = cscan->getScansPrompt();
-  Click(scans, scans->width() - 5, scans->height() / 2, RIGHT);
+  Tap(scans, scans->width() - 5, scans->height() / 2, RIGHT);
   EXPECT_EQ(47, trig->num_scans);
   EXPECT_EQ(47, cscan->shownScans());
-  Click(scans, scans->width() - 5, scans->height() / 2, MIDDLE);
+  Tap(scans, scans->width() - 5, scans->height() / 2, MIDDLE);
   EXPECT_EQ(3, trig->num_scans) << "the middle button sets the least, 3";
-  Click(scans, scans->width() - 5, scans->height() / 2, RIGHT);
+  Tap(scans, scans->width() - 5, scans->height() / 2, RIGHT);
   EXPECT_EQ(3, trig->num_scans) << "never below 3";
 
   JPromptBase *zoom = cscan->getZoomPrompt();
-  Click(zoom, zoom->width() - 5, zoom->height() / 2, LEFT);
+  Tap(zoom, zoom->width() - 5, zoom->height() / 2, LEFT);
   EXPECT_DOUBLE_EQ(1.1, cscan->getZoom());
   EXPECT_EQ("11", Narrow(zoom->getText()));
 }
 
 TEST_F(RpcGui, MeasureModeTracesTheScanAndTheAngleWithCursorsAndExtents) {
   readAndTrain();
-  Click(cscan->getMeasureToggle(), 5, 5, LEFT);
+  Tap(cscan->getMeasureToggle(), 5, 5, LEFT);
   ASSERT_TRUE(cscan->isMeasureMode());
   JWindow *ax = cscan->getAxialWindow(), *circ = cscan->getCircWindow();
   ASSERT_TRUE(cscan->getMeasForm()->isVisible());
@@ -118,16 +118,16 @@ TEST_F(RpcGui, MeasureModeTracesTheScanAndTheAngleWithCursorsAndExtents) {
 
   int w = ax->width(), n = cscan->shownScans();
   int x1 = 10 * w / (n - 1) + 1, x2 = 20 * w / (n - 1) + 1;
-  Click(ax, x1, ax->height() / 2, LEFT, SHIFT);
-  Click(ax, x2, ax->height() / 2, RIGHT, SHIFT);
+  Tap(ax, x1, ax->height() / 2, LEFT, SHIFT);
+  Tap(ax, x2, ax->height() / 2, RIGHT, SHIFT);
   EXPECT_EQ(trig->first_shown + 10, cscan->cursor(RpcWindow::AXIAL1).index);
   EXPECT_EQ(trig->first_shown + 20, cscan->cursor(RpcWindow::AXIAL2).index);
   EXPECT_NEAR(0.40, cscan->axialExtent(), 1e-6) << "10 scans of 0.04 inch";
   EXPECT_EQ("Axial Ext.: 0.40", LabelText(cscan->getAxialExtLabel()));
 
   int cw = circ->width(), p1, px1, p2, px2;
-  Click(circ, cw / 8, circ->height() / 2, LEFT, SHIFT);
-  Click(circ, 3 * cw / 8, circ->height() / 2, RIGHT, SHIFT);
+  Tap(circ, cw / 8, circ->height() / 2, LEFT, SHIFT);
+  Tap(circ, 3 * cw / 8, circ->height() / 2, RIGHT, SHIFT);
   RpcCircCursor(cw / 8, cw, 80, p1, px1);
   RpcCircCursor(3 * cw / 8, cw, 80, p2, px2);
   EXPECT_EQ(p1, cscan->cursor(RpcWindow::CIRC1).index);

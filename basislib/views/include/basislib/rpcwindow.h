@@ -66,7 +66,8 @@ public:
   void setAxFilterArray();
   void setCircFilterArray();
   void DrawScans(int first, int end);
-  void DrawScan(JDevContext &dc, COLORREF color, int row, bool update);
+  // Into a buffer of 32-bit pixels W x H.
+  void DrawScan(std::vector<DWORD> &pixels, int W, int H, COLORREF color, int row, bool update);
   void setRotation(double azimuth, double elevation);
   void setLocLabels();
   int cscanToDP(JPOINT const &point);
