@@ -24,6 +24,9 @@ inline void BuildScreen(JForm *f, ViewsLayout *l) {
   l->rpc = true;
   panel = MakeRpcPanel(f, &empty_arg_list);
   f->attachForm(panel, SIDE_LEFT, SIDE_TOP);
+  l->bar = MakeLocBar(f, &empty_arg_list);
+  f->attachForm(l->bar, SIDE_LEFT, SIDE_BOTTOM);
+  f->attach(l->bar, SIDE_TOP, panel);
   JArgList args;
   args.add(WA_BORDERWIDTH, 1);
   args.add(WA_MAKE_RPC_MEAS, true);

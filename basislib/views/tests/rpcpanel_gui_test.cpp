@@ -99,3 +99,26 @@ TEST_F(RpcGui, TheSettingsToggleOpensTheDialogWhichStartsFromItsOwnPreferences) 
   EXPECT_TRUE(RpcWindow::liss_sync);
   EXPECT_FALSE(panel->getSettingsToggle()->isSet()) << "the toggle follows the dialog";
 }
+
+TEST_F(RpcGui, TheLocationBarMarksTheShownScansAndTheScansWithTooLittleCoverage) {
+  readAndTrain();
+  LocBar *bar = screen->layout->bar;
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(trig, bar->trigger);
+  bar->draw(true);
+  ASSERT_EQ(2, ds->loc_bar_ticks.getCount());
+  EXPECT_EQ(trig->first_shown * 80, ds->loc_bar_ticks[0].point);
+  EXPECT_EQ(trig->last_shown * 80, ds->loc_bar_ticks[1].point);
+  EXPECT_EQ(ds->colors[DSET_COLOR_RPC_GRID], static_cast<COLORREF>(ds->loc_bar_ticks[0].color));
+  // About 29 points an inch round the demo tube: the default minimum of 30 marks every scan but the last two.
+  EXPECT_EQ(trig->total_scans - 2, ds->loc_bar_sigs.getCount());
+  EXPECT_EQ(80, ds->loc_bar_sigs[1].first);
+  EXPECT_EQ(160, ds->loc_bar_sigs[1].last);
+  trig->min_circ_ppi = 10;
+  DataAccessor::setAllRpcParams(0, true);
+  EXPECT_EQ(trig->total_scans - 2, ds->loc_bar_sigs.getCount()) << "without an axial speed the axial coverage is -1";
+  ds->pos_per_point = 0.0005; // 0.04 inch a revolution: 25 revolutions an inch
+  trig->min_axial_ppi = 20;
+  DataAccessor::setAllRpcParams(0, true);
+  EXPECT_EQ(0, ds->loc_bar_sigs.getCount());
+}
