@@ -180,7 +180,7 @@ void RpcWindow::drawCurrentPoint(JDevContext &dc) {
   int row = trigger->cur_scan - trigger->first_shown;
   if (row < 0 || row >= numScans) return;
   int k = trigger->pointInScan(trigger->position() - trigOffset);
-  if (k < 0 || k > P - 1) return;
+  if (k < 0 || k > P - 1 || k >= display.pointsPerScan()) return;
   Point3d const &p = display.at(row, k);
   if (!p.visible) return;
   dc.setPen(DsetColor(data_set, DSET_COLOR_RPC_BALL), PS_SOLID, 1);
@@ -254,7 +254,7 @@ void RpcWindow::drawCirc() {
 
 void RpcWindow::drawCircData(JDevContext &dc, int scan, COLORREF color) {
   int row = scan - trigger->first_shown;
-  if (row < 0 || row >= numScans) return;
+  if (row < 0 || row >= numScans || row >= display.shownScans() || P != display.pointsPerScan()) return;
   int w = circWin->width(), h = circWin->height();
   std::vector<JPOINT> line(P);
   for (int k = 0; k < P; ++k)
@@ -285,7 +285,7 @@ void RpcWindow::drawAxial() {
 }
 
 void RpcWindow::drawAxialData(JDevContext &dc, int point, COLORREF color) {
-  if (point < 0 || point >= P || numScans < 1) return;
+  if (point < 0 || point >= display.pointsPerScan() || numScans < 1 || numScans > display.shownScans()) return;
   int w = axWin->width(), h = axWin->height(), span = numScans - 1 > 0 ? numScans - 1 : 1;
   std::vector<JPOINT> line(numScans);
   for (int i = 0; i < numScans; ++i)

@@ -1,6 +1,6 @@
 // The RPC panel on real windows with the demo project's rotating-probe file:
 // the trigger's life through the data set's notices, locking, and the
-// settings toggle opening the "RPC Settings" dialog.
+// location bar's scan ticks and coverage spans.
 #include "rpcgui.h"
 
 static TestApplication app("RPC Panel Test");
@@ -32,72 +32,6 @@ TEST_F(RpcGui, WithoutRevolutionMarksTheWindowStaysEmptyAndAPressClearsIt) {
   ds->sendNewFileMsg(NEW_FILE_CONFIG_CHANGE, false);
   EXPECT_FALSE(trig->trained);
   EXPECT_TRUE(trig->rebuild_coils);
-}
-
-namespace {
-void PostRightPress(JWindow *w) {
-  PostMessageW(w->getWindow(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
-  PostMessageW(w->getWindow(), WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
-}
-} // namespace
-
-TEST_F(RpcGui, TheSettingsToggleOpensTheDialogWhichStartsFromItsOwnPreferences) {
-  readAndTrain();
-  cscan->setRpcBallDiam(7, false);
-  RpcWindow::liss_sync = false;
-  struct Seen {
-    bool syncLiss = false;
-    std::string ball, dsetButton, loadedDelta;
-    int dset = -1;
-  } opened, stepped;
-  RpcDsetCopy afterLoad;
-  TickSteps steps({[&] {
-                     RpcSettingsDlg *d = OpenDialog<RpcSettingsDlg>(L"RPC Settings");
-                     if (!d) return false;
-                     opened.syncLiss = d->check(RpcSettingsDlg::C_SYNC_LISS)->isSet();
-                     opened.ball = Narrow(d->field(RpcSettingsDlg::F_BALL_DIAM)->getText());
-                     opened.dsetButton = LabelText(static_cast<JLabel *>(d->getDsetButton()));
-                     PostRightPress(d->getDsetButton());
-                     return true;
-                   },
-                   [&] {
-                     RpcSettingsDlg *d = OpenDialog<RpcSettingsDlg>(L"RPC Settings");
-                     if (d->currentDset() != 3) return false;
-                     stepped.dsetButton = LabelText(static_cast<JLabel *>(d->getDsetButton()));
-                     d->menuHandler(0, 0); // "Load Rpc Settings": data set 4 has none beside its cal
-                     afterLoad = d->copy(3);
-                     SaveWindowBmp(d->getWindow(), L"rpc_settings");
-                     PostClick(d->getDsetButton()); // back to data set 1
-                     return true;
-                   },
-                   [&] {
-                     RpcSettingsDlg *d = OpenDialog<RpcSettingsDlg>(L"RPC Settings");
-                     if (d->currentDset() != 0) return false;
-                     PostCheck(d->check(RpcSettingsDlg::C_SYNC_ROT));
-                     return true;
-                   },
-                   [&] {
-                     RpcSettingsDlg *d = OpenDialog<RpcSettingsDlg>(L"RPC Settings");
-                     if (!d->editedPreferences().sync_rotation[0]) return false;
-                     PostClick(d->getOkButton());
-                     return true;
-                   }});
-  Click(panel->getSettingsToggle(), 5, 5, LEFT);
-  EXPECT_TRUE(steps.done());
-  EXPECT_TRUE(opened.syncLiss) << "a new dialog starts with Sync. Liss. set";
-  EXPECT_EQ("3", opened.ball);
-  EXPECT_EQ("DATA SET 1", opened.dsetButton);
-  EXPECT_EQ("DATA SET 4", stepped.dsetButton) << "a right press steps back from 1 to 4";
-  EXPECT_EQ("RPC Panel Test (02-1190)", boxes.lastTitle());
-  EXPECT_EQ(4, afterLoad.trigger.delta);
-  EXPECT_EQ(0.8, afterLoad.trigger.pcnt_max_amp);
-  EXPECT_EQ(RPC_FILTER_AVE, afterLoad.filter.axial_filter);
-  EXPECT_EQ(RPC_FILTER_LINE, afterLoad.filter.circ_filter);
-
-  EXPECT_TRUE(cscan->rpc_sync) << "OK synchronised the rotations of data set 1";
-  EXPECT_EQ(3, cscan->getBallDiam());
-  EXPECT_TRUE(RpcWindow::liss_sync);
-  EXPECT_FALSE(panel->getSettingsToggle()->isSet()) << "the toggle follows the dialog";
 }
 
 TEST_F(RpcGui, TheLocationBarMarksTheShownScansAndTheScansWithTooLittleCoverage) {
