@@ -29,7 +29,12 @@ void IOFlag(JFile &f, bool *flag) {
   if (Reading(f)) *flag = b != 0;
 }
 
+void CheckNamed(JString const &path) {
+  if (path.isNull()) throw TavikException(1, "No file name.");
+}
+
 template <class Record> void WriteWhole(JString const &path, wchar_t const *type, Record &r) {
+  CheckNamed(path);
   JSafeStore out(path);
   WriteHeader(out.file(), JString(type), 1, 0);
   IO(out.file(), &r);
@@ -37,6 +42,7 @@ template <class Record> void WriteWhole(JString const &path, wchar_t const *type
 }
 
 template <class Record> void ReadWhole(JString const &path, wchar_t const *type, Record &r) {
+  CheckNamed(path);
   JFile f(path);
   JFileHeader header;
   ReadHeader(f, header, JString(type));

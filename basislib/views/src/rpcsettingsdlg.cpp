@@ -48,7 +48,8 @@ bool ShowRpcSettings(JWindow *panel, JToggleButton *toggle) {
 JString RpcSettingsDlg::DefaultSetupFile(int dset) {
   DataSet *ds = Dset[dset];
   JString path;
-  if (!ds) return path;
+  // Without an open cal there is no such file (and none is written at the drive's root).
+  if (!ds || ds->cal.getDirName().isNull()) return path;
   JString folder = ds->cal.getDirName();
   path.set("%S\\%S.rpc", &folder, &ds->name);
   return path;
@@ -113,6 +114,7 @@ JToggleButton *RpcSettingsDlg::makeCheck(JWindow *page, int c, wchar_t const *na
 
 void RpcSettingsDlg::makePages() {
   JArgList tabArgs;
+  tabArgs.add(WA_WIDTH, 420); // room for the five tabs
   tabWin = MakeTabWin(clientForm, &tabArgs);
   tabWin->addEventHandler(new TabEventHandler<RpcSettingsDlg>(this, &RpcSettingsDlg::tabHandler));
 

@@ -110,7 +110,7 @@ TEST(RpcSettingsFile, AFileThatCannotBeReadResetsTheCopiesButKeepsTheAxialSpeed)
   cut.resize(cut.size() - 5);
   ASSERT_TRUE(ByteWriter().bytes(cut).saveTo(folder.file(L"short.rpc")));
   ASSERT_TRUE(PreferencesFile({}).saveTo(folder.file(L"other.rpc")));
-  for (wchar_t const *name : {L"missing.rpc", L"short.rpc", L"other.rpc"}) {
+  for (wchar_t const *name : {L"missing.rpc", L"short.rpc", L"other.rpc", L""}) {
     DataSet ds;
     ds.pos_per_point = 0.033;
     Trigger t = TwoCoils();
@@ -146,6 +146,8 @@ TEST(RpcSettingsFile, AStoreThatFailsSaysSo) {
   EXPECT_EQ("Tolvaran (02-1189)", boxes.lastTitle());
   EXPECT_FALSE(StoreRpcPreferences(JString(L"taken.rpc"), RpcPreferences()));
   EXPECT_EQ("Tolvaran (02-1191)", boxes.lastTitle());
+  EXPECT_FALSE(StoreRpcSetup(JString(), RpcDsetCopy(), ds, t)) << "no cal open: no name";
+  EXPECT_EQ("Tolvaran (02-1189)", boxes.lastTitle());
 }
 
 TEST(RpcPreferencesFile, ByteForByteAndAFailedReadKeepsThePreferences) {

@@ -56,12 +56,15 @@ TEST_F(RpcGui, ThePanelCutsTheDemoFileIntoScansAndTheWindowDrawsThem) {
 
 TEST_F(RpcGui, ARightDragRotatesAndALeftClickPicksTheCursorIgnoringScanZero) {
   readAndTrain();
+  ds->scrollTo(60 * 80 + 20, 1); // at the pit
+  Settle(50);
   int W = drawing()->width();
-  Drag(drawing(), W / 2, 100, W / 2 - W / 4, 100, RIGHT, NO_KEYS, 2);
-  EXPECT_NEAR(315 + 45, cscan->getAzimuth() < 100 ? cscan->getAzimuth() + 360 : cscan->getAzimuth(), 6);
+  Drag(drawing(), W / 2, 100, W / 2 - W / 8, 100, RIGHT, NO_KEYS, 2);
+  EXPECT_NEAR(315 + 22.5, cscan->getAzimuth(), 1) << "-180 degrees across the width";
   EXPECT_EQ(20, cscan->getElevation());
-  JString rot = cscan->getRotLabel()->getText();
-  EXPECT_EQ(0, rot.find(L"Rot: ")) << Narrow(rot);
+  JString rot;
+  rot.set("Rot: %3.1f%C, 20.0%C", cscan->getAzimuth(), 0xB0, 0xB0);
+  EXPECT_EQ(Wide(rot), Wide(cscan->getRotLabel()->getText()));
   screen->shot(L"rpc_rotated");
 
   int scan = 0, point = 0;
