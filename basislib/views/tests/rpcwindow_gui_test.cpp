@@ -35,6 +35,17 @@ TEST_F(RpcGui, ThePanelCutsTheDemoFileIntoScansAndTheWindowDrawsThem) {
   EXPECT_EQ("Circ: LINE", Narrow(cscan->getCircToggle()->getText()));
   screen->shot(L"rpc_cscan");
 
+  // Without the measurement pane the drawing takes all the height between the title and the controls.
+  int T = cscan->getTitleForm()->Height(), R = cscan->getControlRow()->Height();
+  EXPECT_EQ(T, drawing()->getParent() == cscan ? drawing()->Y() : -1);
+  EXPECT_EQ(cscan->height() - T - R, drawing()->Height());
+  EXPECT_FALSE(cscan->getMeasForm()->isVisible());
+  int span = ds->chans[1].span;
+  ds->chans[1].span = 248;
+  cscan->labelChan();
+  EXPECT_EQ("Span:   10", LabelText(cscan->getSpanLabel()));
+  ds->chans[1].span = span;
+
 
   // The point of the current scan drawn in red where the projection puts it.
   int row = trig->cur_scan - trig->first_shown, k = trig->cur_point;
