@@ -39,7 +39,7 @@ TEST_F(RpcGui, ThePanelCutsTheDemoFileIntoScansAndTheWindowDrawsThem) {
   int T = cscan->getTitleForm()->Height(), R = cscan->getControlRow()->Height();
   EXPECT_EQ(T, drawing()->getParent() == cscan ? drawing()->Y() : -1);
   EXPECT_EQ(cscan->height() - T - R, drawing()->Height());
-  EXPECT_FALSE(cscan->getMeasForm()->isVisible());
+  EXPECT_FALSE(cscan->getMeasForm()->isWindowVisible());
   int span = ds->chans[1].span;
   ds->chans[1].span = 248;
   cscan->labelChan();
@@ -127,7 +127,7 @@ TEST_F(RpcGui, MeasureModeTracesTheScanAndTheAngleWithCursorsAndExtents) {
   Tap(cscan->getMeasureToggle(), 5, 5, LEFT);
   ASSERT_TRUE(cscan->isMeasureMode());
   JWindow *ax = cscan->getAxialWindow(), *circ = cscan->getCircWindow();
-  ASSERT_TRUE(cscan->getMeasForm()->isVisible());
+  ASSERT_TRUE(cscan->getMeasForm()->isWindowVisible());
   EXPECT_EQ(static_cast<int>(cscan->height() * 0.2), cscan->getMeasForm()->Height());
 
   int w = ax->width(), n = cscan->shownScans();
