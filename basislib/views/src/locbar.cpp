@@ -2,6 +2,7 @@
 #include <basislib/locbar.h>
 #include <basislib/locbargeometry.h>
 #include <basislib/systemoptions.h>
+#include <basislib/trigger.h>
 #include <basislib/viewattrs.h>
 #include <tavik/jdevcontext.h>
 #include <tavik/jlabel.h>
@@ -70,8 +71,26 @@ int LocBar::dataWinHeight() const { return barWin ? barWin->height() : 0; }
 
 // Notifications
 
-// Rotating-probe screens also bind the data set's trigger here; that comes with the C-scan views.
-void LocBar::set(int dset, int chan) { DataAccessor::set(dset, chan); }
+// On rotating-probe screens the bar also marks the shown scans and the scans
+// with too little coverage, from the data set's trigger.
+void LocBar::set(int dset, int chan) {
+  DataAccessor::set(dset, chan);
+  if (!ScreenHasRpc()) return;
+  trigger = &Trig[dset_num];
+  trigger->updateScanWindow();
+  setMinCoverageSigs();
+}
+
+bool LocBar::hasValidTrigger() const { return ScreenHasRpc() && trigger && trigger->valid; }
+
+// Ticks at the first samples of the first and last shown scans.
+void LocBar::addScanTicks(float firstFraction, float lastFraction) {
+  clearTicks(false);
+  int P = trigger->points_per_scan;
+  COLORREF grid = DsetColor(data_set, DSET_COLOR_RPC_GRID);
+  addTick(trigger->first_shown * P, firstFraction, grid);
+  addTick(trigger->last_shown * P, lastFraction, grid);
+}
 
 void LocBar::setCoord() {
   labelScale();
@@ -96,6 +115,11 @@ void LocBar::scrollTo(int flags) {
     data_set->strip_top_point = TruncInt(data_set->strip_top_point + static_cast<double>(shift) * S);
     barWin->JWindow::scroll(0, shift);
   }
+  if (hasValidTrigger() && DataAccessor::scroll && !trigger->locked) {
+    trigger->updateScanWindow();
+    addScanTicks(0, 0);
+    redraw(-1, -1);
+  }
   DataAccessor::scroll = true;
 }
 
@@ -113,8 +137,12 @@ void LocBar::updateColors(bool redraw) {
   draw(true);
 }
 
-// The scan ticks need the rotating-probe trigger, which comes with the C-scan views.
-void LocBar::setNumScans(int, bool) {}
+void LocBar::setNumScans(int, bool redraw) {
+  if (!trigger) return;
+  trigger->updateScanWindow();
+  addScanTicks(0.1f, 0.1f);
+  if (redraw) draw(true);
+}
 
 void LocBar::setRpcParams(bool redraw) {
   setMinCoverageSigs();
@@ -123,9 +151,17 @@ void LocBar::setRpcParams(bool redraw) {
   draw(true);
 }
 
-// Without a trigger there are no scans to cover.
 void LocBar::setMinCoverageSigs() {
-  if (data_set) data_set->loc_bar_sigs.clear();
+  if (!data_set) return;
+  data_set->loc_bar_sigs.clear();
+  if (!trigger || !trigger->valid) return;
+  int P = trigger->points_per_scan;
+  COLORREF color = DsetColor(data_set, DSET_COLOR_RPC_PPI);
+  for (int i = 0; i + 2 < trigger->scans.getCount(); ++i) {
+    int s = trigger->scans[i].first_point;
+    if (trigger->circPPI(s) < trigger->min_circ_ppi || trigger->axialPPI(s) < trigger->min_axial_ppi)
+      addSig(s, s + P, color);
+  }
 }
 
 // The lists
@@ -184,6 +220,13 @@ void LocBar::reset(bool redraw) {
 void LocBar::updateLandmarks() {
   reset(false);
   if (!data_set) return;
+  if (ScreenHasRpc()) {
+    if (hasValidTrigger()) {
+      addScanTicks(0.01f, 0);
+      setMinCoverageSigs();
+    }
+    DataAccessor::scroll = true;
+  }
   JArray<Landmark> const &lands = data_set->landmarks;
   int first = -1, last = -1;
   for (int i = 0; i < lands.getCount(); ++i) {
@@ -270,6 +313,11 @@ void LocBar::redraw(int top, int bottom) {
 
 void LocBar::draw(bool clear) {
   if (!barWin) return;
+  if (hasValidTrigger()) {
+    if (DataAccessor::scroll && !trigger->locked) trigger->updateScanWindow();
+    addScanTicks(0.01f, 0);
+    setMinCoverageSigs();
+  }
   if (clear) barWin->clear();
   draw(0, barWin->height() - 1);
   DataAccessor::scroll = true;

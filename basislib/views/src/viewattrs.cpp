@@ -26,3 +26,9 @@ static BasisInitStep makeViewAttributes BASIS_GLOBAL(BASIS_VIEW_ATTRIBUTES)([] {
   WA_SPAN_FW = GetUniqueAttrib();
   WA_ALLOW_DSET_CHANGE = GetUniqueAttrib();
 });
+
+// Handed out at a later step of the load than the others.
+int WA_MAKE_RPC_MEAS = -1;
+static BasisInitStep makeRpcMeasAttribute BASIS_GLOBAL(BASIS_RPC_MEAS_ATTRIBUTE)([] {
+  WA_MAKE_RPC_MEAS = GetUniqueAttrib();
+});

@@ -35,6 +35,7 @@ public:
   LocBar *bar = nullptr;
   int lissColumns = 1;
   bool test = false;
+  bool rpc = false; // a screen with rotating-probe views
   int fixedExpHeight = -1; // the expanded charts' height when there is no Lissajous view
 
   explicit ViewsLayout(LayoutType *type) : Layout(type) { name = L"Views"; }
@@ -57,6 +58,7 @@ public:
   int stripHeight() const override { return strips.empty() ? 0 : strips[0]->dataWinHeight(); }
   int numLissCol() const override { return lissColumns; }
   bool hasTest() const override { return test; }
+  bool hasRpc() const override { return rpc; }
   int numLiss() const override { return static_cast<int>(liss.size()); }
   int numStrip() const override { return static_cast<int>(strips.size()); }
 };

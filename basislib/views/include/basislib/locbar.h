@@ -73,6 +73,8 @@ protected:
   void init(JWindow *parent, JArgList *args);
 
 private:
+  bool hasValidTrigger() const;
+  void addScanTicks(float firstFraction, float lastFraction);
   COLORREF labelColor(LocBarLabel const &l) const;
   void removeLandmark(int y);
   void landmarkMenu(JPOINT at);

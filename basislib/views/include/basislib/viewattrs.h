@@ -14,3 +14,4 @@ extern BASISLIB_API int WA_USE_DEFECTS;       // bool: the "NDD" and defect butt
 extern BASISLIB_API int WA_DSET_FORMAT;       // text before the data-set number
 extern BASISLIB_API int WA_SPAN_FW;           // int: field width of the span label
 extern BASISLIB_API int WA_ALLOW_DSET_CHANGE; // bool: the data-set label changes the data set
+extern BASISLIB_API int WA_MAKE_RPC_MEAS;     // bool: the C-scan window's measurement pane
