@@ -4,6 +4,7 @@
 #include <tavik/jdrawlayout.h>
 #include <tavik/jmemory.h>
 #include <cmath>
+#include <cwchar>
 
 namespace {
 // More ticks than any axis can show: a step far too small for its range still ends.
@@ -77,8 +78,9 @@ void CurvePlot::init(JWindow *parent, JArgList *args) {
   JArgList areaArgs;
   areaArgs.add(WA_BACKGROUND, RGB(255, 255, 255));
   area = MakeWindow(this, &areaArgs);
-  attachOff(area, SIDE_LEFT, tick_length + tw + th, SIDE_BOTTOM, tick_length + 2 * th, SIDE_TOP, th / 2);
-  attachOff(area, SIDE_RIGHT, tw / 2);
+  attachForm(area, SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM);
+  attachOff(area, SIDE_LEFT, tick_length + tw + th, SIDE_BOTTOM, tick_length + 2 * th, SIDE_TOP, th / 2, SIDE_RIGHT,
+            tw / 2);
   addEventHandler(new ExposeEventHandler<CurvePlot>(this, &CurvePlot::exposeHandler));
   area->addEventHandler(new ExposeEventHandler<CurvePlot>(this, &CurvePlot::exposeHandler));
 }
@@ -115,9 +117,14 @@ void CurvePlot::drawCurvePlot() {
     dc.wprintf(ticks[i].pos, bottom + tick_length, "%.0f", ticks[i].value);
   }
   JString yLabel = curve->getYLabel(), xLabel = curve->getXLabel();
+  // Turned a quarter to the left: the text runs upward from its origin, its top towards x = 0.
   dc.setFont(L"Lucida Sans Unicode", label_points, 900, FW_NORMAL);
-  dc.setAlign(ALIGN_CENTER, ALIGN_TOP);
-  dc.wprintf(0, ay + ah / 2, "%S", &yLabel);
+  int lw = 0, lh = 0;
+  dc.stringExtent(yLabel, &lw, &lh);
+  unsigned short align = dc.setTextAlign(TA_LEFT | TA_TOP);
+  wchar_t const *text = yLabel;
+  if (text) TextOutW(dc, 0, ay + ah / 2 + lw / 2, text, static_cast<int>(wcslen(text)));
+  dc.setTextAlign(align);
   dc.setFont(L"Lucida Sans Unicode", label_points, 0, FW_NORMAL);
   dc.setAlign(ALIGN_CENTER, ALIGN_BOTTOM);
   dc.wprintf(ax + aw / 2, height() - 1, "%S", &xLabel);
