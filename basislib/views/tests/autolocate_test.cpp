@@ -3,37 +3,16 @@
 // located on cold-leg and hot-leg files; segmentation and combining at their
 // edges; optional landmarks near and beyond their reach.
 #include "../../datamodel/tests/basistest.h"
+#include "autoloctube.h"
 #include <basislib/autolocparam.h>
 #include <basislib/datasetservices.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
 
+using namespace autoloctube;
+
 namespace {
-
-int const N = 2000;
-int const LOW_JUMP = 200, HIGH_JUMP = 1600; // the locating channel is 10000 outside these
-int const BUMPS[] = {504, 798, 1106};       // on the baseline's period of 14 points: copies of one another
-int const BUMP_LEN = 28, BUMP_HEIGHT = 1000;
-int const TRAIN_FROM = 504 - 7, TRAIN_TO = 504 + BUMP_LEN + 7;
-int const TRAIN_LEN = TRAIN_TO - TRAIN_FROM + 1;
-int const SUPPORT = 0, LOCATOR = 1;
-
-// Match windows start 7 points before each bump; their centres follow.
-int MatchStart(int bump) { return bump - 7; }
-int MatchCentre(int bump) { return (MatchStart(bump) + MatchStart(bump) + TRAIN_LEN - 1) / 2; }
-
-// A small wiggle everywhere (x alternating so that no point repeats the one
-// before it), and the bumps out and back along y.
-JPoint<int> SupportPoint(int i) {
-  int y = static_cast<int>(std::lround(5 * std::sin(2 * 3.14159265358979 * i / 7)));
-  for (int b : BUMPS)
-    if (i >= b && i <= b + BUMP_LEN)
-      y += static_cast<int>(std::lround(BUMP_HEIGHT * std::sin(3.14159265358979 * (i - b) / BUMP_LEN)));
-  return JPoint<int>((i % 2) * 4, y);
-}
-
-JPoint<int> LocatorPoint(int i) { return JPoint<int>(i < LOW_JUMP || i >= HIGH_JUMP ? 10000 : 0, 0); }
 
 Landmark Land(wchar_t const *type, wchar_t const *name, int leg, float dist, bool required = true) {
   Landmark l;
@@ -51,15 +30,8 @@ protected:
   DataSet &ds = *Dset[0];
 
   void SetUp() override {
-    ds.chans.clear();
-    ds.header.num_sample = N;
+    FillTube(ds);
     ds.header.leg = 0;
-    for (int c = 0; c < 2; ++c) {
-      Channel &ch = ds.newChan(JString(L"RAW"));
-      for (int i = 0; i < N; ++i) ch.points[i] = c == SUPPORT ? SupportPoint(i) : LocatorPoint(i);
-      ch.num_mixed = N;
-    }
-    ds.setBalFlagSize(N);
     ds.auto_loc_set = 0;
     ds.auto_loc_param = AutoLocParam();
     AutoLocSet &s = set();
