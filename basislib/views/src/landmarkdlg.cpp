@@ -9,6 +9,7 @@
 #include <tavik/jmenu.h>
 #include <basislib/recordio.h>
 #include <cwchar>
+#include "viewsupport.h"
 
 LandmarkOptions LandOpt BASIS_GLOBAL(BASIS_LANDMARK_OPTIONS);
 
@@ -42,9 +43,6 @@ JString Format(char const *fmt, ...) {
   return s;
 }
 
-bool IsPress(MouseEvent const *e, int button) {
-  return e && (e->kind & Event::MOUSE_PRESS) && (e->kind & button);
-}
 } // namespace
 
 LandmarkOptions::LandmarkOptions() {
@@ -196,7 +194,7 @@ void LandmarkDlg::cellHandler(JTableWin *t, TableWinCellEvent *e, int row, int c
 void LandmarkDlg::mouseHandler(JTableWin *t, MouseEvent *m, int row, int col) {
   JArray<Landmark> *list = systemLandmarks();
   if (t != systemTable || col != LAND_LEG || !list || row < 0 || row >= list->getCount()) return;
-  int step = IsPress(m, Event::MOUSE_LEFT) ? 1 : IsPress(m, Event::MOUSE_RIGHT) ? -1 : 0;
+  int step = !m || !IsPress(m) ? 0 : IsLeft(m) ? 1 : IsRight(m) ? -1 : 0;
   if (!step) return;
   (*list)[row].leg = StepLeg((*list)[row].leg, step);
   setIsModified(true);

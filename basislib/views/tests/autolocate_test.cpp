@@ -6,6 +6,9 @@
 #include "autoloctube.h"
 #include <basislib/autolocparam.h>
 #include <basislib/datasetservices.h>
+#include <basislib/systemoptions.h>
+#include <component/steamgen.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -262,4 +265,57 @@ TEST(AutoLocSegments, OverlappingMatchesKeepTheBetterFit) {
     l.keepMatch(Sig(15, 25, c.fit));
     EXPECT_EQ(c.kept, Spans(l.sigs)) << c.fit;
   }
+}
+
+// A tube of the demo project's cal, read from its file: taught one support
+// from the 400 kHz differential channel and the tube ends from the jump of
+// the 400 kHz absolute channel, auto-locate finds every support and both ends.
+TEST(AutoLocateDemoTube, EverySupportAndBothTubeEndsLocated) {
+  WithDataSets sets;
+  BoxRecorder boxes;
+  ScopedValue<bool> noAutoLocate(Optn.autoLocate, false);
+  DataSet &ds = *Dset[0];
+  ds.data_dir = L"ecdata\\";
+  ds.getCalList();
+  ASSERT_EQ(1, ds.cal_list.numCal());
+  ds.cal = ds.cal_list[0];
+  ds.cal.setPollTime();
+  ds.linker->scanCal(ds.cal);
+  ds.setCal();
+  ASSERT_TRUE(ds.readFile(1, DataSet::READ_NO_MESSAGE | DataSet::READ_NO_HISTORY));
+  ASSERT_TRUE(ds.tube != nullptr);
+  double const ppi = 30; // as the demo cal was acquired
+  double length = ds.tube->getFullLength();
+  std::vector<double> supports;
+  for (double at : {40.0, 120.0, 200.0}) supports.insert(supports.end(), {at * ppi, (length - at) * ppi});
+
+  ds.auto_loc_param = AutoLocParam();
+  AutoLocSet &s = ds.auto_loc_param.getSet(ds.auto_loc_set);
+  s.loc_chan = 1;
+  s.delta = 20;
+  s.threshold = 4000;
+  AutoLocLand sp(JString(L"SP"));
+  sp.channel = 0;
+  s.addElement(sp);
+  int first = static_cast<int>(supports[0]);
+  ASSERT_EQ(1, s.addTrainSig(&ds, JString(L"SP"), first - 45, first + 45));
+  ds.auto_loc_param.locate(&ds);
+
+  int supportsLocated = 0;
+  for (int i = 0; i < ds.landmarks.getCount(); ++i) {
+    Landmark const &l = ds.landmarks[i];
+    SCOPED_TRACE(Narrow(l.name));
+    if (l.isTubeEnd()) {
+      ASSERT_GE(l.loc_index, 0);
+      EXPECT_TRUE(l.loc_index < 3 * ppi || l.loc_index > ds.numPoint() - 3 * ppi) << l.loc_index;
+    } else if (l.type == L"SP") {
+      ASSERT_GE(l.loc_index, 0);
+      double nearest = 1e9;
+      for (double p : supports) nearest = std::min(nearest, std::fabs(p - l.loc_index));
+      EXPECT_LE(nearest, 3) << l.loc_index;
+      ++supportsLocated;
+    }
+  }
+  EXPECT_EQ(6, supportsLocated);
+  EXPECT_EQ(0u, boxes.count());
 }
