@@ -261,10 +261,7 @@ void CurveDlg::labelCurve() {
   JString typeName = channel ? channel->curveTypeName() : JString();
   curveLabel->wprintf("%S", &typeName);
   DegCurve *curve = channel ? channel->currentCurve() : nullptr;
-  if (curve)
-    plot->drawCurve(curve);
-  else
-    plot->drawCurve(nullptr);
+  plot->drawCurve(curve); // none: the plot is cleared
   if (curve) {
     pointsTable->setTitle(POINTS_X, curve->getXLabel(), true);
     points = curve->getTable();

@@ -124,14 +124,22 @@ TEST_F(LandmarkGui, ShowsTheModelsLandmarksAndStoresATypedOne) {
 }
 
 TEST_F(LandmarkGui, CancelWithoutChangesClosesAtOnce) {
+  Tube &tube = SG[0];
+  ScopedValue<Tube *> current(Dset[0]->tube, &tube);
+  std::string lengths;
   TickSteps steps({[&] {
     LandmarkDlg *d = OpenLandmarks();
     if (!d) return false;
+    lengths = Narrow(d->getMessageWin()->field(0)->getText());
     PostClick(d->getCancelButton());
     return true;
   }});
   EditLandmarks(owner);
   ASSERT_TRUE(steps.done());
+  char expected[96];
+  snprintf(expected, sizeof expected, "Ubend length=%.3f straight length=%.3f.", static_cast<double>(tube.ubend_len),
+           static_cast<double>(tube.st_len));
+  EXPECT_EQ(expected, lengths) << "the current tube's lengths";
   EXPECT_EQ(0u, boxes.count());
   EXPECT_EQ("Landmarks unchanged.", status());
 }
