@@ -140,24 +140,37 @@ TEST_F(CurveGui, CancelRestoresTheDataSetTheDialogEdits) {
   EXPECT_EQ(0, view->dsetNum());
 }
 
-TEST_F(CurveGui, TwoCurvesOfAPageLeaveTheLaterCurrent) {
+TEST_F(CurveGui, TwoCurvesOfAPageLeaveTheLaterCurrentAndExposesRedrawThePlot) {
   Channel &c = Dset[0]->chans[1];
   c.addCurve(JString(L"ZQA"));
   c.addCurve(JString(L"ZQA"))->desc = L"later";
   c.curve_num = 0;
-  std::string highlighted;
+  int lineAfterShow = -1, circleAfterShow = -1;
   TickSteps steps({[&] {
-    CurveDlg *d = OpenCurve(0);
-    if (!d) return false;
-    d->choosePage(CurveType::lookup(L"ZQA")->index);
-    EXPECT_EQ(1, c.curveNum());
-    EXPECT_EQ(d->getPlot()->getCurve(), c.currentCurve());
-    PostClick(d->getOkButton());
-    return true;
-  }});
+                     CurveDlg *d = OpenCurve(0);
+                     if (!d) return false;
+                     d->choosePage(CurveType::lookup(L"ZQA")->index);
+                     EXPECT_EQ(1, c.curveNum());
+                     EXPECT_EQ(d->getPlot()->getCurve(), c.currentCurve());
+                     d->getPlot()->plotArea()->clear();
+                     d->getPlot()->show(false);
+                     d->getPlot()->show(true);
+                     return true;
+                   },
+                   [&] {
+                     CurveDlg *d = OpenCurve(0);
+                     if (!d) return false;
+                     HWND area = d->getPlot()->plotArea()->getWindow();
+                     lineAfterShow = CountWindowPixels(area, RGB(0, 0, 0));
+                     circleAfterShow = CountWindowPixels(area, RGB(255, 0, 0));
+                     PostClick(d->getOkButton());
+                     return true;
+                   }});
   ShowCurve(screen->main, nullptr, 0);
   ASSERT_TRUE(steps.done());
   EXPECT_EQ(JString(L"later"), c.currentCurve()->desc);
+  EXPECT_GT(lineAfterShow, 100) << "the curve drawn again from the expose alone";
+  EXPECT_GT(circleAfterShow, 3 * 8) << "and its three defining points";
   EXPECT_EQ(0u, boxes.count());
 }
 
