@@ -155,3 +155,31 @@ HGLOBAL MissingPrinterNames() {
   GlobalUnlock(block);
   return block;
 }
+
+namespace {
+std::function<void(HWND)> &PrintDialogAction() {
+  static std::function<void(HWND)> action;
+  return action;
+}
+BOOL CALLBACK TakeShownCommonDialog(HWND h, LPARAM out) {
+  wchar_t cls[32] = {};
+  GetClassNameW(h, cls, 32);
+  if (wcscmp(cls, L"#32770") || !IsWindowVisible(h)) return TRUE;
+  *reinterpret_cast<HWND *>(out) = h;
+  return FALSE;
+}
+void CALLBACK ActInPrintDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &TakeShownCommonDialog, reinterpret_cast<LPARAM>(&found));
+  if (!found) return; // not shown yet: the timer comes again
+  KillTimer(nullptr, id);
+  std::function<void(HWND)> action = PrintDialogAction();
+  PrintDialogAction() = nullptr;
+  if (action) action(found);
+}
+} // namespace
+
+void WhenPrintDialogShows(std::function<void(HWND)> action) {
+  PrintDialogAction() = std::move(action);
+  SetTimer(nullptr, 0, 200, &ActInPrintDialog);
+}

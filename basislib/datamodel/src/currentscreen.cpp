@@ -1,5 +1,6 @@
 #include <basislib/currentscreen.h>
 #include <basislib/channel.h>
+#include <basislib/landmarkdlg.h>
 #include <basislib/lissajous.h>
 #include <basislib/stripchart.h>
 #include <basislib/layoutlist.h>
@@ -36,10 +37,7 @@ bool ScreenLissData(int dset, int point, JPoint<int> &value) {
   return true;
 }
 
-JArray<Landmark> const &UserLandmarks() {
-  static JArray<Landmark> const none;
-  return none;
-}
+JArray<Landmark> const &UserLandmarks() { return LandOpt.landmarks; }
 
 void ScreenSetReportTable() {
   if (Current()) Current()->setReportTable();

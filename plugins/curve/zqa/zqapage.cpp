@@ -1,6 +1,7 @@
 // The "ZQA" page of the curve dialog: the three calibration points of the
 // curve being edited, fitted again by FIT.
 #include "zqaparam.h"
+#include <basislib/curvedlg.h>
 #include <tavik/jbutton.h>
 #include <tavik/jform.h>
 #include <tavik/jlabel.h>
@@ -81,6 +82,7 @@ public:
     }
     FitZqa(*p);
     showResult();
+    LabelCurve(); // the curve dialog shows the curve anew
   }
 
   void destroyHandler(JWindow *, DestroyEvent *) {

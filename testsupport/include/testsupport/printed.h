@@ -5,6 +5,7 @@
 // reads them back after the test (tavik/tests/printed_pages.sh).
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,7 @@ bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vect
 // A DEVNAMES block (movable global memory) naming a printer that does not
 // exist, for tests of what printing does when the chosen printer is gone.
 HGLOBAL MissingPrinterNames();
+
+// Runs the action on the common Print dialog once it shows (from a timer of
+// the test's thread, inside the dialog's own loop), e.g. to press OK.
+void WhenPrintDialogShows(std::function<void(HWND)> action);

@@ -25,8 +25,7 @@ void ScreenDrawLocBar(int dset, bool redraw);
 // the data set shows; false when there is none or the point lies outside its data.
 bool ScreenLissData(int dset, int point, JPoint<int> &value);
 
-// The user-defined landmarks (Edit->Landmarks); none until the landmark
-// options are built.
+// The user-defined landmarks (Edit->Landmarks).
 JArray<Landmark> const &UserLandmarks();
 // The current screen's report table takes the data set's report again.
 void ScreenSetReportTable();

@@ -10,6 +10,8 @@
 #include <tavik/jgeometry.h>
 #include <tavik/jpoint.h>
 
+class DataSet;
+
 // One located signal, or one segment of a channel.
 struct BASISLIB_API AutoLocSig {
   int start = -1;
@@ -74,6 +76,30 @@ public:
   bool isTubeEnd() const { return type_name == "TEH" || type_name == "TEC"; }
   // Longer training signals first.
   static int cmp_tsig(AutoLocTrainSig const *a, AutoLocTrainSig const *b);
+
+  // Cuts points start to end into segments between minima of the speed over
+  // 2 * half points; keeps those whose end lies at least minAmp from their start.
+  void findSegments(JArray<JPoint<int>> const &points, int start, int end, int half, double minAmp,
+                    JArray<AutoLocSig> &out) const;
+  // The smallest half of the training signals' largest segment amplitudes.
+  double getTrainSetThresh(int half) const;
+  int getMaxTrainSetPoints() const;
+  // Segments closer than gap to the one before are joined to it.
+  void combineSegments(JArray<AutoLocSig> const &in, JArray<AutoLocSig> &out, int gap) const;
+  // Locates this type's signals in the current file; their number.
+  int findSignals(DataSet *ds, bool show);
+  // The segments of this type's channel, for inspection; their number.
+  int findSegments(DataSet *ds, bool useThresh, bool combine, bool show);
+  // Locates and labels this type on the location bar.
+  void showType(DataSet *ds);
+  // A training signal from points start to end of this type's channel; the
+  // number of training signals.
+  int addTrainSig(DataSet const *ds, int start, int end);
+  // Says so in an error box when the channel is not one of the data set's.
+  bool isValidChannel(DataSet const *ds, int chan) const;
+  // A match found in the current file: kept unless a located signal it
+  // overlaps fits as well, which it replaces otherwise.
+  void keepMatch(AutoLocSig const &match);
 };
 
 // The parameters for one landmark set.
@@ -96,6 +122,9 @@ public:
   // The first type of that name; -1 when none.
   int lookupInfo(JString const &name) const;
   void addElement(AutoLocLand const &type) { types.add(type); }
+  // A training signal for the type of that name; that type's number of
+  // training signals, -1 when no type has the name.
+  int addTrainSig(DataSet const *ds, JString const &name, int start, int end);
 };
 
 class BASISLIB_API AutoLocParam {
@@ -111,12 +140,20 @@ public:
   // The set of that landmark set, appending default sets up to it first.
   AutoLocSet &getSet(int index);
 
+  // Finds the landmarks of the data set's current file.
+  void locate(DataSet *ds);
+  // Only the tube ends (the located points reset first).
+  void findTubeEnds(DataSet *ds);
+
   // Read and write a "*.loc" file; each reports its own failure and says
   // whether the file was read or written. A file that cannot be read whole
   // leaves the parameters as they were.
   bool load(JString const &file);
   bool store(JString const &file);
 };
+
+// The data set's landmarks of the file just read, where automatic locating applies.
+BASISLIB_API void AutoLocateDataSet(DataSet *ds);
 
 BASISLIB_API void IO(JFile &f, AutoLocTrainSig *sig);
 BASISLIB_API void IO(JFile &f, AutoLocLand *type);
