@@ -3,17 +3,13 @@
 // force, OK refused while the list cannot be stored, Cancel's question, the
 // file commands and the printed table.
 #include "defectbytes.h"
+#include "reviewgui.h"
 #include <basislib/defectdlg.h>
 #include <gtest/gtest.h>
-#include <tavik/jmainwin.h>
-#include <tavik/jmessagewin.h>
-#include <tavik/jtablewin.h>
-#include <testsupport/boxes.h>
 #include <testsupport/dialogdriver.h>
 #include <testsupport/paths.h>
 #include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
-#include <testsupport/windowtest.h>
 
 static TestApplication app("Defect Dialog Test");
 
@@ -21,27 +17,9 @@ namespace {
 
 wchar_t const LIST[] = L"defect_lists\\defect_list.def";
 
-class Owner : public JMainWin {
-public:
-  Owner() : JMainWin(L"Defects") {}
-  std::string status() { return Narrow(getMessageWin()->field(0)->getText()); }
-};
-
-// A press and release of a button on a cell, with the keys held in `keys` (MK_SHIFT, MK_CONTROL).
-void PostCellPress(JTableWin *t, int row, int col, UINT down, UINT up, WPARAM keys = 0) {
-  DCRect r = t->getCellRect(row, col);
-  LPARAM at = MAKELPARAM(r.x + r.width / 2 - t->getScrollOffset(), r.y + r.height / 2);
-  PostMessageW(t->cellWin()->getWindow(), down, keys, at);
-  PostMessageW(t->cellWin()->getWindow(), up, keys, at);
-}
-void PostCellClick(JTableWin *t, int row, int col) { PostCellPress(t, row, col, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON); }
-
-void PostTitlePress(JTableWin *t, int col, UINT down, UINT up) {
-  JTableCol const &c = t->getCol(col);
-  LPARAM at = MAKELPARAM((c.left() + c.right()) / 2 - t->getScrollOffset(), t->getTitleHeight() / 2);
-  PostMessageW(t->titleWin()->getWindow(), down, 0, at);
-  PostMessageW(t->titleWin()->getWindow(), up, 0, at);
-}
+std::string Cell(DefectDlg *d, int row, int col) { return CellText(d->getTable(), row, col); }
+std::string Caption(DefectDlg *d) { return CaptionOf(d); }
+DefectDlg *ShownDialog() { return ShownWindow<DefectDlg>(); }
 
 // A drag by the LINE cell of row `from`, let go over row `to`.
 void PostRowDrag(JTableWin *t, int from, int to) {
@@ -50,19 +28,6 @@ void PostRowDrag(JTableWin *t, int from, int to) {
   PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x + 4, a.y + a.height / 2));
   PostMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x + 4, b.y + b.height / 2));
   PostMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(b.x + 4, b.y + b.height / 2));
-}
-
-std::string Cell(DefectDlg *d, int row, int col) { return Narrow(d->getTable()->getCellString(row, col)); }
-std::string Caption(DefectDlg *d) {
-  wchar_t text[128] = {};
-  GetWindowTextW(d->getWindow(), text, 127);
-  return Narrow(text);
-}
-DefectDlg *ShownDialog() {
-  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-    if (IsWindowVisible(h))
-      if (DefectDlg *d = dynamic_cast<DefectDlg *>(WindowFromHandle(h))) return d;
-  return nullptr;
 }
 
 fixture::Defect Code(wchar_t const *name, wchar_t const *description, int required, int chan = -1, bool fly = false,
@@ -79,21 +44,8 @@ fixture::Defect Code(wchar_t const *name, wchar_t const *description, int requir
 
 class DefectDialogGui : public ::testing::Test {
 protected:
-  void SetUp() override {
-    RegisterToolkitClasses();
-    JArgList list = WindowArgs(10, 10, 300, 80, true);
-    owner = new Owner;
-    owner->init(nullptr, &list);
-    owner->configureAll(false);
-    owner->show(true);
-    app.setMainWindow(owner);
-    Settle();
-  }
-  void TearDown() override {
-    app.setMainWindow(nullptr);
-    delete owner;
-    PumpPending();
-  }
+  void SetUp() override { owner = StatusWindow::open(app, L"Defects"); }
+  void TearDown() override { StatusWindow::close(app, owner); }
   // The list file written from the record layout and loaded as the list in force.
   bool inForce(std::vector<fixture::Defect> const &codes, std::wstring const &file = LIST) {
     CreateDirectoryW(L"defect_lists", nullptr);
@@ -102,7 +54,7 @@ protected:
   }
 
   BoxRecorder boxes;
-  Owner *owner = nullptr;
+  StatusWindow *owner = nullptr;
 };
 
 } // namespace
@@ -224,7 +176,7 @@ TEST_F(DefectDialogGui, FileCommandsAndThePrintedTable) {
   TickSteps steps({[&] {
                      DefectDlg *d = ShownDialog();
                      if (!d) return false;
-                     PostTitlePress(d->getTable(), DC_POP, WM_LBUTTONDOWN, WM_LBUTTONUP);
+                     PostTitleClick(d->getTable(), DC_POP);
                      return true;
                    },
                    [&] {
