@@ -5,7 +5,7 @@
 //   file 2  R1 C2   NDD (the primary did not analyse the file)
 //   file 3  R2 C5   VOL 45% 1.90 V 62 degrees: within the percent and volts
 //                   tolerances, beyond the phase tolerance
-//   file 4  R3 C10  WAR called on channel 3 (the primary: 4)
+//   file 4  R3 C10  WAR called on channel RAW3 (the primary: RAW4)
 //   file 5  R5 C10  DNT 20 inches lower down: no partner either way
 //   file 6  R10 C20 NDD (the primary did not analyse the file)
 //   file 7  R2 C5   not analysed
@@ -44,7 +44,7 @@ bool Recall(ReportEntry &e) {
     e.meas.volts = 1.90;
     e.meas.angle = 62;
     return true;
-  case 4: e.chan = L"3"; return true;
+  case 4: e.chan = L"RAW3"; return true;
   case 5: {
     int shift = static_cast<int>(-20 * SAMPLES_PER_INCH);
     e.loc.offset -= 20;

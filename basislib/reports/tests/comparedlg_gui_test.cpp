@@ -140,14 +140,14 @@ TEST_F(CompareDialogGui, TheWholeCalJoinedWithItsCellsAndColours) {
   EXPECT_EQ("1.85 Vpp", seen.volts);
   EXPECT_EQ(" 60\xB0", seen.deg);
   EXPECT_EQ(" 38%", seen.pcnt);
-  EXPECT_EQ("3", seen.chan);
+  EXPECT_EQ("RAW3", seen.chan);
   EXPECT_EQ("2,400", seen.point);
   EXPECT_EQ("---------", seen.placeholderVolts) << "dashes across the column";
   EXPECT_EQ(Narrow(SG.tubeLabel(0, 2)), seen.rowLabel);
   EXPECT_EQ(0xFFFFu, seen.voltsBack) << "1.85 against 1.90: within the volts tolerance";
   EXPECT_EQ(255u, seen.degBack) << "60 against 62 degrees: beyond a phase tolerance of 0";
   EXPECT_EQ(RGB(255, 255, 255), seen.degText);
-  EXPECT_EQ(255u, seen.chanBack) << "channels 4 and 3";
+  EXPECT_EQ(255u, seen.chanBack) << "channels RAW4 and RAW3";
   EXPECT_EQ(255u, seen.pointBack) << "no partner";
   EXPECT_EQ(Dset[1]->colors[DSET_COLOR_BACKGROUND], seen.otypBack);
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), seen.sepBack);

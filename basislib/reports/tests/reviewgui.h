@@ -57,9 +57,9 @@ inline std::string MessageText(JWindow *w) {
 class StatusWindow : public JMainWin {
 public:
   explicit StatusWindow(wchar_t const *title) : JMainWin(title) {}
-  static StatusWindow *open(TestApplication &app, wchar_t const *title) {
+  static StatusWindow *open(TestApplication &app, wchar_t const *title, int width = 300, int height = 80) {
     RegisterToolkitClasses();
-    JArgList list = WindowArgs(10, 10, 300, 80, true);
+    JArgList list = WindowArgs(10, 10, width, height, true);
     StatusWindow *w = new StatusWindow(title);
     w->init(nullptr, &list);
     w->configureAll(false);
