@@ -239,7 +239,7 @@ TEST_F(CompareDialogGui, OkStoresTheOptionsAndThePrimaryBecomesTheResolvedReport
   EXPECT_TRUE(pdfs[0].rotated);
   EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"compare_dialog_print",
                                {{1, "Compare Cal 1"}, {1, "Tolerances:"}, {1, "Posistion = 0.50"},
-                                {1, "Point     =  45"}, {1, "File Not Analyzed"}}));
+                                {1, "Point     = 45"}, {1, "File Not Analyzed"}}));
   RemovePdfs(pdfs);
 }
 

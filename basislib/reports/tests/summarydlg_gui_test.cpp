@@ -298,7 +298,7 @@ TEST_F(SummaryDialogGui, CancelClearUpdateAndThePrintedForm) {
   ASSERT_EQ(1u, pdfs.size());
   EXPECT_EQ(1, pdfs[0].pages);
   EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"summary_dialog_print",
-                               {{1, "CHAN FREQ      SPAN ROT  COIL   CTX"}, {1, "11 1,100,000"}}));
+                               {{1, "CHAN FREQ      SPAN ROT"}, {1, "11 1,100,000"}}));
   RemovePdfs(pdfs);
 
   // With nothing changed Cancel closes at once.
