@@ -181,7 +181,6 @@ CompareDlg::CompareDlg(JWindow *parent)
     : JDialog(parent, L"Compare:", 0), saved(CompOpt), table(nullptr), showSame(nullptr), showLeftOnly(nullptr),
       showRightOnly(nullptr), showDiff(nullptr), minVolts(nullptr), posTol(nullptr), voltsTol(nullptr),
       minPcnt(nullptr), pointTol(nullptr), pcntTol(nullptr), phaseTol(nullptr) {
-  printerDC.setLandscapeMode();
   init(nullptr, &empty_arg_list);
   makeControls();
   configureAll(false);

@@ -1,7 +1,7 @@
 // The cal summary dialog on real windows over the demo project: a data set's
 // summary shown, edited through its controls and lookup lists and handed back
 // by OK; data sets stepped; a cal created after its checks in their order and
-// ended again; Cancel's question; Clear and Update Tester Config; the form
+// ended again; Cancel with and without changes; Clear and Update Tester Config; the form
 // printed with its channel listing.
 #include "../../datamodel/tests/basistest.h"
 #include "reviewgui.h"
@@ -228,7 +228,8 @@ TEST_F(SummaryDialogGui, DataSetsSteppedACalCreatedAfterItsChecksAndEnded) {
     unshifted = MessageText(d);
     d->calButton(true);
     buttonAfter = Narrow(static_cast<JLabel *>(d->getCalButton())->getText());
-    PostClick(d->getOkButton());
+    owner->mprintf("");
+    PostClick(d->getCancelButton()); // nothing was changed: no question
     return true;
   }});
   JString folder = ds->cal.getDirName();
@@ -238,6 +239,8 @@ TEST_F(SummaryDialogGui, DataSetsSteppedACalCreatedAfterItsChecksAndEnded) {
   EXPECT_EQ("(02-1000) Press Shifted to end cal.", unshifted);
   EXPECT_EQ("CREATE CAL", buttonAfter);
   EXPECT_FALSE(ds->cal.isOpen());
+  EXPECT_EQ(0u, boxes.count());
+  EXPECT_EQ("Summary unchanged.", owner->status());
   std::wstring marker = std::wstring(static_cast<wchar_t *>(folder)) + L"\\0000_000_000_000.EOD";
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(marker.c_str())) << Narrow(marker);
   RemoveTree(static_cast<wchar_t *>(folder)); // the other tests find the demo's one cal
@@ -300,17 +303,4 @@ TEST_F(SummaryDialogGui, CancelClearUpdateAndThePrintedForm) {
   EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"summary_dialog_print",
                                {{1, "CHAN FREQ      SPAN ROT"}, {1, "11 1,100,000"}}));
   RemovePdfs(pdfs);
-
-  // With nothing changed Cancel closes at once.
-  boxes.clear();
-  TickSteps unchanged({[&] {
-    SummaryDlg *d = Shown();
-    if (!d) return false;
-    PostClick(d->getCancelButton());
-    return true;
-  }});
-  ShowSummary(owner, toggle(), 0);
-  ASSERT_TRUE(unchanged.done());
-  EXPECT_EQ(0u, boxes.count());
-  EXPECT_EQ("Summary unchanged.", owner->status());
 }
