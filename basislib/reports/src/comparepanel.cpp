@@ -98,9 +98,10 @@ void ComparePanel::makeControls() {
     toggles[d] = MakeToggleButton(grid, &empty_arg_list, label);
     toggles[d]->addEventHandler(new ToggleButtonHandler<ComparePanel>(this, &ComparePanel::toggleHandler));
   }
-  attachForm(table, SIDE_LEFT, SIDE_TOP, SIDE_RIGHT);
-  attach(grid, SIDE_TOP, table);
+  // The table takes what the buttons leave.
   attachForm(grid, SIDE_LEFT, SIDE_RIGHT, SIDE_BOTTOM);
+  attachForm(table, SIDE_LEFT, SIDE_TOP, SIDE_RIGHT);
+  attach(table, SIDE_BOTTOM, grid);
 }
 
 JArray<CompareEntry> *ComparePanel::fileEntries() const {
