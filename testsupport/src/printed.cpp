@@ -133,6 +133,29 @@ std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, uns
   return found;
 }
 
+std::vector<std::wstring> PdfPathsTitled(std::wstring const &title) {
+  std::vector<std::wstring> paths;
+  std::wstring dir = PdfDir();
+  if (dir.empty()) return paths;
+  for (std::wstring const &file : PdfFiles(dir))
+    if (ReadPdf(file).title == title) paths.push_back(file);
+  return paths;
+}
+
+std::vector<PrintedPdf> WaitForNewPdfs(std::wstring const &title, std::vector<std::wstring> const &before,
+                                       size_t count, unsigned boundMs) {
+  std::vector<PrintedPdf> found;
+  DWORD start = GetTickCount();
+  do {
+    found.clear();
+    for (PrintedPdf const &pdf : WaitForPdfs(title, 0, 0))
+      if (std::find(before.begin(), before.end(), pdf.path) == before.end()) found.push_back(pdf);
+    if (found.size() >= count) break;
+    Sleep(200);
+  } while (GetTickCount() - start <= boundMs);
+  return found;
+}
+
 void RemovePdfs(std::vector<PrintedPdf> const &pdfs) {
   for (PrintedPdf const &pdf : pdfs) DeleteFileW(pdf.path.c_str());
 }

@@ -359,24 +359,49 @@ void TolvaranLinkerDlg::cellHandler(JTableWin *, TableWinCellEvent *e, int row, 
   if (e->kind == TableWinCellEvent::GET_TEXT) e->text = GetViewerChanCell(header, row, col);
 }
 
-// A picture of the dialog on one page within the margins, and a listing of
-// the channels that the table does not show at once.
 void TolvaranLinkerDlg::print() {
-  JPrintDC &p = printer;
-  if (!p.choose(this, false)) return;
+  if (!printer.choose(this, false)) return;
+  PrintFormPage(printer, clientForm, table, header, header.num_data_chan, ViewerListingTitle(), ERRCODE(2, 1154));
+}
+
+namespace {
+
+void PrintListing(JPrintDC &p, TolvaranHeader const &h, int channels, JString const &title, int top) {
+  int ppi = p.pixelsPerInch();
+  int left = static_cast<int>(Optn.getLeftMargin() * ppi);
+  int bottom = p.Height() - static_cast<int>(Optn.getBottomMargin() * ppi);
+  int spacing = static_cast<int>(Optn.getSpacing() * ppi);
+  // The printer's fixed-pitch face keeps the listing's columns under its title.
+  p.setFont(L"Courier New", LISTING_POINTS, 0, FW_NORMAL);
+  int titleWidth = 0, lineHeight = 0;
+  p.getTextExtent(title, &titleWidth, &lineHeight);
+  p.setAlign(1, 6);
+  JArray<ViewerListingPlace> places = PlaceViewerListing(channels, left, top, bottom, lineHeight, titleWidth, spacing);
+  for (int i = 0; i < places.getCount(); ++i) {
+    ViewerListingPlace const &at = places[i];
+    JString line = at.chan < 0 ? title : ViewerListingLine(h, at.chan);
+    p.stringOut(at.x, at.y, line);
+  }
+}
+
+} // namespace
+
+// A picture of the form on one page within the margins, and a listing of the
+// channels that the table does not show at once.
+void PrintFormPage(JPrintDC &p, JForm *form, JTableWin *table, TolvaranHeader const &h, int channels,
+                   JString const &listingTitle, ERRCODE openError) {
   JWaitCursor wait;
   table->setFirstRow(0);
   HWND focus = GetFocus();
   SetFocus(nullptr);
   FlushEvents();
-  JForm *form = clientForm;
-  int w = form->Width(), h = form->Height();
-  JMemDC picture(w > 0 ? w : 1, h > 0 ? h : 1);
+  int w = form->Width(), ht = form->Height();
+  JMemDC picture(w > 0 ? w : 1, ht > 0 ? ht : 1);
   form->dump(picture, 0, 0, 0, true);
   JDIB dib(picture);
   if (focus) SetFocus(focus);
   if (!p.startDoc(JString(L"Summary"))) {
-    ErrorBox(ERRCODE(2, 1154), "Could not open printer.\n%U", GetCommDlgError());
+    ErrorBox(openError, "Could not open printer.\n%U", GetCommDlgError());
     return;
   }
   p.startPage();
@@ -384,32 +409,12 @@ void TolvaranLinkerDlg::print() {
   int left = static_cast<int>(Optn.getLeftMargin() * ppi), top = static_cast<int>(Optn.getTopMargin() * ppi);
   int right = p.Width() - static_cast<int>(Optn.getRightMargin() * ppi);
   int bottom = p.Height() - static_cast<int>(Optn.getBottomMargin() * ppi);
-  double sx = w > 0 ? static_cast<double>(right - left) / w : 1, sy = h > 0 ? static_cast<double>(bottom - top) / h : 1;
+  double sx = w > 0 ? static_cast<double>(right - left) / w : 1, sy = ht > 0 ? static_cast<double>(bottom - top) / ht : 1;
   double scale = sx < sy ? sx : sy;
-  int shownHeight = static_cast<int>(h * scale);
+  int shownHeight = static_cast<int>(ht * scale);
   dib.stretchDIBits(p, left, top, static_cast<int>(w * scale), shownHeight);
-  if (header.num_data_chan > LISTED_CHANNELS) printListing(top + shownHeight + static_cast<int>(Optn.getSpacing() * ppi));
+  if (channels > LISTED_CHANNELS)
+    PrintListing(p, h, channels, listingTitle, top + shownHeight + static_cast<int>(Optn.getSpacing() * ppi));
   p.endPage();
   p.endDoc();
-}
-
-void TolvaranLinkerDlg::printListing(int top) {
-  JPrintDC &p = printer;
-  int ppi = p.pixelsPerInch();
-  int left = static_cast<int>(Optn.getLeftMargin() * ppi);
-  int bottom = p.Height() - static_cast<int>(Optn.getBottomMargin() * ppi);
-  int spacing = static_cast<int>(Optn.getSpacing() * ppi);
-  // The printer's fixed-pitch face keeps the listing's columns under its title.
-  p.setFont(L"Courier New", LISTING_POINTS, 0, FW_NORMAL);
-  JString title = ViewerListingTitle();
-  int titleWidth = 0, lineHeight = 0;
-  p.getTextExtent(title, &titleWidth, &lineHeight);
-  p.setAlign(1, 6);
-  JArray<ViewerListingPlace> places =
-      PlaceViewerListing(header.num_data_chan, left, top, bottom, lineHeight, titleWidth, spacing);
-  for (int i = 0; i < places.getCount(); ++i) {
-    ViewerListingPlace const &at = places[i];
-    JString line = at.chan < 0 ? title : ViewerListingLine(header, at.chan);
-    p.stringOut(at.x, at.y, line);
-  }
 }

@@ -26,6 +26,12 @@ struct PrintedPdf {
 // Waits (bounded) for `count` complete PDFs titled `title` and returns them,
 // oldest job first; fewer when they do not all come.
 std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, unsigned boundMs = 90000);
+// For titles that other tests print as well (the system's own job titles):
+// the files of the title now, taken before the job, and the complete ones that
+// came since (bounded wait), oldest job first.
+std::vector<std::wstring> PdfPathsTitled(std::wstring const &title);
+std::vector<PrintedPdf> WaitForNewPdfs(std::wstring const &title, std::vector<std::wstring> const &before,
+                                       size_t count, unsigned boundMs = 90000);
 // The facts of one PDF file's bytes.
 PrintedPdf ReadPdf(std::wstring const &path);
 // Deletes the PDFs, so that the printer's folder does not fill up.

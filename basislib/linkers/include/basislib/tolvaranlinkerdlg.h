@@ -49,6 +49,14 @@ struct BASISLIB_API ViewerListingPlace {
 BASISLIB_API JArray<ViewerListingPlace> PlaceViewerListing(int count, int left, int top, int bottom, int lineHeight,
                                                            int titleWidth, int spacing);
 
+// A form printed as a picture on one page within the system options' margins
+// (the table scrolled to its top, the focus away while the picture is taken)
+// and, for more than 10 channels, the listing of the header's first `channels`
+// records under it, headed by `listingTitle`. A printer that does not open
+// shows `openError` with "Could not open printer.".
+BASISLIB_API void PrintFormPage(JPrintDC &p, JForm *form, JTableWin *table, TolvaranHeader const &h, int channels,
+                                JString const &listingTitle, ERRCODE openError);
+
 class BASISLIB_API TolvaranLinkerDlg : public JDialog {
 public:
   enum { CMD_OPEN = 0, CMD_PRINT = 1 };
@@ -74,7 +82,6 @@ public:
 private:
   void makeControls();
   void showHeader();
-  void printListing(int top);
 
   DataLinker *linker;
   JFileDlg chooser;
