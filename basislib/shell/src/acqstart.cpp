@@ -99,6 +99,7 @@ void AcqPanel::refuseStart(JString const &lines) {
     if (eod_removed[p]) {
       try {
         Dset[p]->cal.writeEOD();
+        Dset[p]->cal.entries.add(removed_eod[p]);
       } catch (TavikException &e) {
         e.popupMessage(ERRCODE(2, 1132), "Could not restore the end of data file for probe %d.", p + 1);
       }
@@ -164,6 +165,7 @@ bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment)
   DataSet *ds = Dset[probe];
   TolvaranHeader &h = ds->header;
   int entries = ds->cal.numEntry();
+  if (entries > 0) removed_eod[probe] = ds->cal[entries - 1];
   eod_removed[probe] = ds->cal.removeEOD() && entries != ds->cal.numEntry();
   h.entry_number = static_cast<uint32_t>(ds->cal.nextFileNumber());
   h.is_std = standardRun ? 1 : 0;

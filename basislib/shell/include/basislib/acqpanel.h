@@ -165,6 +165,7 @@ private:
   int file_samples[ACQ_MAX_PROBES]; // samples written to the open data file
   bool write_failed[ACQ_MAX_PROBES];
   bool eod_removed[ACQ_MAX_PROBES]; // the open file's opening removed the cal's end-of-data marker
+  CalEntry removed_eod[ACQ_MAX_PROBES];
 
   void wakeUp(int probe);
   void stopProbe(int probe);
