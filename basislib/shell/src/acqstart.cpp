@@ -139,10 +139,17 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
 
 // Stop.
 
+// What a tester delivered up to the stop still belongs to the tube: the
+// tester stops first, then its buffer is emptied into the file.
+void AcqPanel::stopTester(int probe) {
+  Tester *t = tester[probe];
+  if (!t || !Dset[probe]->is_acquiring) return;
+  t->turnOn(false, 0);
+  while (t->hasData()) processData(probe);
+}
+
 void AcqPanel::stopProbe(int probe) {
-  // What the tester delivered before the stop still belongs to the tube.
-  if (tester[probe] && Dset[probe]->is_acquiring)
-    while (tester[probe]->hasData()) processData(probe);
+  stopTester(probe);
   turnTesterOff(probe, !keep_on);
   sendAcqMessage(false, probe);
   movePusher(probe, TestOpt.acquireSpeed, PUSHER_STOP);
@@ -154,7 +161,11 @@ void AcqPanel::stopProbe(int probe) {
   showAcqState(probe, false);
 }
 
+// All testers stop at once, before any probe's file is closed: the others
+// would otherwise keep filling their buffers while one probe is being stopped.
 void AcqPanel::stopAcquire() {
+  for (int p = 0; p < num_probes; ++p)
+    if (probe_enabled[p]) stopTester(p);
   for (int p = 0; p < num_probes; ++p)
     if (probe_enabled[p]) stopProbe(p);
 }

@@ -142,7 +142,7 @@ TEST_F(TesterKit, ConfigurationReachesTheHostOnItsThreadAfterTheTesterIsMade) {
 }
 
 TEST_F(TesterKit, FourTestersAtSpeedDeliverEveryBlockOnceAndInOrder) {
-  for (int p = 0; p < NUM_PROBES; ++p) host.make(p, 40000);
+  for (int p = 0; p < NUM_PROBES; ++p) host.make(p, simtester::MAX_RATE);
   PumpUntil([&] { return !host.configs[3].empty(); });
   for (int p = 0; p < NUM_PROBES; ++p) host.tester[p]->turnOn(true, 1);
   runFor(1500);
@@ -160,7 +160,7 @@ TEST_F(TesterKit, FourTestersAtSpeedDeliverEveryBlockOnceAndInOrder) {
 }
 
 TEST_F(TesterKit, AFullBufferDropsNewBlocksKeepsTheOldOnesAndReportsOverflow) {
-  Tester *t = host.make(0, 64000); // 1000 blocks a second
+  Tester *t = host.make(0, simtester::MAX_RATE);
   PumpUntil([&] { return !host.configs[0].empty(); });
   t->turnOn(true, 1);
   // The host does not drain: the wake-ups wait in the queue.

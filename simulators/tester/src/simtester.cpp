@@ -94,6 +94,7 @@ public:
     config_name = name;
     int rate = 0;
     if (swscanf(static_cast<wchar_t const *>(name), L"SIM-%d", &rate) != 1 || rate <= 0) rate = DEFAULT_RATE;
+    if (rate > MAX_RATE) rate = MAX_RATE;
     header = SimHeader(name, rate);
     scan_size = BYTES_PER_SAMPLE;
     bool tell;

@@ -80,7 +80,7 @@ protected:
 // dropped (counted by lostBlocks), the error "Buffer overflow" is set, and
 // the blocks already buffered stay as they are.
 int const TESTER_BLOCK_SCANS = 64;
-int const TESTER_BUFFER_BLOCKS = 512;
+int const TESTER_BUFFER_BLOCKS = 2048;
 
 class ACQDEVKIT_API Tester {
 public:

@@ -12,6 +12,7 @@ namespace simtester {
 
 char const TYPE_NAME[] = "SIMULATED";
 int const DEFAULT_RATE = 1000;
+int const MAX_RATE = 40000; // the top rate: faster configurations run at this one
 // The sample record: index, four coils (X, Y as 16-bit each), the trigger coil, encoder 0.
 int const NUM_DATA_CHAN = 4;
 int const IDX_OFFSET = 0;
