@@ -53,6 +53,8 @@ EncoderPanel *MakeEncoderPanel(JWindow *parent, JArgList *args, AcqPanel *panel,
   e->init(parent, &list);
   e->makeButtons();
   e->setDset(dset);
+  // A readout made into a window already shown gets no show notice of its own.
+  e->activate(IsWindowVisible(e->getWindow()) != 0);
   return e;
 }
 

@@ -95,6 +95,8 @@ RpcSpeed *MakeRpcSpeed(JWindow *parent, JArgList *args, AcqPanel *panel, int dse
   r->init(parent, &list);
   r->makeButtons();
   r->setDset(dset);
+  // A readout made into a window already shown gets no show notice of its own.
+  r->activate(IsWindowVisible(r->getWindow()) != 0);
   return r;
 }
 
