@@ -73,16 +73,27 @@ protected:
   WithDataSets dataSets;
   ShellLog shell;
   AcqShellServices savedShell = AcqShell;
-  JMainWin *main = nullptr;
+  // One main window for all tests of a program: destroying a top-level
+  // window takes long under Wine, its children do not.
+  static JMainWin *main;
   TestPanel *panel = nullptr;
+  std::vector<JWindow *> extras; // other windows of a test, destroyed with its panel
 
   static void SetUpTestSuite() {
     TesterType::LoadDLL();
     PusherType::LoadDLL();
+    RegisterToolkitClasses();
+    JArgList list = WindowArgs(30, 30, 420, 160, true);
+    main = new AcqMain;
+    main->init(nullptr, &list);
+    main->show(true);
+  }
+  static void TearDownTestSuite() {
+    delete main;
+    main = nullptr;
   }
 
   void SetUp() override {
-    RegisterToolkitClasses();
     ShellLog::current = &shell;
     AcqShell.enableTitleBar = [](bool on) { ShellLog::current->titleBar.push_back(on); };
     AcqShell.enableTesterMenus = [](bool on) { ShellLog::current->menus.push_back(on); };
@@ -93,8 +104,8 @@ protected:
     AcqShell.calSize = [](Cal const &) { return ShellLog::current->calBytes; };
   }
   void TearDown() override {
-    delete main; // the panel with it: testers and pushers go
-    main = nullptr;
+    for (JWindow *w : extras) delete w;
+    delete panel; // its testers and pushers with it
     panel = nullptr;
     AcqShell = savedShell;
     for (int p = 0; p < NUM_DSET; ++p) simtester::Command()(p, "config", 1);
@@ -108,9 +119,6 @@ protected:
       simtester::Command()(p, "rate", rate);
       simtester::Command()(p, "config", configured ? 1 : 0);
     }
-    JArgList list = WindowArgs(30, 30, 420, 160, true);
-    main = new AcqMain;
-    main->init(nullptr, &list);
     JArgList args;
     args.add(WA_TESTER_TYPE, L"SIMULATED");
     args.add(WA_PUSHER_TYPE, L"SIMULATED PUSHER");
@@ -118,7 +126,6 @@ protected:
     panel = new TestPanel(main->mainForm(), &args, probes);
     main->mainForm()->attachForm(panel, SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM);
     main->configureAll(false);
-    main->show(true);
     if (configured) {
       ASSERT_TRUE(PumpUntil([&] {
         for (int p = 0; p < probes; ++p)
@@ -148,3 +155,4 @@ protected:
 };
 
 inline ShellLog *ShellLog::current = nullptr;
+inline JMainWin *AcqPanelWindow::main = nullptr;

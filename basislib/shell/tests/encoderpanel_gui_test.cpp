@@ -19,6 +19,7 @@ protected:
   void makeData(int n) {
     makePanel(1, 1000);
     enc = MakeEncoderPanel(main->mainForm(), nullptr, panel, 0, 1);
+    extras.push_back(enc);
     main->mainForm()->attachForm(enc, SIDE_LEFT, SIDE_TOP);
     main->mainForm()->attachNone(panel, SIDE_TOP);
     main->configureAll(false);

@@ -26,6 +26,7 @@ protected:
   void makeFile(int n, int period, int target) {
     makePanel(1, 1000);
     rpc = MakeRpcSpeed(main->mainForm(), nullptr, panel, 0);
+    extras.push_back(rpc);
     main->mainForm()->attachForm(rpc, SIDE_LEFT, SIDE_TOP);
     main->mainForm()->attachNone(panel, SIDE_TOP);
     main->configureAll(false);
