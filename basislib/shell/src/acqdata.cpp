@@ -31,7 +31,9 @@ bool AcqPanel::turnTesterOn(int probe, bool newFile) {
   DataSet *ds = Dset[probe];
   ds->is_acquiring = true;
   enableAcqDialogs();
-  if (IsConfigChange(ds->header, config[probe])) setConfig(probe, config[probe]);
+  // After a file of another configuration the data set's channels are that
+  // file's: the tester's configuration is applied again, channels and all.
+  if (IsConfigChange(ds->header, config[probe])) applyConfig(probe);
   ds->setBufferSizes(TestOpt.displayBufferSize);
   ds->header.num_sample = 0;
   forceScreen();

@@ -167,8 +167,7 @@ void AcqPanel::setConfig(int probe) {
     return;
   }
   config[probe] = ds->header;
-  ds->setConfig(config[probe], TestOpt.displayBufferSize);
-  forceScreen();
+  applyConfig(probe);
   checkDiskSpace(probe);
   config_set[probe] = true;
   if (tester[probe]) {
@@ -179,6 +178,11 @@ void AcqPanel::setConfig(int probe) {
   DataAccessor::labelAllChan(-1, -1);
   text.set("New config set for probe %d.", probe + 1);
   message(0, ERRCODE(), text);
+}
+
+void AcqPanel::applyConfig(int probe) {
+  Dset[probe]->setConfig(config[probe], TestOpt.displayBufferSize);
+  forceScreen();
 }
 
 HWND AcqPanel::getMsgWin() { return getWindow(); }

@@ -163,11 +163,15 @@ void AcqPanel::stopProbe(int probe) {
 
 // All testers stop at once, before any probe's file is closed: the others
 // would otherwise keep filling their buffers while one probe is being stopped.
+// A probe that stopped already (its file failed) is not stopped twice.
 void AcqPanel::stopAcquire() {
+  bool running[ACQ_MAX_PROBES];
+  for (int p = 0; p < num_probes; ++p) {
+    running[p] = probe_enabled[p] && (Dset[p]->is_acquiring || data_file[p].isOpen());
+    if (running[p]) stopTester(p);
+  }
   for (int p = 0; p < num_probes; ++p)
-    if (probe_enabled[p]) stopTester(p);
-  for (int p = 0; p < num_probes; ++p)
-    if (probe_enabled[p]) stopProbe(p);
+    if (running[p]) stopProbe(p);
 }
 
 // Data files.

@@ -236,6 +236,80 @@ TEST_F(AcqPanelGui, ABlockThatCannotBeWrittenStopsThatProbe) {
   EXPECT_EQ(1, Dset[0]->cal.numEntry());
 }
 
+// A calibration standard: row 999, column 999, section 0, and no component
+// check; a low disk only colours the status line.
+TEST_F(AcqPanelGui, AStandardRunSkipsTheComponentAndFilesAsRow999) {
+  makePanel(1, 1000);
+  TestOpt.tubeMustExist = true;
+  shell.freeBytes = 1500ull * 1024000ull;
+  openCal(0, CAL_BASE + 30);
+  panel->tube[0].row = 777; // no such tube in the component
+  panel->tube[0].col = 777;
+  BoxRecorder boxes;
+  panel->startAcquire(false, JString());
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Cannot Acquire Data\nTube for probe 1 does not exist in the component.\n", boxes.lastText());
+  EXPECT_TRUE(shell.saw("Probe[1]: Disk space is low!"));
+  panel->startAcquire(true, JString("standard"));
+  EXPECT_EQ(1u, boxes.count());
+  ASSERT_TRUE(Dset[0]->is_acquiring);
+  runFor(100);
+  panel->stopAcquire();
+  TolvaranHeader const &h = Dset[0]->header;
+  EXPECT_EQ(999u, h.row);
+  EXPECT_EQ(999u, h.col);
+  EXPECT_EQ(0u, h.sec);
+  EXPECT_EQ(1u, h.is_std);
+  ASSERT_EQ(1, Dset[0]->cal.numEntry());
+  EXPECT_EQ(999, Dset[0]->cal[0].row);
+  EXPECT_TRUE(Dset[0]->cal[0].isStd());
+  EXPECT_TRUE(Narrow(h.file_name).find("0000_999_999_000.DAT") != std::string::npos);
+}
+
+// A file of another configuration was read into the data set: turning the
+// tester on brings back the tester's channels, not only its header.
+TEST_F(AcqPanelGui, TurningOnAfterAFileOfAnotherConfigurationRestoresTheTestersChannels) {
+  makePanel(1, 1000);
+  TolvaranHeader other;
+  other.sample_rate = 600;
+  other.bytes_per_sample = 4;
+  other.num_chan = 1;
+  other.chan[0].type = CHAN_DATA16;
+  other.chan[0].offset = 0;
+  other.chan[0].size = 4;
+  other.chan[0].freq = 123000;
+  Dset[0]->setConfig(other, 100);
+  ASSERT_EQ(1, Dset[0]->numChan());
+  ASSERT_TRUE(panel->turnTesterOn(0, true));
+  EXPECT_EQ(simtester::NUM_DATA_CHAN + 1, Dset[0]->numChan());
+  EXPECT_EQ(1000u, Dset[0]->header.sample_rate);
+  runFor(150);
+  panel->turnTesterOff(0, false);
+  EXPECT_GT(Dset[0]->acq_count, 0);
+}
+
+TEST_F(AcqPanelGui, TheRefreshTimerBalancesOnlyFromATenthOfASecond) {
+  static int balances;
+  AcqShell.balanceAll = [](bool, bool) { ++balances; };
+  struct Case {
+    double interval;
+    bool balances;
+  } const cases[] = {{0.05, false}, {0.1, true}};
+  makePanel(1, 1000);
+  for (Case const &c : cases) {
+    balances = 0;
+    TestOpt.refreshInterval = c.interval;
+    panel->turnTesterOn(0, true);
+    runFor(450);
+    panel->turnTesterOff(0, false);
+    if (c.balances)
+      EXPECT_GE(balances, 3) << c.interval;
+    else
+      EXPECT_EQ(0, balances) << c.interval;
+    EXPECT_TRUE(panel->refresh_timer.isStopped());
+  }
+}
+
 TEST_F(AcqPanelGui, TitleBarAndTesterMenusFollowTheLastTesterRunning) {
   makePanel(2, 1000);
   panel->turnTesterOn(0, true);

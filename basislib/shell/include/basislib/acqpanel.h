@@ -168,6 +168,7 @@ private:
   CalEntry removed_eod[ACQ_MAX_PROBES];
 
   void wakeUp(int probe);
+  void applyConfig(int probe);
   void stopTester(int probe);
   void stopProbe(int probe);
   void collectStartChecks(int probe, JString &lines);
