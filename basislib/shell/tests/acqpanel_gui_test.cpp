@@ -288,6 +288,32 @@ TEST_F(AcqPanelGui, TurningOnAfterAFileOfAnotherConfigurationRestoresTheTestersC
   EXPECT_GT(Dset[0]->acq_count, 0);
 }
 
+// More samples than the display buffer holds: at turn-off the ring is put in
+// order, oldest sample first, and the data set holds one buffer's worth.
+TEST_F(AcqPanelGui, TurningOffPutsTheRingInOrder) {
+  int const RING = 1000;
+  makePanel(1, 8000);
+  TestOpt.displayBufferSize = RING;
+  panel->turnTesterOn(0, true);
+  ASSERT_TRUE(PumpUntil([&] { return Dset[0]->acq_count > 3 * RING + 100; }));
+  panel->turnTesterOff(0, false);
+  int acquired = Dset[0]->acq_count;
+  ASSERT_NE(0, acquired % RING);
+  EXPECT_EQ(static_cast<uint32_t>(RING), Dset[0]->header.num_sample);
+  unsigned char sample[simtester::BYTES_PER_SAMPLE];
+  for (int i : {0, 1, RING / 2, RING - 1}) {
+    uint32_t s = static_cast<uint32_t>(acquired - RING + i);
+    simtester::SimSample(sample, s, 8000, 0);
+    int16_t x, y;
+    std::memcpy(&x, sample + simtester::DATA_OFFSET, 2);
+    std::memcpy(&y, sample + simtester::DATA_OFFSET + 2, 2);
+    EXPECT_EQ(JPoint<int>(x, y), Dset[0]->chans[0].points[i]) << i;
+    int32_t count;
+    std::memcpy(&count, sample + simtester::ENCODER_OFFSET, 4);
+    EXPECT_EQ(count, Dset[0]->encoder_chans[0].counts[i]) << i;
+  }
+}
+
 TEST_F(AcqPanelGui, TheRefreshTimerBalancesOnlyFromATenthOfASecond) {
   static int balances;
   AcqShell.balanceAll = [](bool, bool) { ++balances; };
