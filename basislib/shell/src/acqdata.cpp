@@ -12,6 +12,7 @@
 
 namespace {
 
+int const TICK_MS = 1000;
 double const MIN_REFRESH_SECONDS = 0.1 - 1e-9; // 0.1 s, as the options dialog steps it
 
 // Rotates a per-sample array of the ring left so that the oldest sample comes first.
@@ -51,7 +52,7 @@ bool AcqPanel::turnTesterOn(int probe, bool newFile) {
   if (tester[probe]) tester[probe]->turnOn(true, getAcqStripScale(probe));
   if (tick_timer.isStopped()) {
     tick_count = 0;
-    tick_timer.start(1000);
+    tick_timer.start(TICK_MS);
   }
   if (TestOpt.refreshInterval >= MIN_REFRESH_SECONDS)
     refresh_timer.start(static_cast<int>(TestOpt.refreshInterval * 1000 + 0.5));
@@ -102,7 +103,9 @@ bool AcqPanel::turnTestersOff(bool settle) {
 // data file. The file's header counts only the samples the file took.
 void AcqPanel::processData(int probe) {
   TestProcData block(tester[probe]);
-  int scans = block.scans();
+  int bytesPerSample = static_cast<int>(config[probe].bytes_per_sample);
+  // Never more samples than the block holds, whatever the configuration says.
+  int scans = bytesPerSample > 0 ? std::min(block.scans(), block.size() / bytesPerSample) : 0;
   if (scans <= 0) return;
   DataSet *ds = Dset[probe];
   ds->parseBuff(block.data(), scans, ds->acq_count);
@@ -112,7 +115,7 @@ void AcqPanel::processData(int probe) {
   JFile &file = data_file[probe];
   if (file.isOpen() && !write_failed[probe]) {
     try {
-      file.write(block.data(), static_cast<unsigned>(scans) * config[probe].bytes_per_sample);
+      file.write(block.data(), static_cast<unsigned>(scans * bytesPerSample));
       file.flush();
       file_samples[probe] += scans;
     } catch (TavikException &) {

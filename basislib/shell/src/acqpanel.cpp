@@ -19,8 +19,7 @@
 namespace {
 wchar_t const DEFAULT_TESTER[] = L"VELD-200";
 int const CAL_TIME_MS = 20000;
-int const TICK_MS = 1000;
-float const JOG_DISTANCE = 2000.0f;
+float const MOVE_DISTANCE = 2000.0f;
 } // namespace
 
 namespace acq {
@@ -229,7 +228,17 @@ void AcqPanel::wakeUp(int probe) {
     t->clearError();
     return;
   }
-  while (t->hasData()) processData(probe);
+  // A wake-up drains at most one buffer's worth, so that a tester faster
+  // than the panel cannot hold the user-interface thread; the rest comes
+  // with the next wake-up, posted here since the tester posts none while one is due.
+  int blocks = 0;
+  while (t->hasData()) {
+    if (++blocks > TESTER_BUFFER_BLOCKS) {
+      PostMessageW(getWindow(), TESTER_WAKEUP_MSG, static_cast<WPARAM>(probe), 0);
+      break;
+    }
+    processData(probe);
+  }
   scrollData(probe);
   // A file that no longer takes the blocks ends that probe's acquisition.
   if (write_failed[probe]) stopProbe(probe);
@@ -255,7 +264,7 @@ void AcqPanel::timerHandler(JTimer *timer) {
 
 void AcqPanel::movePusher(int probe, float speed, PusherDir dir) {
   if (TestOpt.disablePusher || !pusher[probe]) return;
-  pusher[probe]->move(speed, dir, JOG_DISTANCE);
+  pusher[probe]->move(speed, dir, MOVE_DISTANCE);
   pusher_dir[probe] = dir;
   pusher_speed[probe] = speed;
 }
