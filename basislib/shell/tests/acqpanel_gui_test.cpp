@@ -8,6 +8,7 @@
 #include "../../../sampleio/tests/sampleio_bytes.h"
 #include <basislib/project.h>
 #include <basislib/tolvaranmessage.h>
+#include <tavik/jbutton.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
 #include <fcntl.h>
@@ -312,6 +313,77 @@ TEST_F(AcqPanelGui, TurningOffPutsTheRingInOrder) {
     std::memcpy(&count, sample + simtester::ENCODER_OFFSET, 4);
     EXPECT_EQ(count, Dset[0]->encoder_chans[0].counts[i]) << i;
   }
+}
+
+TEST_F(AcqPanelGui, ThePusherRunsAtTheAcquireSpeedWhileAcquiringAndScreensStay) {
+  makePanel(1, 1000);
+  openCal(0, CAL_BASE + 40);
+  TestOpt.disablePusher = false;
+  TestOpt.acquireDuring = PUSHER_PULL;
+  TestOpt.acquireSpeed = 10.0f;
+  simpusher::Command()(0, "position", 500000);
+  EXPECT_TRUE(panel->allowScreenChange());
+  panel->startAcquire(false, JString());
+  EXPECT_EQ(PUSHER_PULL, panel->pusher_dir[0]);
+  EXPECT_FLOAT_EQ(10.0f, panel->pusher_speed[0]);
+  EXPECT_FALSE(panel->allowScreenChange());
+  runFor(300);
+  float at = 0;
+  ASSERT_TRUE(panel->pusher[0]->getPosition(&at));
+  EXPECT_LT(at, 500.0f);
+  panel->stopAcquire();
+  EXPECT_EQ(PUSHER_STOP, panel->pusher_dir[0]);
+  EXPECT_TRUE(panel->allowScreenChange());
+  EXPECT_EQ(JString("SIMULATED PUSHER"), Dset[0]->header.pusher.type);
+  EXPECT_FLOAT_EQ(10.0f, Dset[0]->header.probe_speed);
+}
+
+TEST_F(AcqPanelGui, PushAndJogFollowTheMouseButtons) {
+  makePanel(1, 1000);
+  TestOpt.disablePusher = false;
+  TestOpt.pushSpeed = 3.0f;
+  TestOpt.jogSpeed = 1.5f;
+  struct Case {
+    bool toggle; // push (a toggle) or jog (a press or release)
+    bool state;
+    int kind;
+    PusherDir dir;
+    float speed;
+  } const cases[] = {
+      {true, true, Event::MOUSE_LEFT, PUSHER_PUSH, 3.0f},   {true, true, Event::MOUSE_RIGHT, PUSHER_PULL, 3.0f},
+      {true, false, Event::MOUSE_LEFT, PUSHER_STOP, 3.0f},  {true, true, Event::MOUSE_MIDDLE, PUSHER_STOP, 3.0f},
+      {false, true, Event::MOUSE_PRESS | Event::MOUSE_LEFT, PUSHER_PUSH, 1.5f},
+      {false, true, Event::MOUSE_PRESS | Event::MOUSE_RIGHT, PUSHER_PULL, 1.5f},
+      {false, true, Event::MOUSE_RELEASE | Event::MOUSE_LEFT, PUSHER_STOP, 1.5f},
+  };
+  for (Case const &c : cases) {
+    if (c.toggle) {
+      ToggleButtonEvent e(nullptr, c.state, 0, c.kind);
+      panel->push(0, &e);
+    } else {
+      MouseEvent e;
+      e.kind = c.kind;
+      panel->jog(0, &e);
+    }
+    EXPECT_EQ(c.dir, panel->pusher_dir[0]) << c.kind;
+    EXPECT_FLOAT_EQ(c.speed, panel->pusher_speed[0]) << c.kind;
+  }
+  // A disabled pusher does not move.
+  TestOpt.disablePusher = true;
+  MouseEvent e;
+  e.kind = Event::MOUSE_PRESS | Event::MOUSE_LEFT;
+  panel->jog(0, &e);
+  EXPECT_EQ(PUSHER_STOP, panel->pusher_dir[0]);
+}
+
+TEST_F(AcqPanelGui, TheTestersCalibrationModeIsSharedByAllDataSets) {
+  makePanel(1, 1000);
+  panel->setTesterCalMode(0, true, 0.5, 12);
+  EXPECT_TRUE(DataSet::is_tester_cal_mode);
+  EXPECT_EQ(16383, DataSet::cal_radius);
+  EXPECT_EQ(12, DataSet::num_cal_seg);
+  panel->setTesterCalMode(0, false, 0, 0);
+  EXPECT_FALSE(DataSet::is_tester_cal_mode);
 }
 
 TEST_F(AcqPanelGui, TheRefreshTimerBalancesOnlyFromATenthOfASecond) {
