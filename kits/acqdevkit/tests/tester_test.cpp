@@ -5,15 +5,26 @@
 #include <sampleio/tolvaranheader.h>
 #include <simtester/simtester.h>
 #include <testsupport/windowtest.h>
+#include <testsupport/boxes.h>
 #include <gmock/gmock.h>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
+
+// The socket library's exception, as far as these tests need one: the kit
+// only passes it by reference to the text hook.
+class JSocketException {
+public:
+  std::string text;
+};
 
 namespace {
 
 int const NUM_PROBES = 4;
+
+JString SocketText(JSocketException const &e) { return JString(e.text.c_str()); }
 
 // A host of up to four testers on a window of the test's thread, draining
 // every block at each wake-up and checking it against the simulator's samples.
@@ -54,7 +65,16 @@ public:
   }
   HWND getMsgWin() override { return window; }
   void setTesterCalMode(int, bool, double, int) override {}
-  void testerErrorHandler(int, TesterErrorCode, JString const &, JString const &) override {}
+  struct Failure {
+    int probe;
+    TesterErrorCode code;
+    std::string a, b;
+    DWORD thread;
+  };
+  std::vector<Failure> failures;
+  void testerErrorHandler(int probe, TesterErrorCode code, JString const &a, JString const &b) override {
+    failures.push_back({probe, code, Narrow(a), Narrow(b), GetCurrentThreadId()});
+  }
 
   // The panel's order: errors first (the blocks wait for the next wake-up), then every block.
   void wake(WPARAM probe) {
@@ -214,6 +234,22 @@ TEST_F(TesterKit, AReadFailureEndsTheLoopAndReachesTheHostAtTheNextWakeUp) {
   host.drainAll();
   EXPECT_EQ(0, host.gaps[3]);
   EXPECT_GT(host.next[3], 0u);
+}
+
+TEST_F(TesterKit, AnExchangeThatFailsOnTheReaderThreadIsReportedOnTheHostsThread) {
+  Tester *t = host.make(2, 1000);
+  TesterSocketText = &SocketText;
+  JSocketException e{"recv failed"};
+  std::thread([&] { t->sendError(TESTER_ERR_READER, e, "reader failed %d", 7); }).join();
+  EXPECT_TRUE(host.failures.empty());
+  ASSERT_TRUE(PumpUntil([&] { return !host.failures.empty(); }));
+  TesterSocketText = nullptr;
+  Host::Failure const &f = host.failures[0];
+  EXPECT_EQ(2, f.probe);
+  EXPECT_EQ(TESTER_ERR_READER, f.code);
+  EXPECT_EQ("reader failed 7", f.a);
+  EXPECT_EQ("recv failed", f.b);
+  EXPECT_EQ(GetCurrentThreadId(), f.thread);
 }
 
 TEST_F(TesterKit, WakeUpsForProbesOutOfRangeAreIgnored) {
