@@ -4,13 +4,11 @@
 // speeds. TestOpt is the one instance; ShowTestOptions opens its dialog.
 #pragma once
 #include <basislib/basislib.h>
+#include <feedkit/pusher.h>
 #include <tavik/optionfile.h>
 
 class JToggleButton;
 class JWindow;
-
-// Pusher directions of "Acquire During".
-enum PusherDir { PUSHER_PULL = -1, PUSHER_STOP = 0, PUSHER_PUSH = 1 };
 
 class BASISLIB_API TestOptions : public OptionFile {
 public:

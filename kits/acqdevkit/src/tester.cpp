@@ -1,0 +1,262 @@
+#include <acqdevkit/tester.h>
+#include <kitsupport/pluginfolder.h>
+#include <kitsupport/uicalls.h>
+#include <tavik/jexception.h>
+#include <cstdarg>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+TesterSocketErrorText TesterSocketText = nullptr;
+
+namespace {
+
+wchar_t const TESTER_DIR[] = L"[TOLVARAN_DIR]\\lib\\tester";
+ERRCODE const TESTER_DLL_ERROR(2, 1130);
+
+UiCalls &Calls() {
+  static UiCalls calls(L"AcqDevKitCalls");
+  return calls;
+}
+
+JArray<TesterType *> &Types() {
+  static JArray<TesterType *> types;
+  return types;
+}
+
+TesterType *FindType(JString const &name) {
+  JArray<TesterType *> &types = Types();
+  for (int i = 0; i < types.getCount(); ++i)
+    if (types[i]->name() == name) return types[i];
+  return nullptr;
+}
+
+} // namespace
+
+// The ring of blocks between the reader thread and the host, and what the
+// two sides tell each other. Indices and flags change under the lock only;
+// the bytes of a block are written by the reader while the block is not
+// counted, and read by the host while it is, so they need no lock.
+struct Tester::Buffer {
+  std::mutex lock;
+  std::vector<unsigned char> blocks;
+  std::vector<unsigned char> spare; // where a block goes that finds no room
+  int head = 0;  // next block to fill
+  int tail = 0;  // oldest filled block
+  int count = 0;
+  bool block_ready = false; // the driver called dataAvail for the block being read
+  bool wake_pending = false;
+  bool has_error = false;
+  JString error;
+  int lost = 0;
+  HWND window = nullptr;
+  std::thread reader;
+
+  void reset(int blockBytes) {
+    size_t bytes = static_cast<size_t>(blockBytes > 0 ? blockBytes : 1);
+    blocks.assign(bytes * TESTER_BUFFER_BLOCKS, 0);
+    spare.assign(bytes, 0);
+    head = tail = count = lost = 0;
+    block_ready = wake_pending = has_error = false;
+    error.clear();
+  }
+};
+
+// Types.
+
+TesterType::TesterType() { Types().add(this); }
+TesterType::~TesterType() { Types().removeItem(this); }
+bool TesterType::doesRpc() { return false; }
+
+void TesterType::LoadDLL() {
+  JArray<JString> failed = LoadPluginFolder(TESTER_DIR);
+  for (int i = 0; i < failed.getCount(); ++i)
+    ErrorBox(TESTER_DLL_ERROR, "Could not load tester DLL '%S'.", &failed[i]);
+}
+
+bool TesterType::TypeExists(JString const &type) { return FindType(type) != nullptr; }
+
+Tester *TesterType::MakeTester(JString const &type, int probe, TesterCallbacks *callbacks) {
+  TesterType *t = FindType(type);
+  if (!t) return nullptr;
+  Calls().attach();
+  return t->makeTester(probe, callbacks);
+}
+
+int TesterType::NumType() { return Types().getCount(); }
+JString TesterType::GetName(int index) { return Types()[index]->name(); }
+bool TesterType::DoesRpc(int index) { return Types()[index]->doesRpc(); }
+
+// Testers.
+
+Tester::Tester(TesterType *t, int p, TesterCallbacks *cb)
+    : type(t), probe(p), callbacks(cb), is_on(false), block_len(TESTER_BLOCK_SCANS), scan_size(0), rpc_speed(0),
+      strip_scale(1), buffer(new Buffer) {}
+
+Tester::Tester(Tester const &src) : is_on(false), buffer(new Buffer) { *this = src; }
+
+Tester &Tester::operator=(Tester const &src) {
+  if (this == &src) return *this;
+  type = src.type;
+  probe = src.probe;
+  callbacks = src.callbacks;
+  block_len = src.block_len;
+  scan_size = src.scan_size;
+  rpc_speed = src.rpc_speed;
+  strip_scale = src.strip_scale;
+  return *this;
+}
+
+Tester::~Tester() {
+  stopThread();
+  Calls().cancel(this);
+}
+
+bool Tester::configure(JWindow *, JToggleButton *) { return false; }
+JString Tester::getConfigName() { return JString(); }
+void Tester::setConfigName(JString const &) {}
+void Tester::setAirDetect(int, int) {}
+bool Tester::turnRpcOn(int) { return false; }
+void Tester::updateRpcSpeed(int rpm) { rpc_speed = rpm; }
+void Tester::setRpcMotorParam(RpcMotorParam const &) {}
+void Tester::setRpcCalFactor(double) {}
+
+bool Tester::doesRpc() const { return type && type->doesRpc(); }
+
+void Tester::stopThread() {
+  is_on = false;
+  if (buffer->reader.joinable()) buffer->reader.join();
+}
+
+bool Tester::turnOn(bool on, int stripScale) {
+  if (!on) {
+    stopThread();
+    return true;
+  }
+  if (is_on) return true;
+  stopThread(); // a loop that ended by itself
+  Calls().attach();
+  strip_scale = stripScale;
+  {
+    std::lock_guard<std::mutex> hold(buffer->lock);
+    buffer->reset(blockBytes());
+    buffer->window = callbacks ? callbacks->getMsgWin() : nullptr;
+  }
+  is_on = true;
+  buffer->reader = std::thread([this] { readLoop(); });
+  return true;
+}
+
+// Posts the wake-up unless one is on its way: the host drains everything at
+// each wake-up and, having found nothing more, clears the flag.
+void Tester::wake(bool always) {
+  if (!always && buffer->wake_pending) return;
+  buffer->wake_pending = true;
+  if (buffer->window) PostMessageW(buffer->window, TESTER_WAKEUP_MSG, static_cast<WPARAM>(probe), 0);
+}
+
+bool Tester::hasData() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  if (buffer->count > 0) return true;
+  buffer->wake_pending = false;
+  return false;
+}
+
+bool Tester::hasError() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  return buffer->has_error;
+}
+
+JString Tester::errorMsg() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  return buffer->error;
+}
+
+// The blocks of the wake-up that brought the error were not drained: another wake-up fetches them.
+void Tester::clearError() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  buffer->has_error = false;
+  buffer->error.clear();
+  buffer->wake_pending = false;
+  if (buffer->count > 0) wake(true);
+}
+
+int Tester::lostBlocks() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  return buffer->lost;
+}
+
+void Tester::dataAvail() { buffer->block_ready = true; }
+
+bool Tester::hasOverflow() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  return buffer->count >= TESTER_BUFFER_BLOCKS;
+}
+
+void Tester::setError(JString const &text) {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  buffer->has_error = true;
+  buffer->error = text;
+  wake(true);
+}
+
+void Tester::sendError(TesterErrorCode code, JSocketException &e, char const *format, ...) {
+  JString a;
+  va_list args;
+  va_start(args, format);
+  a._vsprint(format, args);
+  va_end(args);
+  JString b = TesterSocketText ? TesterSocketText(e) : JString();
+  Calls().call(this, [this, code, a, b] {
+    if (callbacks) callbacks->testerErrorHandler(probe, code, a, b);
+  });
+}
+
+void Tester::postToHost(std::function<void(TesterCallbacks *, int)> fn) {
+  Calls().call(this, [this, fn] {
+    if (callbacks) fn(callbacks, probe);
+  }, true);
+}
+
+// Guards.
+
+TestReadData::TestReadData(Tester *t) : tester(t), data(nullptr), overflow(false) {
+  Tester::Buffer &b = *tester->buffer;
+  std::lock_guard<std::mutex> hold(b.lock);
+  b.block_ready = false;
+  overflow = b.count >= TESTER_BUFFER_BLOCKS || b.blocks.empty();
+  data = overflow ? b.spare.data() : b.blocks.data() + static_cast<size_t>(b.head) * b.spare.size();
+}
+
+TestReadData::~TestReadData() {
+  Tester::Buffer &b = *tester->buffer;
+  std::lock_guard<std::mutex> hold(b.lock);
+  if (!b.block_ready) return;
+  b.block_ready = false;
+  if (overflow) {
+    ++b.lost;
+    b.has_error = true;
+    b.error = JString("Buffer overflow");
+    tester->wake(true);
+    return;
+  }
+  b.head = (b.head + 1) % TESTER_BUFFER_BLOCKS;
+  ++b.count;
+  tester->wake(false);
+}
+
+TestProcData::TestProcData(Tester *t) : tester(t), bytes(nullptr), count(0) {
+  Tester::Buffer &b = *tester->buffer;
+  std::lock_guard<std::mutex> hold(b.lock);
+  if (b.count == 0) return;
+  bytes = b.blocks.data() + static_cast<size_t>(b.tail) * b.spare.size();
+  count = tester->block_len;
+}
+
+TestProcData::~TestProcData() {
+  if (!bytes) return;
+  Tester::Buffer &b = *tester->buffer;
+  std::lock_guard<std::mutex> hold(b.lock);
+  b.tail = (b.tail + 1) % TESTER_BUFFER_BLOCKS;
+  --b.count;
+}
