@@ -4,6 +4,8 @@
 #include <basislib/quelmain.h>
 #include <basislib/project.h>
 #include <gtest/gtest.h>
+#include <tavik/jsystem.h>
+#include <testsupport/paths.h>
 
 namespace {
 std::string Narrow(JString const &s) {
@@ -11,6 +13,7 @@ std::string Narrow(JString const &s) {
   for (int i = 0; i < s.length(); ++i) out += static_cast<char>(s[i]);
   return out;
 }
+std::string Narrow(wchar_t const *s) { return Narrow(JString(s)); }
 
 Landmark Located(char const *name, int point) {
   Landmark l;
@@ -101,5 +104,16 @@ TEST(QuelApp, AMaximisedStartIgnoresTheSavedPlacement) {
     EXPECT_EQ(list.isSet(WA_USE_REGISTRY_POS), c.registry) << c.show;
     EXPECT_EQ(list.isSet(WA_USE_REGISTRY_SIZE), c.registry) << c.show;
     EXPECT_TRUE(list.isSet(WA_BUTTON_BAR));
+  }
+}
+
+TEST(QuelApp, ProgramsAndLibrariesCarryTheProductVersion) {
+  std::wstring bin = TreeDir() + L"\\bin\\";
+  for (wchar_t const *file : {L"tolvaran.exe", L"basislib.dll", L"tavik.dll", L"remotekit.dll", L"sampleio.dll",
+                              L"component.dll"}) {
+    JString fileVersion, productVersion;
+    ASSERT_TRUE(GetFileVersion(JString((bin + file).c_str()), fileVersion, productVersion)) << Narrow(file);
+    EXPECT_EQ(Narrow(fileVersion), "6,2,0,0") << Narrow(file);
+    EXPECT_EQ(Narrow(productVersion), "6,2,0,0") << Narrow(file);
   }
 }
