@@ -16,5 +16,3 @@ void LoadLookupTables() {
 void StoreLookupTables() {
   for (JFileTableBase *list : ALL_LISTS) list->store();
 }
-
-void EditLookupTables(JWindow *, bool) {}
