@@ -2,7 +2,9 @@
 // folder whose path holds blanks: the exact command line, the window size the
 // child is asked for, the working folder, and the exit codes under each flag.
 #include <basislib/openproject.h>
+#include <basislib/project.h>
 #include <gtest/gtest.h>
+#include <testsupport/boxes.h>
 #include <testsupport/paths.h>
 #include <fstream>
 #include <map>
@@ -29,11 +31,6 @@ private:
   std::wstring saved;
 };
 
-std::string Narrow(std::wstring const &w) {
-  std::string s;
-  for (wchar_t c : w) s += static_cast<char>(c & 0xFF);
-  return s;
-}
 
 class OpenProjectStub : public ::testing::Test {
 protected:
@@ -110,4 +107,16 @@ TEST_F(OpenProjectStub, NothingStartsForAnEmptyPathOrAMissingProgram) {
   EXPECT_EQ(OpenProject(L"absent", project(), OPEN_WAIT), 0u);
   Sleep(200);
   EXPECT_EQ(GetFileAttributesW(report.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(OpenProjectStub, AHandOverThatCannotStartReportsAndKeepsTheProject) {
+  ASSERT_TRUE(Proj.hasLock);
+  BoxRecorder boxes;
+  EXPECT_EQ(OpenProject(L"absent", project(), OPEN_HAND_OVER), 0u);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_NE(boxes.lastText().find("Could not start"), std::string::npos);
+  EXPECT_NE(boxes.lastText().find("absent.exe"), std::string::npos);
+  EXPECT_TRUE(Proj.hasLock);
+  EXPECT_NE(Proj.lockHandle, nullptr);
+  EXPECT_FALSE(Env(L"TOLVARAN_LOGFILE").empty());
 }

@@ -83,3 +83,21 @@ std::string EncodeReply(bool taken, std::string const &text) {
 }
 
 } // namespace remotewire
+
+bool DecodeControlRequest(unsigned char const *bytes, size_t size, ControlPacket &packet, JString &why) {
+  packet.init(CONTROL_NONE);
+  ControlPacketType type = 0;
+  int length = 0;
+  std::string reason;
+  if (size < static_cast<size_t>(remotewire::HEADER_SIZE)) reason = "short request";
+  else if (!remotewire::DecodeHeader(bytes, type, length, reason)) {
+  } else if (size != static_cast<size_t>(remotewire::HEADER_SIZE + length)) {
+    reason = "wrong request length";
+  } else {
+    packet.init(type);
+    std::memcpy(packet.payload.bytes, bytes + remotewire::HEADER_SIZE, static_cast<size_t>(length));
+    return true;
+  }
+  why = reason.c_str();
+  return false;
+}

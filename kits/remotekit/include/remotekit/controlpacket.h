@@ -101,3 +101,9 @@ public:
   // text says what went wrong on failure.
   bool send(JString const &address, JString &reply) const;
 };
+
+// A whole request as the link carries it ("QFCP", int32 type, int32 payload
+// length, the payload): false with the reason when it is not one, leaving the
+// packet of type 0.
+REMOTEKIT_API bool DecodeControlRequest(unsigned char const *bytes, size_t size, ControlPacket &packet,
+                                        JString &why);
