@@ -344,3 +344,25 @@ TEST_F(QuelMainGui, ListeningStoresTheOptionOnlyWhenItChanges) {
   Optn.store();
   SetEnvironmentVariableW(L"TOLVARAN_REMOTE_PORT", nullptr);
 }
+
+TEST_F(QuelMainGui, RestoresTheSavedCalFileAndRange) {
+  twoScreens();
+  BoxRecorder boxes;
+  SystemState saved = main->state;
+  main->state.screen = 1;
+  main->state.dset[0].cal = 1;
+  main->state.dset[0].file = 0;
+  main->state.dset[0].lissFirst = 30;
+  main->state.dset[0].lissLast = 40;
+  main->state.dset[1].cal = 4242; // no such cal: data set 2 stays empty
+  main->state.dset[1].file = 0;
+  main->restoreState();
+  EXPECT_EQ(Lay.getIndex(), 1);
+  EXPECT_EQ(Dset[0]->cal.cal_num, 1);
+  EXPECT_TRUE(Dset[0]->cal.isOpen());
+  EXPECT_EQ(Dset[0]->cur_file, 0);
+  EXPECT_EQ(Dset[0]->liss_before, 30);
+  EXPECT_EQ(Dset[0]->liss_after, 40);
+  EXPECT_FALSE(Dset[1]->cal.isOpen());
+  main->state = saved;
+}
