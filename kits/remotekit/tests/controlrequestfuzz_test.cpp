@@ -20,7 +20,9 @@ bool ReadRequest(std::wstring const &path) {
   ControlPacket packet;
   JString why;
   bool taken = DecodeControlRequest(bytes.data(), bytes.size(), packet, why);
-  if (!taken) EXPECT_TRUE(why.notNull());
+  if (!taken) {
+    EXPECT_TRUE(why.notNull());
+  }
   return taken;
 }
 
