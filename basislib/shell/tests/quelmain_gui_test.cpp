@@ -17,6 +17,7 @@
 #include <tavik/jmessagewin.h>
 #include <tavik/jprogressbar.h>
 #include <testsupport/boxes.h>
+#include <testsupport/paths.h>
 #include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
@@ -365,4 +366,30 @@ TEST_F(QuelMainGui, RestoresTheSavedCalFileAndRange) {
   EXPECT_EQ(Dset[0]->liss_after, 40);
   EXPECT_FALSE(Dset[1]->cal.isOpen());
   main->state = saved;
+}
+
+TEST_F(QuelMainGui, PacketsFromAnotherProcessReachThePanel) {
+  twoScreens();
+  received.clear();
+  MainServices.acqPanelPacket = &RecordPacket;
+  SetEnvironmentVariableW(L"TOLVARAN_REMOTE_PORT", L"0");
+  main->openController(main);
+  SetEnvironmentVariableW(L"TOLVARAN_REMOTE_PORT", nullptr);
+  wchar_t line[512];
+  swprintf(line, 512, L"\"%ls\\control_sender.exe\" %d 3", TestBinDir().c_str(), main->listeningPort());
+  STARTUPINFOW start = {};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION info = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &info));
+  bool all = PumpUntil([] { return received.size() >= 3; }, 15000);
+  WaitForSingleObject(info.hProcess, 15000);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  main->closeController();
+  MainServices.acqPanelPacket = nullptr;
+  ASSERT_TRUE(all);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(received[i].value, i);
+    EXPECT_EQ(received[i].thread, GetCurrentThreadId());
+  }
 }

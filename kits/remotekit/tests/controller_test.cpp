@@ -3,6 +3,7 @@
 // handler on the building thread, in the order they were sent.
 #include <remotekit/controller.h>
 #include <gtest/gtest.h>
+#include <testsupport/paths.h>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -115,4 +116,28 @@ TEST(Controller, UnknownTypesAreRefusedWithAReason) {
   JString reply;
   EXPECT_FALSE(odd.send(Address(recorder.listeningPort()), reply));
   EXPECT_EQ(reply, JString(L"unknown packet type"));
+}
+
+TEST(Controller, PacketsFromAnotherProcessArriveInOrder) {
+  FreePort port;
+  Recorder recorder;
+  ASSERT_TRUE(recorder.openController(nullptr));
+  wchar_t line[512];
+  swprintf(line, 512, L"\"%ls\\control_sender.exe\" %d 8", TestBinDir().c_str(), recorder.listeningPort());
+  STARTUPINFOW start = {};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION info = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &info));
+  bool all = PumpUntil(recorder, 8);
+  WaitForSingleObject(info.hProcess, 20000);
+  DWORD code = 99;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  EXPECT_EQ(code, 0u);
+  ASSERT_TRUE(all);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(recorder.packets[i].payload.ints[0], i);
+    EXPECT_TRUE(recorder.onBuilder[i]);
+  }
 }
