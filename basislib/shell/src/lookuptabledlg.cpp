@@ -175,7 +175,15 @@ void LookupTableDlg::importMaster() {
                   "This will overwrite the current projects\n%S table with the master table.\n\nAre you sure?",
                   &name) != IDYES)
     return;
-  model.list(current).load(file, false);
+  // A missing master file empties the list, as loading a missing table does.
+  if (FileExists(file)) {
+    model.list(current).load(file, false);
+  } else {
+    JString keep = model.list(current).fileName;
+    model.list(current).fileName = file;
+    model.list(current).load();
+    model.list(current).fileName = keep;
+  }
   changed = true;
   mprintf("Imported %S from \"%S\".", &name, &file);
   updateAll();

@@ -125,3 +125,33 @@ TEST_F(LookupTableGui, MasterEditorOffersNoImport) {
   EXPECT_TRUE(caption.beginsWith(JString(L"Master Table - ")));
   EXPECT_TRUE(caption.endsWith(JString(L"tables\\site.tbl"), false) || caption.endsWith(JString(L".tbl"), false));
 }
+
+TEST_F(LookupTableGui, CancelAfterAnImportLeavesTheProjectsTable) {
+  std::vector<uint8_t> before = ReadFileBytes(L"tables\\site.tbl");
+  int shownBefore = SiteLst.numEntry();
+  int importedRows = -1;
+  BoxRecorder boxes;
+  boxes.answer(IDYES); // import the master table
+  boxes.answer(IDNO);  // and do not save it
+  std::string area;
+  TickSteps steps({[&] {
+    LookupTableDlg *d = Shown();
+    if (!d) return false;
+    d->getTabWin()->setCurTab(0, true);
+    d->menuHandler(LookupTableDlg::CMD_IMPORT, 0);
+    EXPECT_TRUE(d->isChanged());
+    importedRows = d->getModel().numRow(LookupTableModel::COMPONENTS);
+    area = Narrow(d->getMessageWin()->field(0)->getText());
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  EditLookupTables(main, false);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_NE(boxes.all()[0].text.find(L"overwrite the current projects\nComponents table"), std::wstring::npos);
+  EXPECT_EQ(Narrow(boxes.all()[1].text), "Do you wish to save changes?");
+  EXPECT_EQ(area.rfind("Imported Components from \"", 0), 0u) << area;
+  EXPECT_EQ(ReadFileBytes(L"tables\\site.tbl"), before);
+  EXPECT_EQ(SiteLst.numEntry(), shownBefore);
+  EXPECT_EQ(importedRows, 0); // the run tree has no master table: the list empties
+  EXPECT_EQ(status(), "No changes to lookup tables.");
+}
