@@ -7,6 +7,7 @@
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/layoutlist.h>
+#include <basislib/optionsdlg.h>
 #include <basislib/project.h>
 #include <basislib/quelmain.h>
 #include <basislib/systemoptions.h>
@@ -17,6 +18,7 @@
 #include <tavik/jmessagewin.h>
 #include <tavik/jprogressbar.h>
 #include <testsupport/boxes.h>
+#include <testsupport/dialogdriver.h>
 #include <testsupport/paths.h>
 #include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
@@ -392,4 +394,35 @@ TEST_F(QuelMainGui, PacketsFromAnotherProcessReachThePanel) {
     EXPECT_EQ(received[i].value, i);
     EXPECT_EQ(received[i].thread, GetCurrentThreadId());
   }
+}
+
+TEST_F(QuelMainGui, LoweringImagesPerPageInTheOptionsPrintsTheQueue) {
+  SystemState savedState = main->state;
+  SystemOptions saved = Optn;
+  Optn.imagesPerPage = 4;
+  for (int i = 0; i < 3; ++i) main->dumpScreen();
+  ASSERT_EQ(main->getDumpCount(), 3);
+  BoxRecorder boxes;
+  TickSteps steps({[&] {
+    OptionsDlg *d = OpenDialog<OptionsDlg>(L"Options");
+    if (!d) return false;
+    d->getControls().imagesPerPage->setValue(2);
+    d->getControls().imagesPerPage->changeNotify();
+    d->getControls().imagesPerPage->setIsModified(true);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  EditSystemOptions(main, nullptr);
+  EXPECT_EQ(main->getDumpCount(), 0);
+  EXPECT_EQ(Optn.imagesPerPage, 2);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.lastText(),
+            "The number of images per pages was decreased.\nThe existing images are being sent to the printer.");
+  std::vector<PrintedPdf> pdfs = WaitForPdfs(L"Screen", 1);
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(pdfs[0].pages, 1);
+  RemovePdfs(pdfs);
+  Optn = saved;
+  Optn.store();
+  main->state = savedState;
 }
