@@ -2,12 +2,14 @@
 // the tests of the project's start-up; its command line is the case under test,
 // so everything else comes through the environment:
 //   PROJECT_PROBE_REPORT        file that gets "name=value" lines of the project's state
+//                               (and the number of TOLVARAN_MESSAGE)
 //   PROJECT_PROBE_HOLD          keep running until this file exists (at most a minute)
 //   PROJECT_PROBE_CHILD         a command line started with inherited handles before holding;
 //                               PROJECT_PROBE_CHILD_REPORT and PROJECT_PROBE_CHILD_HOLD are its
 //                               report and hold files
 // "<report>.done" is written when the program ends.
 #include <basislib/project.h>
+#include <basislib/tolvaranmessage.h>
 #include <component/steamgen.h>
 #include <tavik/jfolder.h>
 #include <tavik/jsystem.h>
@@ -50,6 +52,7 @@ void WriteReport(std::wstring const &path) {
   Line(f, "currentDir", GetCurrentDir());
   Line(f, "model", SG.model_name);
   Line(f, "outage", Proj.outage);
+  std::fprintf(f, "message=%u\n", TOLVARAN_MESSAGE);
   std::fclose(f);
   MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }

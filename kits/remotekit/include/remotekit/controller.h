@@ -1,0 +1,53 @@
+// QuellaformController: the receiving end of the remote-control link. The
+// analysis program's main window is one. openController starts a listener
+// (TCP on the loopback interface unless peers are configured); every packet
+// received is handed to controlPacketHandler on the thread that built the
+// controller (the user-interface thread), in the order of arrival.
+//
+// Settings come from the environment of the process:
+//   TOLVARAN_REMOTE_PORT   the listening port (default REMOTE_DEFAULT_PORT; 0 picks a free one)
+//   TOLVARAN_REMOTE_PEERS  further peer addresses allowed to send, separated by ';' or ','; with
+//                          any set the listener also listens on the other interfaces
+#pragma once
+#include <remotekit/controlpacket.h>
+#include <tavik/jarray.h>
+
+class JWindow;
+
+enum { REMOTE_DEFAULT_PORT = 57830 };
+
+class REMOTEKIT_API QuellaformController {
+public:
+  QuellaformController();
+  virtual ~QuellaformController();
+  QuellaformController(QuellaformController const &) = delete;
+  QuellaformController &operator=(QuellaformController const &) = delete;
+
+  // Called on the building thread with each packet received.
+  virtual bool controlPacketHandler(ControlPacket &packet);
+
+  // Opens the link for this controller; the window names the owner (not used
+  // for delivery). False when the port cannot be opened; an open link stays.
+  bool openController(JWindow *window);
+  void closeController();
+  bool isOpen() const;
+  // The port the listener is bound to; 0 when closed.
+  int listeningPort() const;
+
+  // Queues a packet for controlPacketHandler on the building thread; safe
+  // from any thread, never waits for the handler.
+  void postPacket(ControlPacket const &packet);
+  // Hands over every packet queued so far (the building thread only).
+  void deliverQueued();
+  bool onBuildingThread() const;
+
+  struct Link;
+
+private:
+  Link *link;
+};
+
+// The addresses the environment allows besides the loopback interface.
+REMOTEKIT_API JArray<JString> RemotePeers();
+// The port from the environment, or the default.
+REMOTEKIT_API int RemotePort();
