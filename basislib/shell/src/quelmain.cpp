@@ -52,6 +52,7 @@ QuelMain::QuelMain(wchar_t const *name)
       listenToggle(nullptr), screeningToggle(nullptr), autoLocToggle(nullptr), operTypeLabel(nullptr),
       begLabel(nullptr), endLabel(nullptr), locLabel(nullptr), minimised(false) {
   Mp = this;
+  ConnectAcqShell(true);
   clock.setHandler(new TimerEventHandler<QuelMain>(this, &QuelMain::clockHandler));
 }
 
@@ -63,7 +64,10 @@ QuelMain::~QuelMain() {
   summaryToggle = messageToggle = curveToggle = setupToggle = reportToggle = compareToggle = nullptr;
   historyToggle = optionsToggle = tlistToggle = listenToggle = screeningToggle = autoLocToggle = nullptr;
   operTypeLabel = begLabel = endLabel = locLabel = nullptr;
-  if (Mp == this) Mp = nullptr;
+  if (Mp == this) {
+    Mp = nullptr;
+    ConnectAcqShell(false);
+  }
 }
 
 QuelMain *MakeQuelMain(wchar_t const *name, JArgList *list) {

@@ -155,6 +155,10 @@ private:
 
 extern BASISLIB_API QuelMain *Mp;
 
+// Hands the acquisition panel the main window's title bar, tester menus and
+// balancing while a main window lives (false: takes them back).
+void ConnectAcqShell(bool connect);
+
 // Allocates the main window and initialises it with no parent and the list.
 BASISLIB_API QuelMain *MakeQuelMain(wchar_t const *name, JArgList *list);
 
