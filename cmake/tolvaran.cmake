@@ -164,6 +164,13 @@ function(tolvaran_add_test name)
 endfunction()
 
 # tolvaran_add_program(<name> SOURCES ... [LIBS ...]): a Windows program in the run tree's bin folder.
+# Tests that print on the test printer: their pages are read back after them
+# (tavik_printed_pages), and they print one at a time, since a test finds its
+# pages by the job's title and the time it printed.
+function(tolvaran_printing_tests)
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_SETUP printed_pages RESOURCE_LOCK test_printer)
+endfunction()
+
 function(tolvaran_add_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} WIN32 ${P_SOURCES})
