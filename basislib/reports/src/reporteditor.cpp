@@ -212,6 +212,11 @@ void ReportEditor::configure(bool force) {
     lineTitleWin->resizeClient(cellWidth * LINE_COL_WIDTH, rowHeight, false);
     reportWin->resizeClient(cellWidth * numCols, numRows * rowHeight, false);
     titleWin->resizeClient(cellWidth * numCols, rowHeight, false);
+    // A form not yet sized by its container takes the size the grid needs.
+    int W = lineWin->Width() + reportWin->Width() + vertBar->Width();
+    int H = lineTitleWin->Height() + reportWin->Height() + (horizBar->isMapped() ? horizBar->Height() : 0);
+    if (editRow) H += editRow->Height() + 5;
+    if (clientWidth < W || clientHeight < H) resizeClient(std::max(clientWidth, W), std::max(clientHeight, H), false);
   }
   JForm::configure(force);
 }

@@ -1,0 +1,226 @@
+// The report window on real windows over data set 1 on the demo cal: its
+// menus and caption, Cancel with No putting the report back, the copies of
+// the report in the cal folder, the Anser CSV export and clearing.
+#include "../../datamodel/tests/basistest.h"
+#include "editorfixtures.h"
+#include <basislib/reportdlg.h>
+#include <basislib/systemoptions.h>
+#include <gtest/gtest.h>
+#include <tavik/jmenu.h>
+#include <tavik/jmessagewin.h>
+#include <testsupport/dialogdriver.h>
+#include <testsupport/screenshot.h>
+#include <testsupport/windowtest.h>
+
+using namespace editorfixture;
+
+static TestApplication app("Report Window Test");
+
+namespace {
+
+bool HasItem(HMENU menu, int id) {
+  HMENU holder = nullptr;
+  int pos = 0;
+  return FindPos(menu, id, &holder, &pos);
+}
+
+std::vector<std::string> TopMenus(HMENU menu) {
+  std::vector<std::string> names;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) names.push_back(Narrow(GetMenuStringW(menu, i, MF_BYPOSITION)));
+  return names;
+}
+
+std::wstring const REPORT = L"reports\\00001_PRI.rep";
+
+bool FileExists(std::wstring const &path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class ReportWindow : public ::testing::Test {
+protected:
+  WithDataSets sets;
+  BoxRecorder boxes;
+  DataSet *ds = nullptr;
+  // Every test starts on the demo's report as the project had it.
+  void SetUp() override {
+    RegisterToolkitClasses();
+    static std::vector<uint8_t> const demoReport = ReadFileBytes(REPORT);
+    ASSERT_FALSE(demoReport.empty());
+    WriteFileBytes(REPORT, demoReport);
+    ds = Dset[0];
+    ds->name = "PRI";
+    ASSERT_TRUE(OpenDemoCal(*ds));
+  }
+  void TearDown() override {
+    for (wchar_t const *name : {L"00001_PRI.rep", L"00009_PRI.rep", L"REPORT.PRI.CSV"})
+      DeleteFileW((calFolder() + L"\\" + name).c_str());
+    RemoveDirectoryW((calFolder() + L"\\TOLVARAN.PRI.CSV").c_str());
+  }
+  std::string status(ReportDlg *d) { return Narrow(d->getMessageWin()->field(0)->getText()); }
+  std::wstring calFolder() { return std::wstring(static_cast<wchar_t *>(ds->cal.getDirName())); }
+  // Runs the window with the steps inside its loop; the last step ends it.
+  bool run(ReportDlg *d, std::vector<TickSteps::Step> steps) {
+    TickSteps ticks(std::move(steps));
+    ShowModal(d);
+    return ticks.done();
+  }
+};
+
+} // namespace
+
+TEST_F(ReportWindow, MenusAndCaptionOfTheDataSetsOwnReport) {
+  std::string caption;
+  std::vector<std::string> menus;
+  bool open = false, importMacros = true, saveAsGreyed = false;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  EXPECT_TRUE(run(d, {[&] {
+                caption = Narrow(d->getCaption());
+                HMENU menu = d->getMenu();
+                menus = TopMenus(menu);
+                open = HasItem(menu, RD_OPEN);
+                importMacros = HasItem(menu, RD_IMPORT_MACROS) || HasItem(menu, RD_EXPORT_MACROS);
+                saveAsGreyed = (GetMenuState(menu, RD_SAVE_AS, MF_BYCOMMAND) & MF_GRAYED) != 0;
+                SaveWindowBmp(d->getWindow(), L"report_window");
+                PostClick(d->getOkButton());
+                return true;
+              }}));
+  EXPECT_EQ("Report 1 - 00001_PRI.rep  ", caption);
+  EXPECT_EQ(std::vector<std::string>({"File", "Edit", "View", "Export", "Cal"}), menus);
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(importMacros);
+  EXPECT_TRUE(saveAsGreyed) << "the data set's own report keeps its name";
+  EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(ReportWindow, CancelWithNoPutsTheReportBackAndWritesIt) {
+  int before = ds->report.numEntry();
+  ds->report.addEntry(TextLine("ADDED BEFORE OPENING"));
+  std::string captionAfterEdit;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  Report onFile;
+  onFile.loadReport(JString(L"reports\\00001_PRI.rep"), Report::LOAD_NO_NOTICE);
+  EXPECT_EQ(before + 1, onFile.numEntry()) << "opening the window stores the report at once";
+  boxes.answer(IDNO);
+  run(d, {[&] {
+    d->getEditor()->deleteLines(0, 2, true);
+    captionAfterEdit = Narrow(d->getCaption());
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  EXPECT_EQ("Report 1 - 00001_PRI.rep *", captionAfterEdit);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
+  EXPECT_EQ(before + 1, ds->report.numEntry()) << "the entries as the window opened";
+  onFile.loadReport(JString(L"reports\\00001_PRI.rep"), Report::LOAD_NO_NOTICE);
+  EXPECT_EQ(before + 1, onFile.numEntry());
+  EXPECT_EQ("ADDED BEFORE OPENING", Narrow(onFile[before].getText()));
+}
+
+TEST_F(ReportWindow, StoreToTheCalAndLoadFromIt) {
+  std::wstring target = calFolder() + L"\\00001_PRI.rep";
+  ASSERT_FALSE(FileExists(target));
+  std::string loaded, notStored;
+  int entries = ds->report.numEntry();
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  run(d, {[&] {
+    d->menuHandler(RD_STORE_TO_CAL, 0);
+    d->getEditor()->clearReport();
+    d->menuHandler(RD_LOAD_FROM_CAL, 0); // one report there: no file dialog
+    loaded = status(d);
+    boxes.answer(IDNO);
+    d->menuHandler(RD_STORE_TO_CAL, 0);
+    notStored = status(d);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  EXPECT_TRUE(FileExists(target));
+  EXPECT_EQ("Loaded \"" + Narrow(target) + "\".", loaded);
+  EXPECT_EQ(entries, ds->report.numEntry());
+  EXPECT_EQ("reports\\00001_PRI.rep", Narrow(ds->report.fileName)) << "the report keeps its own name";
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Do you wish to overwrite the existing report?", boxes.lastText());
+  EXPECT_EQ("The report was not stored!", notStored);
+}
+
+TEST_F(ReportWindow, SeveralReportsInTheCalAreChosenInAFileDialog) {
+  Report other;
+  other.addEntry(TextLine("THE OTHER ONE"));
+  other.storeReport(JString((calFolder() + L"\\00009_PRI.rep").c_str()), false);
+  Report first;
+  first.addEntry(TextLine("THE FIRST ONE"));
+  first.storeReport(JString((calFolder() + L"\\00001_PRI.rep").c_str()), false);
+  std::wstring initialDir;
+  bool choosing = false;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  run(d, {[&] {
+    // The steps' timer ticks on inside the file dialog's loop: those ticks wait.
+    if (choosing) return false;
+    choosing = true;
+    DialogDriver chooser(L"Choose a Report", [&](HWND dialog) {
+      SetFileNameField(dialog, L"00009_PRI.rep");
+      PressButton(dialog, IDOK);
+    });
+    d->menuHandler(RD_LOAD_FROM_CAL, 0);
+    chooser.join();
+    initialDir = std::wstring(static_cast<wchar_t *>(d->getCalChooser().getInitialDir()));
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  ASSERT_EQ(1, ds->report.numEntry());
+  EXPECT_EQ("THE OTHER ONE", Narrow(ds->report[0].getText()));
+  EXPECT_EQ(Narrow(calFolder()), Narrow(initialDir).substr(0, calFolder().size()));
+}
+
+TEST_F(ReportWindow, TheAnserCsvFileOfTheCal) {
+  ScopedValue<JString> name(Optn.anserCsvName, JString("REPORT"));
+  std::string stored, fileName;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  run(d, {[&] {
+    fileName = Narrow(d->getAnserCSVFilename());
+    d->menuHandler(RD_ANSER_CSV, 0);
+    stored = status(d);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  std::wstring expected = calFolder() + L"\\REPORT.PRI.CSV";
+  EXPECT_EQ(Narrow(expected), fileName);
+  EXPECT_EQ("Stored \"" + Narrow(expected) + "\".", stored);
+  std::vector<uint8_t> bytes = ReadFileBytes(expected);
+  std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(0u, text.find("L,SG,ROW,COL,")) << text.substr(0, 40);
+  EXPECT_NE(std::string::npos, text.find("\nL DEMO CAL 1 - PRIMARY ANALYSIS\n"));
+}
+
+TEST_F(ReportWindow, AFailedAnserExportIsNotReportedAsStored) {
+  CreateDirectoryW((calFolder() + L"\\TOLVARAN.PRI.CSV").c_str(), nullptr);
+  std::string shown;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  run(d, {[&] {
+    d->menuHandler(RD_ANSER_CSV, 0);
+    shown = status(d);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  EXPECT_EQ(0u, shown.find("Could not store \"")) << shown;
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastText().find("TOLVARAN.PRI.CSV"));
+}
+
+TEST_F(ReportWindow, ClearingAsksFirst) {
+  std::string cleared;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  boxes.answer(IDNO);
+  boxes.answer(IDYES);
+  int entries = ds->report.numEntry();
+  int afterNo = -1;
+  run(d, {[&] {
+    d->menuHandler(RD_CLEAR, 0);
+    afterNo = ds->report.numEntry();
+    d->menuHandler(RD_CLEAR, 0);
+    cleared = status(d);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  EXPECT_EQ(entries, afterNo);
+  EXPECT_EQ(0, ds->report.numEntry());
+  EXPECT_EQ("Report cleared.", cleared);
+  EXPECT_EQ("Are you sure?", boxes.lastText());
+}
