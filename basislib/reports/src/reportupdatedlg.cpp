@@ -113,6 +113,7 @@ JComboBox *MakeRangeBox(JDialog *dialog, int kind) {
   JComboBox *box = MakeComboBox(dialog->titleBar(), &empty_arg_list, JString(L"Range"), 15);
   for (wchar_t const *name : {L"All", L"Selected", L"From Here Down", L"From Here Up"}) box->addString(name);
   box->setCurSel(kind);
+  dialog->addButton(box, SIDE_LEFT);
   return box;
 }
 
@@ -141,7 +142,7 @@ void ReportUpdateDlg::makeControls() {
   JArgList gridArgs;
   gridArgs.add(WA_NUM_GRID_COL, 4);
   JWindow *grid = MakeGrid(clientForm, &gridArgs);
-  clientForm->attachForm(grid, SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM);
+  clientForm->attachForm(grid, SIDE_LEFT, SIDE_TOP);
   int const RELEASE = Event::MOUSE_RELEASE | Event::MOUSE_LEFT | Event::MOUSE_RIGHT | Event::MOUSE_MIDDLE;
   int const PRESS = Event::MOUSE_PRESS | Event::MOUSE_LEFT | Event::MOUSE_RIGHT | Event::MOUSE_MIDDLE;
   for (int i = 0; i < NUM_RU_FIELD; ++i) {
