@@ -390,3 +390,51 @@ TEST_F(EditorWindow, APrintedReportOnTheTestPrinter) {
                                 {pages, lastPage}, {pages, "Analyst"}, {pages, "151"}}));
   RemovePdfs(pdfs);
 }
+
+TEST_F(EditorWindow, ReplacingTheCurrentEntryChecksItFirst) {
+  DataSet *ds = Dset[0];
+  ds->name = "PRI";
+  ASSERT_TRUE(OpenDemoCal(*ds));
+  ds->report.fileName.clear();
+  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 5), DataSet::READ_NO_HISTORY));
+  open(&ds->report);
+  int row = -1;
+  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
+    if (ds->report[i].fileNum == 5) row = i;
+  ASSERT_GE(row, 0);
+  int point = ds->report[row].loc.point;
+
+  editor->setCurRow(-1, false, false);
+  editor->replaceCurrentEntry();
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Please select an entry!", boxes.lastText());
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1185)"));
+
+  editor->setCurRow(0, false, false); // the heading belongs to no file
+  editor->replaceCurrentEntry();
+  EXPECT_EQ("You cannot replace an entry for a different file!", boxes.lastText());
+
+  editor->setCurRow(row, false, false);
+  struct Case {
+    int away;
+    bool asks;
+  } const cases[] = {{30, false}, {-30, false}, {31, true}, {-31, true}};
+  for (Case const &c : cases) {
+    boxes.clear();
+    ds->center_point = point - c.away;
+    boxes.answer(IDYES);
+    editor->replaceCurrentEntry();
+    std::vector<std::string> texts;
+    for (RecordedBox const &b : boxes.all()) texts.push_back(Narrow(b.text));
+    std::vector<std::string> expected;
+    if (c.asks)
+      expected.push_back("Are you sure you want to replace a report entry " + std::to_string(c.away) +
+                         " data points away?");
+    expected.push_back("Upper left lissajous does not exist!"); // no screen here
+    EXPECT_EQ(expected, texts) << c.away;
+  }
+  boxes.clear();
+  boxes.answer(IDNO);
+  editor->replaceCurrentEntry();
+  EXPECT_EQ(1u, boxes.count()) << "No ends the command";
+}

@@ -123,3 +123,23 @@ TEST(MacroEditor, ARightClickWithoutMacrosSaysHowToDefineThem) {
   delete host;
   PumpPending();
 }
+
+TEST(MacroEditor, CancelWithNoLeavesTheMacrosFileAsItWas) {
+  RegisterToolkitClasses();
+  WithDataSets sets;
+  BoxRecorder boxes;
+  ByteWriter macros = reportbytes::ReportFile({TextRec(L"[note]"), TextRec(L"A NOTE")});
+  macros.saveTo(DEFAULT_REPT_MACRO_FILE);
+  ReportMacroDlg *d = new ReportMacroDlg(nullptr);
+  boxes.answer(IDNO);
+  TickSteps steps({[&] {
+    d->getEditor()->deleteLines(0, 1, true);
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  ShowModal(d);
+  ASSERT_TRUE(steps.done());
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
+  EXPECT_EQ(macros.get(), ReadFileBytes(DEFAULT_REPT_MACRO_FILE)) << "the macros as the editor found them";
+}
