@@ -193,3 +193,17 @@ TEST_F(MacroRun, MacroKindsAreMarkedOnlyInTextLines) {
   EXPECT_FALSE(report[1].isHeader());
   EXPECT_FALSE(report.edited);
 }
+
+TEST_F(MacroRun, AMenuCommandRunsThatMacro) {
+  TempDir tmp;
+  std::wstring path = tmp.file(L"macros.rep");
+  reportbytes::ReportFile({TextRec(L"[first]"), TextRec(L"ONE"), TextRec(L"[second]"), TextRec(L"TWO"),
+                           TextRec(L"TWO AGAIN")})
+      .saveTo(path);
+  RptMac.load(JString(path.c_str()));
+  editor->menuHandler(1, 0);
+  ASSERT_EQ(2, report.numEntry());
+  EXPECT_EQ("TWO", Narrow(report[0].getText()).substr(0, 3));
+  editor->menuHandler(2, 0);
+  EXPECT_EQ(2, report.numEntry()) << "no macro of that number";
+}
