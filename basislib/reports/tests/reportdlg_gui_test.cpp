@@ -169,14 +169,29 @@ TEST_F(ReportWindow, SeveralReportsInTheCalAreChosenInAFileDialog) {
   EXPECT_EQ(Narrow(calFolder()), Narrow(initialDir).substr(0, calFolder().size()));
 }
 
-TEST_F(ReportWindow, TheAnserCsvFileOfTheCal) {
+// Exports and clearing in one window: the Anser CSV file of the cal, then a
+// failed export (a folder stands where the file should go), then clearing.
+TEST_F(ReportWindow, TheAnserCsvFileOfTheCalAndClearing) {
   ScopedValue<JString> name(Optn.anserCsvName, JString("REPORT"));
-  std::string stored, fileName;
+  CreateDirectoryW((calFolder() + L"\\TOLVARAN.PRI.CSV").c_str(), nullptr);
+  std::string stored, fileName, failed, cleared, failedBox;
+  int entries = ds->report.numEntry(), afterNo = -1;
   ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
   run(d, {[&] {
     fileName = Narrow(d->getAnserCSVFilename());
     d->menuHandler(RD_ANSER_CSV, 0);
     stored = status(d);
+    Optn.anserCsvName = "TOLVARAN";
+    d->menuHandler(RD_ANSER_CSV, 0);
+    failed = status(d);
+    failedBox = boxes.count() ? boxes.lastText() : "";
+    boxes.clear();
+    boxes.answer(IDNO);
+    boxes.answer(IDYES);
+    d->menuHandler(RD_CLEAR, 0);
+    afterNo = ds->report.numEntry();
+    d->menuHandler(RD_CLEAR, 0);
+    cleared = status(d);
     PostClick(d->getOkButton());
     return true;
   }});
@@ -187,38 +202,10 @@ TEST_F(ReportWindow, TheAnserCsvFileOfTheCal) {
   std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(0u, text.find("L,SG,ROW,COL,")) << text.substr(0, 40);
   EXPECT_NE(std::string::npos, text.find("\nL DEMO CAL 1 - PRIMARY ANALYSIS\n"));
-}
 
-TEST_F(ReportWindow, AFailedAnserExportIsNotReportedAsStored) {
-  CreateDirectoryW((calFolder() + L"\\TOLVARAN.PRI.CSV").c_str(), nullptr);
-  std::string shown;
-  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
-  run(d, {[&] {
-    d->menuHandler(RD_ANSER_CSV, 0);
-    shown = status(d);
-    PostClick(d->getOkButton());
-    return true;
-  }});
-  EXPECT_EQ(0u, shown.find("Could not store \"")) << shown;
-  ASSERT_EQ(1u, boxes.count());
-  EXPECT_NE(std::string::npos, boxes.lastText().find("TOLVARAN.PRI.CSV"));
-}
+  EXPECT_EQ(0u, failed.find("Could not store \"")) << "a failed export is not reported as stored: " << failed;
+  EXPECT_NE(std::string::npos, failedBox.find("TOLVARAN.PRI.CSV")) << failedBox;
 
-TEST_F(ReportWindow, ClearingAsksFirst) {
-  std::string cleared;
-  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
-  boxes.answer(IDNO);
-  boxes.answer(IDYES);
-  int entries = ds->report.numEntry();
-  int afterNo = -1;
-  run(d, {[&] {
-    d->menuHandler(RD_CLEAR, 0);
-    afterNo = ds->report.numEntry();
-    d->menuHandler(RD_CLEAR, 0);
-    cleared = status(d);
-    PostClick(d->getOkButton());
-    return true;
-  }});
   EXPECT_EQ(entries, afterNo);
   EXPECT_EQ(0, ds->report.numEntry());
   EXPECT_EQ("Report cleared.", cleared);

@@ -116,8 +116,10 @@ TEST_F(UpdateDialogs, TheUpdateDialogAgainstTheCurrentLine) {
   EXPECT_EQ(1, calAfterOff);
   EXPECT_FALSE(legChecked);
   EXPECT_EQ("Updated Cal on Lines 1 to 5.", line()) << "the outage went back: only the cal";
-  for (int i = 0; i < report.numEntry(); ++i)
-    if (!report[i].isHeader()) EXPECT_EQ(9, report[i].calNum) << i;
+  for (int i = 0; i < report.numEntry(); ++i) {
+    if (report[i].isHeader()) continue;
+    EXPECT_EQ(9, report[i].calNum) << i;
+  }
   ReptUpdateOptions stored;
   ASSERT_TRUE(stored.load(JString(L"config\\report\\rept_update.opt"), false));
   EXPECT_EQ(9, stored.defaults.calNum) << "the values applied are the next defaults";
