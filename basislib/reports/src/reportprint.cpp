@@ -42,6 +42,9 @@ void ReportEditor::printReport(JPrintDC &dc, JTablePrintArg &args) {
     return;
   }
   args.macros.setTime();
+  // The report window's header names the date so; the toolkit's own time macros lack it.
+  JDateTime now;
+  args.macros.set(JString("[DATE]"), "%{%m/%d/%Y}t", &now);
   args.computeSectionHeights(dc);
   JReportSection const &body = args.section(RS_REPORT_BODY);
   HFONT font = PrinterEditorFont(dc, body.pointSize > 0 ? body.pointSize : 10);

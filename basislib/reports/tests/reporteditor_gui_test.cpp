@@ -380,13 +380,14 @@ TEST_F(EditorWindow, APrintedReportOnTheTestPrinter) {
   ASSERT_TRUE(printer.choose(nullptr, false));
   editor->printReport(printer, args);
   EXPECT_EQ("Done printing report.", line());
+  EXPECT_EQ(JString(L"[DATE]"), args.section(RS_REPORT_HEADER).text) << "the text keeps its macro";
   std::vector<PrintedPdf> pdfs = WaitForPdfs(title, 1);
   ASSERT_EQ(1u, pdfs.size());
   int pages = pdfs[0].pages;
   EXPECT_GE(pages, 2);
   std::string lastPage = "Page " + std::to_string(pages) + " of " + std::to_string(pages);
   EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"report_editor_print",
-                               {{1, "LINE"}, {1, "DEMO CAL 1 - PRINTED"}, {1, "Page 1 of " + std::to_string(pages)},
+                               {{1, "LINE"}, {1, "DEMO CAL 1 - PRINTED"}, {1, Narrow(JDateTime().to_string("%m/%d/%Y"))}, {1, "Page 1 of " + std::to_string(pages)},
                                 {pages, lastPage}, {pages, "Analyst"}, {pages, "151"}}));
   RemovePdfs(pdfs);
 }
