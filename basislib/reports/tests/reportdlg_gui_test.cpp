@@ -3,6 +3,7 @@
 // the report in the cal folder, the Anser CSV export and clearing.
 #include "../../datamodel/tests/basistest.h"
 #include "editorfixtures.h"
+#include <basislib/project.h>
 #include <basislib/reportdlg.h>
 #include <basislib/systemoptions.h>
 #include <gtest/gtest.h>
@@ -66,30 +67,6 @@ protected:
 
 } // namespace
 
-TEST_F(ReportWindow, MenusAndCaptionOfTheDataSetsOwnReport) {
-  std::string caption;
-  std::vector<std::string> menus;
-  bool open = false, importMacros = true, saveAsGreyed = false;
-  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
-  EXPECT_TRUE(run(d, {[&] {
-                caption = Narrow(d->getCaption());
-                HMENU menu = d->getMenu();
-                menus = TopMenus(menu);
-                open = HasItem(menu, RD_OPEN);
-                importMacros = HasItem(menu, RD_IMPORT_MACROS) || HasItem(menu, RD_EXPORT_MACROS);
-                saveAsGreyed = (GetMenuState(menu, RD_SAVE_AS, MF_BYCOMMAND) & MF_GRAYED) != 0;
-                SaveWindowBmp(d->getWindow(), L"report_window");
-                PostClick(d->getOkButton());
-                return true;
-              }}));
-  EXPECT_EQ("Report 1 - 00001_PRI.rep  ", caption);
-  EXPECT_EQ(std::vector<std::string>({"File", "Edit", "View", "Export", "Cal"}), menus);
-  EXPECT_TRUE(open);
-  EXPECT_FALSE(importMacros);
-  EXPECT_TRUE(saveAsGreyed) << "the data set's own report keeps its name";
-  EXPECT_EQ(0u, boxes.count());
-}
-
 TEST_F(ReportWindow, CancelWithNoPutsTheReportBackAndWritesIt) {
   int before = ds->report.numEntry();
   ds->report.addEntry(TextLine("ADDED BEFORE OPENING"));
@@ -114,46 +91,42 @@ TEST_F(ReportWindow, CancelWithNoPutsTheReportBackAndWritesIt) {
   EXPECT_EQ("ADDED BEFORE OPENING", Narrow(onFile[before].getText()));
 }
 
-TEST_F(ReportWindow, StoreToTheCalAndLoadFromIt) {
+// The menus and caption of the data set's own report window, then its copies
+// in the cal folder: stored there, loaded back (one report: no file dialog),
+// not stored over without Yes, and chosen in a file dialog when there are several.
+TEST_F(ReportWindow, MenusCaptionAndTheCopiesInTheCal) {
   std::wstring target = calFolder() + L"\\00001_PRI.rep";
   ASSERT_FALSE(FileExists(target));
-  std::string loaded, notStored;
-  int entries = ds->report.numEntry();
-  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
-  run(d, {[&] {
-    d->menuHandler(RD_STORE_TO_CAL, 0);
-    d->getEditor()->clearReport();
-    d->menuHandler(RD_LOAD_FROM_CAL, 0); // one report there: no file dialog
-    loaded = status(d);
-    boxes.answer(IDNO);
-    d->menuHandler(RD_STORE_TO_CAL, 0);
-    notStored = status(d);
-    PostClick(d->getOkButton());
-    return true;
-  }});
-  EXPECT_TRUE(FileExists(target));
-  EXPECT_EQ("Loaded \"" + Narrow(target) + "\".", loaded);
-  EXPECT_EQ(entries, ds->report.numEntry());
-  EXPECT_EQ("reports\\00001_PRI.rep", Narrow(ds->report.fileName)) << "the report keeps its own name";
-  ASSERT_EQ(1u, boxes.count());
-  EXPECT_EQ("Do you wish to overwrite the existing report?", boxes.lastText());
-  EXPECT_EQ("The report was not stored!", notStored);
-}
-
-TEST_F(ReportWindow, SeveralReportsInTheCalAreChosenInAFileDialog) {
-  Report other;
-  other.addEntry(TextLine("THE OTHER ONE"));
-  other.storeReport(JString((calFolder() + L"\\00009_PRI.rep").c_str()), false);
-  Report first;
-  first.addEntry(TextLine("THE FIRST ONE"));
-  first.storeReport(JString((calFolder() + L"\\00001_PRI.rep").c_str()), false);
+  std::string caption, loaded, notStored;
+  std::vector<std::string> menus;
+  bool open = false, importMacros = true, saveAsGreyed = false, choosing = false;
   std::wstring initialDir;
-  bool choosing = false;
+  int entries = ds->report.numEntry(), afterCalLoad = -1;
   ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
   run(d, {[&] {
     // The steps' timer ticks on inside the file dialog's loop: those ticks wait.
     if (choosing) return false;
     choosing = true;
+    caption = Narrow(d->getCaption());
+    HMENU menu = d->getMenu();
+    menus = TopMenus(menu);
+    open = HasItem(menu, RD_OPEN);
+    importMacros = HasItem(menu, RD_IMPORT_MACROS) || HasItem(menu, RD_EXPORT_MACROS);
+    saveAsGreyed = (GetMenuState(menu, RD_SAVE_AS, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    SaveWindowBmp(d->getWindow(), L"report_window");
+
+    d->menuHandler(RD_STORE_TO_CAL, 0);
+    d->getEditor()->clearReport();
+    d->menuHandler(RD_LOAD_FROM_CAL, 0);
+    loaded = status(d);
+    afterCalLoad = ds->report.numEntry();
+    boxes.answer(IDNO);
+    d->menuHandler(RD_STORE_TO_CAL, 0);
+    notStored = status(d);
+
+    Report other;
+    other.addEntry(TextLine("THE OTHER ONE"));
+    other.storeReport(JString((calFolder() + L"\\00009_PRI.rep").c_str()), false);
     DialogDriver chooser(L"Choose a Report", [&](HWND dialog) {
       SetFileNameField(dialog, L"00009_PRI.rep");
       PressButton(dialog, IDOK);
@@ -164,9 +137,68 @@ TEST_F(ReportWindow, SeveralReportsInTheCalAreChosenInAFileDialog) {
     PostClick(d->getOkButton());
     return true;
   }});
+  EXPECT_EQ("Report 1 - 00001_PRI.rep  ", caption);
+  EXPECT_EQ(std::vector<std::string>({"File", "Edit", "View", "Export", "Cal"}), menus);
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(importMacros);
+  EXPECT_TRUE(saveAsGreyed) << "the data set's own report keeps its name";
+
+  EXPECT_TRUE(FileExists(target));
+  EXPECT_EQ("Loaded \"" + Narrow(target) + "\".", loaded);
+  EXPECT_EQ(entries, afterCalLoad);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Do you wish to overwrite the existing report?", boxes.lastText());
+  EXPECT_EQ("The report was not stored!", notStored);
+
   ASSERT_EQ(1, ds->report.numEntry());
   EXPECT_EQ("THE OTHER ONE", Narrow(ds->report[0].getText()));
+  EXPECT_EQ("reports\\00001_PRI.rep", Narrow(ds->report.fileName)) << "the report keeps its own name";
   EXPECT_EQ(Narrow(calFolder()), Narrow(initialDir).substr(0, calFolder().size()));
+}
+
+TEST_F(ReportWindow, OpenReportReplacesTheEntriesAndSaveCopyKeepsTheName) {
+  Report other;
+  other.addEntry(TextLine("FROM ANOTHER FILE"));
+  other.addEntry(TextLine("SECOND LINE"));
+  std::wstring otherPath = std::wstring(static_cast<wchar_t *>(Proj.getProjDir())) + L"\\reports\\other.rep";
+  other.storeReport(JString(otherPath.c_str()), false);
+  std::wstring copyPath = std::wstring(static_cast<wchar_t *>(Proj.getProjDir())) + L"\\reports\\copy.rep";
+  std::string loaded, stored;
+  bool choosing = false;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  run(d, {[&] {
+    // The steps' timer ticks on inside the file dialogs' loops: those ticks wait.
+    if (choosing) return false;
+    choosing = true;
+    {
+      DialogDriver open(L"", [&](HWND dialog) {
+        SetFileNameField(dialog, otherPath);
+        PressButton(dialog, IDOK);
+      });
+      d->menuHandler(RD_OPEN, 0);
+      open.join();
+    }
+    loaded = status(d);
+    {
+      DialogDriver save(L"", [&](HWND dialog) {
+        SetFileNameField(dialog, copyPath);
+        PressButton(dialog, IDOK);
+      });
+      d->menuHandler(RD_SAVE_COPY, 0);
+      save.join();
+    }
+    stored = status(d);
+    PostClick(d->getOkButton());
+    return true;
+  }});
+  ASSERT_EQ(2, ds->report.numEntry()) << "the chosen file's entries, nothing merged";
+  EXPECT_EQ("FROM ANOTHER FILE", Narrow(ds->report[0].getText()));
+  EXPECT_EQ("reports\\00001_PRI.rep", Narrow(ds->report.fileName)) << "the per-cal name stays";
+  EXPECT_EQ("Loaded \"" + Narrow(otherPath) + "\".", loaded);
+  EXPECT_EQ("Stored \"" + Narrow(copyPath) + "\".", stored);
+  Report copy;
+  copy.loadReport(JString(copyPath.c_str()), Report::LOAD_NO_NOTICE);
+  EXPECT_EQ(2, copy.numEntry());
 }
 
 // Exports and clearing in one window: the Anser CSV file of the cal, then a

@@ -126,6 +126,8 @@ TEST_F(UpdateDialogs, TheUpdateDialogAgainstTheCurrentLine) {
   EXPECT_EQ(0u, boxes.count());
 }
 
+// Opened from the CAL title (a field a global change cannot touch) with no
+// current line: "Use Defaults" shows the values applied last.
 TEST_F(UpdateDialogs, UseDefaultsShowsTheLastValuesWithoutACurrentLine) {
   ReptUpdateOptions last;
   last.defaults.calNum = 12;
@@ -134,8 +136,9 @@ TEST_F(UpdateDialogs, UseDefaultsShowsTheLastValuesWithoutACurrentLine) {
   editor->setCurRow(-1, true, false);
   bool calChecked = false, otypeChecked = false, legChecked = true;
   std::string calShown;
-  ReportUpdateDlg *d = new ReportUpdateDlg(editor);
   TickSteps steps({[&] {
+    ReportUpdateDlg *d = OpenDialog<ReportUpdateDlg>(L"Report Update");
+    if (!d) return false;
     d->menuHandler(0, 0);
     calChecked = d->getCheckBox(RU_CAL)->isSet();
     otypeChecked = d->getCheckBox(RU_OPER_TYPE)->isSet();
@@ -144,8 +147,9 @@ TEST_F(UpdateDialogs, UseDefaultsShowsTheLastValuesWithoutACurrentLine) {
     PostClick(d->getCancelButton());
     return true;
   }});
-  ShowModal(d);
-  EXPECT_TRUE(steps.done());
+  editor->setFirstCol(100);
+  rightClickTitle(106); // CAL
+  ASSERT_TRUE(PumpUntil([&] { return steps.done() && !FindWindowW(nullptr, L"Report Update"); }));
   EXPECT_TRUE(calChecked);
   EXPECT_TRUE(otypeChecked);
   EXPECT_FALSE(legChecked);
@@ -176,19 +180,4 @@ TEST_F(UpdateDialogs, TheGlobalChangeDialogFromTheCodeTitle) {
   for (int i = 0; i < report.numEntry(); ++i) codes.push_back(Narrow(report[i].defect));
   EXPECT_EQ(std::vector<std::string>({"VOL", "VOL", "", "SVI", "SVI"}), codes);
   EXPECT_EQ("Change 'VOL' to 'SVI'.", line());
-}
-
-TEST_F(UpdateDialogs, TheCalTitleOpensTheUpdateDialog) {
-  bool opened = false;
-  TickSteps steps({[&] {
-    ReportUpdateDlg *d = OpenDialog<ReportUpdateDlg>(L"Report Update");
-    if (!d) return false;
-    opened = true;
-    PostClick(d->getCancelButton());
-    return true;
-  }});
-  editor->setFirstCol(100);
-  rightClickTitle(106); // CAL cannot be changed as text
-  ASSERT_TRUE(PumpUntil([&] { return steps.done() && !FindWindowW(nullptr, L"Report Update"); }));
-  EXPECT_TRUE(opened);
 }
