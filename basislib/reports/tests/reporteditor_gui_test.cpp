@@ -84,6 +84,15 @@ protected:
     for (char const *p = text; *p; ++p) SendMessageW(grid(), WM_CHAR, static_cast<unsigned char>(*p), 0);
   }
   std::string line() { return Narrow(host->getMessageWin()->field(0)->getText()); }
+  // The whole gesture queued, as the mouse gives it, then taken.
+  void doubleClick(int x, int y) {
+    LPARAM at = MAKELPARAM(x, y);
+    PostMessageW(grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(grid(), WM_LBUTTONUP, 0, at);
+    PostMessageW(grid(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(grid(), WM_LBUTTONUP, 0, at);
+    PumpPending();
+  }
   Report &report() { return *editor->getReport(); }
 };
 
@@ -438,4 +447,50 @@ TEST_F(EditorWindow, ReplacingTheCurrentEntryChecksItFirst) {
   boxes.answer(IDNO);
   editor->replaceCurrentEntry();
   EXPECT_EQ(1u, boxes.count()) << "No ends the command";
+}
+
+TEST_F(EditorWindow, ADoubleClickOnTheExpansionChartFindsTheEntry) {
+  DataSet *ds = Dset[0];
+  ds->name = "PRI";
+  ASSERT_TRUE(OpenDemoCal(*ds));
+  ds->report.fileName.clear();
+  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 5), DataSet::READ_NO_HISTORY));
+  open(&ds->report);
+  int row = -1;
+  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
+    if (ds->report[i].fileNum == 5) row = i;
+  ASSERT_GE(row, 0);
+  ReportEntry const e = ds->report[row];
+  editor->setCurRow(0, false, false);
+  ds->center_point = e.lastPoint + 1; // in no entry's window
+  ds->sendDataSetMsg(DSET_MSG_FIND_ENTRY);
+  EXPECT_EQ(0, editor->getCurRow());
+  ds->center_point = e.lastPoint;
+  ds->sendDataSetMsg(DSET_MSG_FIND_ENTRY);
+  EXPECT_EQ(row, editor->getCurRow());
+  editor->setCurRow(0, false, false);
+  Dset[1]->sendDataSetMsg(DSET_MSG_FIND_ENTRY);
+  EXPECT_EQ(0, editor->getCurRow()) << "another data set's notice";
+}
+
+TEST_F(EditorWindow, ShiftDownAtTheLastEntryAndADoubleClickOnABlank) {
+  for (int i = 0; i < 3; ++i) own.addEntry(Call(i + 1, 1, 1, "VOL"));
+  open(&own);
+  key(VK_END);
+  {
+    HeldKeys shift({VK_SHIFT});
+    key(VK_DOWN);
+    key(VK_DOWN);
+  }
+  EXPECT_EQ(2, editor->getSelectRow1());
+  EXPECT_EQ(2, editor->getSelectRow2()) << "the selection stays on the last entry";
+  key(VK_HOME);
+  EXPECT_FALSE(editor->hasRowsSelected());
+  int y = editor->getRowHeight() / 2, blank = 3 * editor->getCellWidth() + 1; // the separator after ROW
+  doubleClick(blank, y);
+  EXPECT_FALSE(editor->hasRowsSelected()) << "a blank selects nothing";
+  doubleClick(25 * editor->getCellWidth() + 1, y); // in "VOL"
+  EXPECT_TRUE(editor->hasRowsSelected());
+  EXPECT_EQ(24, editor->getSelectCol1());
+  EXPECT_EQ(26, editor->getSelectCol2());
 }
