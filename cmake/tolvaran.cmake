@@ -168,7 +168,8 @@ endfunction()
 # (tavik_printed_pages), and they print one at a time, since a test finds its
 # pages by the job's title and the time it printed.
 function(tolvaran_printing_tests)
-  set_tests_properties(${ARGN} PROPERTIES FIXTURES_SETUP printed_pages RESOURCE_LOCK test_printer)
+  set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_SETUP printed_pages)
+  set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK test_printer)
 endfunction()
 
 function(tolvaran_add_program name)

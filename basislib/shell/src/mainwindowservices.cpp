@@ -1,18 +1,21 @@
 // The main window's tool windows, editors and loaders, filled with the
-// library's own: the analysis views' dialogs, the review dialogs and the
-// device kits. The acquisition panel's needs of the main window are set
-// while a main window lives.
+// library's own: the analysis views' dialogs, the report window, the review
+// dialogs and the device kits. The acquisition panel's needs of the main
+// window are set while a main window lives.
 #include <acqdevkit/tester.h>
 #include <basislib/acqpanel.h>
 #include <basislib/acqshell.h>
 #include <basislib/autolocdlg.h>
 #include <basislib/comparedlg.h>
+#include <basislib/comparepanel.h>
 #include <basislib/curvedlg.h>
 #include <basislib/defectdlg.h>
 #include <basislib/historydlg.h>
 #include <basislib/landmarkdlg.h>
 #include <basislib/lookuptables.h>
 #include <basislib/quelmain.h>
+#include <basislib/reportdlg.h>
+#include <basislib/reportmacro.h>
 #include <basislib/summarydlg.h>
 #include <feedkit/pusher.h>
 
@@ -22,7 +25,9 @@ void OpenSummary(JWindow *parent, int dset, JToggleButton *toggle) { ShowSummary
 void OpenCurve(JWindow *parent, int dset, JToggleButton *toggle) { ShowCurve(parent, toggle, dset); }
 void OpenAutoLoc(JWindow *parent, int dset, JToggleButton *toggle) { ShowAutoLoc(parent, toggle, dset); }
 void OpenHistory(JWindow *parent, int dset, JToggleButton *toggle) { ShowHistory(parent, toggle, dset); }
+void OpenReport(JWindow *parent, int dset, JToggleButton *toggle) { ShowReport(parent, toggle, dset); }
 void LoadLandmarkOptions() { LandOpt.load(); }
+void LoadReportMacros() { RptMac.load(); }
 void EditProjectLookupTables(JWindow *parent) { EditLookupTables(parent, false); }
 bool PanelPacket(AcqPanel *panel, ControlPacket &packet) { return panel->controlPacketHandler(packet); }
 
@@ -37,7 +42,11 @@ BasisInitStep fillMainServices BASIS_GLOBAL(BASIS_LAYOUT_LIST)([] {
   MainServices.showCompare = &ShowCompare;
   MainServices.editDefectList = &EditDefectList;
   MainServices.editLandmarks = &EditLandmarks;
+  MainServices.showReport = &OpenReport;
+  MainServices.loadReportMacros = &LoadReportMacros;
+  MainServices.editReportMacros = &EditReportMacros;
   MainServices.acqPanelPacket = &PanelPacket;
+  SetCompareReportWindow(&ShowReport);
   SetLookupTablesEditor(&EditProjectLookupTables);
 });
 
