@@ -2,6 +2,7 @@
 // The native linker's operations are in tolvarandatalinker.cpp; the other
 // formats find no cals and refuse headers until their readers come.
 #include <basislib/datalinker.h>
+#include <basislib/miz43datalinker.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
@@ -18,7 +19,6 @@
   JString Class::readMessage(JString const &) { return JString(); }
 
 BASIS_DATA_LINKER_BODY(AnserDataLinker, L"Anser")
-BASIS_DATA_LINKER_BODY(Miz43DataLinker, L"Miz43")
 BASIS_DATA_LINKER_BODY(Miz40DataLinker, L"Miz40")
 BASIS_DATA_LINKER_BODY(Mad4DDataLinker, L"Mad4D")
 BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")

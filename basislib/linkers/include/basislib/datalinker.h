@@ -62,7 +62,6 @@ protected:
   }
 
 BASIS_DATA_LINKER(AnserDataLinker);
-BASIS_DATA_LINKER(Miz43DataLinker);
 BASIS_DATA_LINKER(Miz40DataLinker);
 BASIS_DATA_LINKER(Mad4DDataLinker);
 BASIS_DATA_LINKER(NewAnserDataLinker);

@@ -1,0 +1,48 @@
+// Fuzz drivers of the foreign linkers' readers: mutated copies of every
+// fixture (bit flips, cuts, count fields at 0, -1 and above their limits)
+// given to the format's header and message readers. Each must end without a
+// crash or a hang, and without asking for memory beyond the file's size.
+#include "foreignbytes.h"
+#include "foreigntest.h"
+#include <testsupport/fuzz.h>
+
+using namespace foreigntest;
+
+namespace {
+
+int const RUNS = 300;
+
+// The header reader over the data set's preset; refusals are TavikExceptions.
+FuzzReader HeaderReader(wchar_t const *linker) {
+  return [linker](std::wstring const &path) {
+    ReadHeaderOf(Linker(linker), path);
+    return true;
+  };
+}
+
+// A message reader that shows its failures in a box: any text is taken.
+FuzzReader MessageReader(wchar_t const *linker) {
+  return [linker](std::wstring const &path) {
+    Linker(linker).readMessage(JString(path.c_str()));
+    return true;
+  };
+}
+
+void ExpectBothWays(FuzzTally const &tally) {
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
+}
+
+} // namespace
+
+TEST(ForeignFuzz, Miz43) {
+  foreignbytes::Miz43Header h;
+  h.numChan = 3;
+  h.bytesPerSample = 12;
+  h.chans = {{1004, 10, 45}, {503, 3, 90}, {99, 1, 0}};
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("header", foreignbytes::Miz43File(h, std::vector<uint8_t>(120)))};
+  ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1801, FuzzBounds(), HeaderReader(L"Miz43")));
+  BoxRecorder boxes;
+  RunFuzzDriver({MakeFuzzSeed("message", foreignbytes::ScreenLinesFile(2040, {"A", "B"}))}, RUNS / 4, 1802,
+                FuzzBounds(), MessageReader(L"Miz43"));
+}
