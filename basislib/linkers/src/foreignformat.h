@@ -59,7 +59,7 @@ uint32_t SampleCount(long long fileBytes, long long headerBytes, uint32_t sample
 // Refuses a header with the error the data set reports as an unreadable header.
 [[noreturn]] void Refuse(JFile const &file, char const *what, int value);
 
-// swscanf over a name, with every field's target given; the number of fields read.
+// swscanf over a name (wide targets: %lc, %ls, %l[...]); the number of fields read.
 int ScanName(JString const &text, wchar_t const *format, ...);
 
 // The file's name without folder and extension, and its extension with the dot.

@@ -35,7 +35,7 @@ CalList Miz43DataLinker::findCals(JString const &root) {
     JString stem = NameStem(found[i].path);
     int cal = 0;
     wchar_t leg = 0;
-    if (stem.length() != 8 || ScanName(stem, L"%02d%c", &cal, &leg) != 2) continue;
+    if (stem.length() != 8 || ScanName(stem, L"%02d%lc", &cal, &leg) != 2) continue;
     CalInfo info;
     info.cal_num = cal;
     if (leg == L'C' || leg == L'O') info.leg = 0;
@@ -50,7 +50,7 @@ bool Miz43DataLinker::addEntry(Cal &cal, JFileInfo const &file, int) {
   wchar_t kind = 0, second = 0;
   short row = 0, col = 0;
   int number = 0;
-  if (ScanName(GetFilePart(file.path), L"%c%c%03hd%03hd.%03d", &kind, &second, &row, &col, &number) != 5)
+  if (ScanName(GetFilePart(file.path), L"%lc%lc%03hd%03hd.%03d", &kind, &second, &row, &col, &number) != 5)
     return false;
   CalEntry entry;
   entry.type = kind == L'D' ? CAL_ENTRY_DATA : kind == L'M' ? CAL_ENTRY_MESSAGE : kind == L'S' ? CAL_ENTRY_SUMMARY : 0;

@@ -44,6 +44,25 @@ inline ByteWriter Miz43File(Miz43Header const &h, std::vector<uint8_t> const &sa
   return w;
 }
 
+// ---- Miz27: 4096-byte header, no ident
+
+struct Miz27Header {
+  std::string row = "12", col = "34";
+  int32_t period = 500;
+  int32_t numChan = 0;
+  int32_t bytesPerSample = 0;
+  std::vector<int> freqCodes; // up to 8
+};
+
+inline ByteWriter Miz27File(Miz27Header const &h, std::vector<uint8_t> const &samples = {}) {
+  ByteWriter w;
+  w.padTo(12).text8(h.row, 4).text8(h.col, 4).padTo(52).be32(h.period).padTo(72);
+  w.countAs(h.numChan, 4, true, 8).countAs(h.bytesPerSample, 4, true).padTo(1046);
+  for (size_t i = 0; i < 8; ++i) w.be16(i < h.freqCodes.size() ? h.freqCodes[i] : 0);
+  w.padTo(1070).be16(1).be16(2).padTo(4096).bytes(samples);
+  return w;
+}
+
 // A message file: a header block of `headerBytes`, then lines of 80 characters.
 inline ByteWriter ScreenLinesFile(size_t headerBytes, std::vector<std::string> const &lines, size_t lineBytes = 80) {
   ByteWriter w;

@@ -46,3 +46,15 @@ TEST(ForeignFuzz, Miz43) {
   RunFuzzDriver({MakeFuzzSeed("message", foreignbytes::ScreenLinesFile(2040, {"A", "B"}))}, RUNS / 4, 1802,
                 FuzzBounds(), MessageReader(L"Miz43"));
 }
+
+TEST(ForeignFuzz, Miz27) {
+  foreignbytes::Miz27Header h;
+  h.numChan = 2;
+  h.bytesPerSample = 8;
+  h.freqCodes = {1004, 505};
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("header", foreignbytes::Miz27File(h, std::vector<uint8_t>(80)))};
+  ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1803, FuzzBounds(), HeaderReader(L"Miz27")));
+  BoxRecorder boxes;
+  RunFuzzDriver({MakeFuzzSeed("message", foreignbytes::ScreenLinesFile(1024, {"A", "B"}, 79))}, RUNS / 4, 1804,
+                FuzzBounds(), MessageReader(L"Miz27"));
+}
