@@ -4,6 +4,7 @@
 #include <basislib/datalinker.h>
 #include <basislib/miz27datalinker.h>
 #include <basislib/miz43datalinker.h>
+#include <basislib/vortexdatalinker.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
@@ -24,7 +25,6 @@ BASIS_DATA_LINKER_BODY(Miz40DataLinker, L"Miz40")
 BASIS_DATA_LINKER_BODY(Mad4DDataLinker, L"Mad4D")
 BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
 BASIS_DATA_LINKER_BODY(RawDataLinker, L"Raw")
-BASIS_DATA_LINKER_BODY(VortexDataLinker, L"Vortex Link")
 BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
 BASIS_DATA_LINKER_BODY(RDTechDataLinker, L"RDTech")
 BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")

@@ -63,6 +63,60 @@ inline ByteWriter Miz27File(Miz27Header const &h, std::vector<uint8_t> const &sa
   return w;
 }
 
+// ---- Vortex: 22484-byte little-endian header with UTF-16 texts
+
+struct VortexChan {
+  int freqKHz;
+  uint32_t span;
+  int rot, coil, context;
+};
+
+struct VortexStd {
+  std::wstring type, serial;
+};
+
+struct VortexHeader {
+  int outage = 7;
+  int32_t outageDate = 1000000000;
+  int isStd = 0, row = 3, col = 4, sec = 0;
+  int numStd = 0;
+  int unit = 2, entry = 12;
+  int32_t acqTime = 1100000000;
+  int pusherDir = -1;
+  float probeSpeed = 12.5f;
+  int rpm = 0, probeSize = 1;
+  float extension = 60.75f;
+  int sampleRate = 800, bytesPerSample = 8;
+  std::wstring leg = L"HOT", owner, site, comp, pusher = L"SPOOL", pusherSn = L"P1";
+  std::vector<VortexStd> stds;
+  std::wstring robot = L"ARM", robotSn = L"R9", operName, operId = L"ID7", operLevel = L"II", softRev,
+               probeType = L"BOBBIN", probeSn = L"PS-1", tester = L"VX", testerSn = L"T-3", config = L"CFG-A";
+  int numChan = 0;
+  std::vector<VortexChan> chans;
+};
+
+inline ByteWriter VortexFile(VortexHeader const &h, std::vector<uint8_t> const &samples = {}) {
+  ByteWriter w;
+  w.padTo(20).i32(h.outage).i32(h.outageDate).i32(h.isStd).i32(h.row).i32(h.col).i32(h.sec);
+  w.countAs(h.numStd, 4, false, 3).i32(h.unit).i32(h.entry).padTo(60).i32(h.acqTime).i32(h.pusherDir);
+  w.f32(h.probeSpeed).padTo(76).i32(h.rpm).i32(h.probeSize).f32(h.extension);
+  w.padTo(1632).i32(h.sampleRate).padTo(1640).i32(h.bytesPerSample);
+  w.padTo(3120).fixedText(h.leg, 20).fixedText(h.owner, 100).fixedText(h.site, 20).fixedText(h.comp, 70);
+  w.fixedText(h.pusher, 50).fixedText(h.pusherSn, 150);
+  for (size_t k = 0; k < 4; ++k) {
+    VortexStd s = k < h.stds.size() ? h.stds[k] : VortexStd();
+    w.padTo(3940 + 140 * k).fixedText(s.type, 50).fixedText(s.serial, 20);
+  }
+  w.padTo(4500).fixedText(h.robot, 50).fixedText(h.robotSn, 50).fixedText(h.operName, 50);
+  w.fixedText(h.operId, 20).fixedText(h.operLevel, 20);
+  w.padTo(5380).fixedText(h.softRev, 100).fixedText(h.probeType, 50).fixedText(h.probeSn, 100);
+  w.fixedText(h.tester, 50).fixedText(h.testerSn, 50).fixedText(h.config, 100);
+  w.padTo(12240).countAs(h.numChan, 4, false, 255).padTo(12248);
+  for (auto const &c : h.chans) w.i32(c.freqKHz).u32(c.span).i32(c.rot).i32(c.coil).i32(c.context).padTo(w.size() + 20);
+  w.padTo(22484).bytes(samples);
+  return w;
+}
+
 // A message file: a header block of `headerBytes`, then lines of 80 characters.
 inline ByteWriter ScreenLinesFile(size_t headerBytes, std::vector<std::string> const &lines, size_t lineBytes = 80) {
   ByteWriter w;

@@ -58,3 +58,14 @@ TEST(ForeignFuzz, Miz27) {
   RunFuzzDriver({MakeFuzzSeed("message", foreignbytes::ScreenLinesFile(1024, {"A", "B"}, 79))}, RUNS / 4, 1804,
                 FuzzBounds(), MessageReader(L"Miz27"));
 }
+
+TEST(ForeignFuzz, Vortex) {
+  foreignbytes::VortexHeader h;
+  h.numStd = 2;
+  h.stds = {{L"CAL STD", L"S1"}, {L"REF STD", L"S2"}};
+  h.operName = L"J SMITH";
+  h.numChan = 2;
+  h.chans = {{100, 0, 30, 1, 0}, {300, 70000, 5, 2, 1}};
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("header", foreignbytes::VortexFile(h, std::vector<uint8_t>(80)))};
+  ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1805, FuzzBounds(), HeaderReader(L"Vortex Link")));
+}

@@ -66,7 +66,6 @@ BASIS_DATA_LINKER(Miz40DataLinker);
 BASIS_DATA_LINKER(Mad4DDataLinker);
 BASIS_DATA_LINKER(NewAnserDataLinker);
 BASIS_DATA_LINKER(RawDataLinker);
-BASIS_DATA_LINKER(VortexDataLinker);
 BASIS_DATA_LINKER(Miz30DataLinker);
 BASIS_DATA_LINKER(RDTechDataLinker);
 BASIS_DATA_LINKER(VortanetDataLinker);
