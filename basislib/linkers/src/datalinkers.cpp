@@ -4,6 +4,7 @@
 #include <basislib/datalinker.h>
 #include <basislib/miz27datalinker.h>
 #include <basislib/miz43datalinker.h>
+#include <basislib/rdtechdatalinker.h>
 #include <basislib/vortexdatalinker.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jexception.h>
@@ -26,7 +27,6 @@ BASIS_DATA_LINKER_BODY(Mad4DDataLinker, L"Mad4D")
 BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
 BASIS_DATA_LINKER_BODY(RawDataLinker, L"Raw")
 BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
-BASIS_DATA_LINKER_BODY(RDTechDataLinker, L"RDTech")
 BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")
 BASIS_DATA_LINKER_BODY(SwirlmateLinker, L"Swirlmate")
 BASIS_DATA_LINKER_BODY(DCRDataLinker, L"DCR")

@@ -115,7 +115,7 @@ void VortexDataLinker::readHeader(JFile &file, TolvaranHeader &h) {
     size_t rec = CHAN_RECORDS + CHAN_BYTES * static_cast<size_t>(i);
     ChannelInfo &c = h.chan[i];
     c.num = static_cast<uint16_t>(i);
-    c.freq = static_cast<uint32_t>(b.le32(rec) * 1000);
+    c.freq = static_cast<uint32_t>(static_cast<int64_t>(b.le32(rec)) * 1000);
     uint32_t span = b.leU32(rec + 4);
     c.span = span > 0 ? static_cast<uint16_t>(span) : 300;
     c.rot = b.leU16(rec + 8);

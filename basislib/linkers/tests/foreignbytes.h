@@ -117,6 +117,36 @@ inline ByteWriter VortexFile(VortexHeader const &h, std::vector<uint8_t> const &
   return w;
 }
 
+// ---- RD Tech: a little-endian container of groups and entries
+
+struct RDTechFile {
+  uint32_t mark = 0x11223344;
+  int numChan = 2, numSample = 3, row = 12, col = 34, sampleRate = 1000;
+  std::vector<std::string> names = {"400 kHz", "CH2 at 100"};
+  bool hasSection = true;
+  uint32_t sectionOffset = 0; // 0: where the writer puts the entry list
+  std::vector<uint8_t> samples;
+};
+
+// File header (32), group table of two groups at 32, entry list of three
+// entries at 56, data header at 92 (1016), channel records at 1108, samples after.
+inline ByteWriter RDTechBytes(RDTechFile const &f) {
+  uint32_t const groups = 32, entries = 56, dataHeader = 92, channels = 1108;
+  uint32_t samples = channels + 28 * static_cast<uint32_t>(f.names.size());
+  ByteWriter w;
+  w.u32(f.mark).padTo(16).countAs(2, 4, false).u32(groups).padTo(32);
+  w.u32(0x3d41).u32(0).u32(0); // another group first
+  w.u32(f.hasSection ? 0x3d53 : 0x3d54).countAs(3, 4, false).u32(f.sectionOffset ? f.sectionOffset : entries);
+  w.u32(0x3d58).u32(0).u32(dataHeader);
+  w.u32(0x3d59).u32(0).u32(channels);
+  w.u32(0x3d57).u32(0).u32(samples);
+  w.countAs(f.numChan, 4, false, 48).i32(f.numSample).i32(f.row).i32(f.col).i32(f.sampleRate);
+  w.padTo(channels);
+  for (auto const &n : f.names) w.u32(0).text8(n, 24);
+  w.bytes(f.samples);
+  return w;
+}
+
 // A message file: a header block of `headerBytes`, then lines of 80 characters.
 inline ByteWriter ScreenLinesFile(size_t headerBytes, std::vector<std::string> const &lines, size_t lineBytes = 80) {
   ByteWriter w;

@@ -69,3 +69,11 @@ TEST(ForeignFuzz, Vortex) {
   std::vector<FuzzSeed> seeds = {MakeFuzzSeed("header", foreignbytes::VortexFile(h, std::vector<uint8_t>(80)))};
   ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1805, FuzzBounds(), HeaderReader(L"Vortex Link")));
 }
+
+TEST(ForeignFuzz, RDTech) {
+  foreignbytes::RDTechFile f;
+  f.samples.resize(24);
+  BoxRecorder boxes;
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("container", foreignbytes::RDTechBytes(f))};
+  ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1806, FuzzBounds(), HeaderReader(L"RDTech")));
+}

@@ -67,7 +67,6 @@ BASIS_DATA_LINKER(Mad4DDataLinker);
 BASIS_DATA_LINKER(NewAnserDataLinker);
 BASIS_DATA_LINKER(RawDataLinker);
 BASIS_DATA_LINKER(Miz30DataLinker);
-BASIS_DATA_LINKER(RDTechDataLinker);
 BASIS_DATA_LINKER(VortanetDataLinker);
 BASIS_DATA_LINKER(SwirlmateLinker);
 BASIS_DATA_LINKER(DCRDataLinker);
