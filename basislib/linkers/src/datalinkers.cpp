@@ -4,6 +4,7 @@
 #include <basislib/datalinker.h>
 #include <basislib/miz27datalinker.h>
 #include <basislib/miz43datalinker.h>
+#include <basislib/paramlinkers.h>
 #include <basislib/rdtechdatalinker.h>
 #include <basislib/vortexdatalinker.h>
 #include <sampleio/tolvaranheader.h>
@@ -23,12 +24,9 @@
 
 BASIS_DATA_LINKER_BODY(AnserDataLinker, L"Anser")
 BASIS_DATA_LINKER_BODY(Miz40DataLinker, L"Miz40")
-BASIS_DATA_LINKER_BODY(Mad4DDataLinker, L"Mad4D")
 BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
-BASIS_DATA_LINKER_BODY(RawDataLinker, L"Raw")
 BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
 BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")
-BASIS_DATA_LINKER_BODY(SwirlmateLinker, L"Swirlmate")
 BASIS_DATA_LINKER_BODY(DCRDataLinker, L"DCR")
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);

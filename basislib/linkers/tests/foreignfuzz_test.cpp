@@ -4,6 +4,7 @@
 // crash or a hang, and without asking for memory beyond the file's size.
 #include "foreignbytes.h"
 #include "foreigntest.h"
+#include <basislib/paramlinkers.h>
 #include <testsupport/fuzz.h>
 
 using namespace foreigntest;
@@ -76,4 +77,16 @@ TEST(ForeignFuzz, RDTech) {
   BoxRecorder boxes;
   std::vector<FuzzSeed> seeds = {MakeFuzzSeed("container", foreignbytes::RDTechBytes(f))};
   ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1806, FuzzBounds(), HeaderReader(L"RDTech")));
+}
+
+// The parameters come from the user; the files' own bytes are what Mad4D reads.
+TEST(ForeignFuzz, Mad4D) {
+  auto &mad4d = static_cast<Mad4DDataLinker &>(Linker(L"Mad4D"));
+  Mad4DParams p;
+  p.sample_rate = 1000;
+  for (int &f : p.freq) f = 100;
+  mad4d.accept(p);
+  ByteWriter w;
+  w.padTo(192).i16(12).i16(34).padTo(200).bytes(std::vector<uint8_t>(64));
+  ExpectBothWays(RunFuzzDriver({MakeFuzzSeed("file", w)}, RUNS / 2, 1807, FuzzBounds(), HeaderReader(L"Mad4D")));
 }

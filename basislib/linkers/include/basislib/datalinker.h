@@ -63,12 +63,9 @@ protected:
 
 BASIS_DATA_LINKER(AnserDataLinker);
 BASIS_DATA_LINKER(Miz40DataLinker);
-BASIS_DATA_LINKER(Mad4DDataLinker);
 BASIS_DATA_LINKER(NewAnserDataLinker);
-BASIS_DATA_LINKER(RawDataLinker);
 BASIS_DATA_LINKER(Miz30DataLinker);
 BASIS_DATA_LINKER(VortanetDataLinker);
-BASIS_DATA_LINKER(SwirlmateLinker);
 BASIS_DATA_LINKER(DCRDataLinker);
 BASIS_DATA_LINKER(TolvaranDataLinker);
 
