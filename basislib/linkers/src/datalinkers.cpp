@@ -2,6 +2,7 @@
 // The native linker's operations are in tolvarandatalinker.cpp; the other
 // formats find no cals and refuse headers until their readers come.
 #include <basislib/datalinker.h>
+#include <basislib/dda4datalinker.h>
 #include <basislib/miz27datalinker.h>
 #include <basislib/miz43datalinker.h>
 #include <basislib/paramlinkers.h>
@@ -22,12 +23,8 @@
   }                                                                                                            \
   JString Class::readMessage(JString const &) { return JString(); }
 
-BASIS_DATA_LINKER_BODY(AnserDataLinker, L"Anser")
-BASIS_DATA_LINKER_BODY(Miz40DataLinker, L"Miz40")
 BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
 BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
-BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")
-BASIS_DATA_LINKER_BODY(DCRDataLinker, L"DCR")
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
 static Miz43DataLinker miz43Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);

@@ -147,6 +147,98 @@ inline ByteWriter RDTechBytes(RDTechFile const &f) {
   return w;
 }
 
+// ---- DDA4 family: 1024-byte big-endian header blocks
+
+struct DDA4TestRec {
+  int freq;
+  unsigned coil;
+};
+
+struct DDA4ChanRec {
+  int chan, freq, span, rot, coil;
+  double v; // Vortanet: the span as a scale value
+};
+
+struct DDA4Fields {
+  uint32_t ident = DATA_IDENT;
+  int32_t ticTime = 100, ticDate = 1, id = 7, row = 12, col = 34;
+  std::string idName = "ID1", rowName = "R12", colName = "C34";
+  int32_t block = 5, prevBlock = 4;
+  DDA4TestRec tests[4] = {{100, 0x01}, {200, 0}, {300, 0x11}, {0, 0}};
+  int32_t delay = 400;
+  std::string config = "CFG1";
+  int32_t screen = 2, numChan = 3, bytesPerSample = 12;
+  std::vector<DDA4ChanRec> chans = {{0, 100, 10, 45, 1, 0}, {1, 300, 0, 90, 1, 0}, {2, 300, 5, 0, 5, 0}};
+  std::string time = "12:00:00 01/02/03";
+  // Layout B's row and column as four bytes each (Vortanet texts), when not empty.
+  std::vector<uint8_t> rowBytes, colBytes;
+};
+
+// Anser.
+inline ByteWriter DDA4LayoutA(DDA4Fields const &f) {
+  ByteWriter w;
+  w.be32(f.ident).be32(f.ticTime).be32(f.ticDate).be32(f.id).be32(f.row).be32(f.col);
+  w.text8(f.idName, 5).text8(f.rowName, 5).text8(f.colName, 5).padTo(40).be32(f.block).be32(f.prevBlock);
+  for (auto const &t : f.tests) w.be16(t.freq).u8(t.coil).u8(0xEE);
+  w.be32(f.delay).text8(f.config, 14).be32(f.screen).countAs(f.numChan, 4, true, 1024).be32(f.bytesPerSample);
+  w.be32(0).be32(0).be32(0);
+  for (size_t k = 0; k < 24; ++k) {
+    DDA4ChanRec c = k < f.chans.size() ? f.chans[k] : DDA4ChanRec{0, 0, 0, 0, 0, 0};
+    w.be16(c.chan).be16(c.freq).be16(c.span).be16(c.rot).be16(c.coil);
+  }
+  w.padTo(422).text8(f.time, 30).padTo(454).be32(77).padTo(1024);
+  return w;
+}
+
+// Miz40 and Vortanet; DCR is this with its own channel records, words swapped.
+enum DDA4Variant { MIZ40, VORTANET, DCR };
+
+inline ByteWriter DDA4LayoutB(DDA4Fields const &f, DDA4Variant variant) {
+  ByteWriter w;
+  w.be32(f.ident).be32(f.ticTime).be32(f.ticDate).be32(f.id);
+  if (f.rowBytes.empty())
+    w.be32(f.row).be32(f.col);
+  else
+    w.bytes(f.rowBytes).bytes(f.colBytes);
+  w.text8(f.idName, 4).text8(f.rowName, 4).text8(f.colName, 4).be32(f.block).be32(f.prevBlock);
+  for (auto const &t : f.tests) w.be16(t.freq).u8(t.coil);
+  w.be32(f.delay);
+  if (variant == DCR)
+    w.text8(f.config, 12).be32(f.screen);
+  else
+    w.text8(f.config, 16);
+  w.countAs(f.numChan, 1, true, 255).u8(static_cast<unsigned>(f.bytesPerSample)).be32(0).be32(0).be32(0);
+  for (size_t k = 0; k < 24; ++k) {
+    DDA4ChanRec c = k < f.chans.size() ? f.chans[k] : DDA4ChanRec{0, 0, 0, 0, 0, 0};
+    if (variant == VORTANET)
+      w.be16(c.freq).bef64(c.v).be16(c.rot);
+    else
+      w.be16(variant == DCR ? c.chan : 0x7777).be16(c.freq).be16(c.span).be16(c.rot);
+  }
+  w.padTo(1024);
+  return w;
+}
+
+// The DCR block: layout B's fields with the two bytes of every word exchanged.
+inline ByteWriter DDA4LayoutC(DDA4Fields const &f) {
+  std::vector<uint8_t> b = DDA4LayoutB(f, DCR).get();
+  for (size_t i = 0; i + 1 < b.size(); i += 2) std::swap(b[i], b[i + 1]);
+  ByteWriter w;
+  w.bytes(b);
+  return w;
+}
+
+// A screen file: `offset` bytes, then 22 rows of cells (attribute,
+// character): each line's text blank-padded to 80, blank rows after them.
+inline ByteWriter ScreenCells(size_t offset, std::vector<std::string> lines, int attr = 5) {
+  ByteWriter w;
+  w.padTo(offset);
+  lines.resize(22);
+  for (auto const &l : lines)
+    for (size_t c = 0; c < 80; ++c) w.u8(static_cast<unsigned>(attr)).u8(c < l.size() ? static_cast<uint8_t>(l[c]) : ' ');
+  return w;
+}
+
 // A message file: a header block of `headerBytes`, then lines of 80 characters.
 inline ByteWriter ScreenLinesFile(size_t headerBytes, std::vector<std::string> const &lines, size_t lineBytes = 80) {
   ByteWriter w;

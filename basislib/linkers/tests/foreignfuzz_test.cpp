@@ -90,3 +90,26 @@ TEST(ForeignFuzz, Mad4D) {
   w.padTo(192).i16(12).i16(34).padTo(200).bytes(std::vector<uint8_t>(64));
   ExpectBothWays(RunFuzzDriver({MakeFuzzSeed("file", w)}, RUNS / 2, 1807, FuzzBounds(), HeaderReader(L"Mad4D")));
 }
+
+TEST(ForeignFuzz, DDA4Family) {
+  using namespace foreignbytes;
+  DDA4Fields f;
+  DDA4Fields v = f;
+  v.chans = {{0, 100, 0, 45, 0, 0.01}, {0, 300, 0, 90, 0, 0.5}, {0, 300, 0, 0, 0, 0}};
+  std::vector<uint8_t> samples(48);
+  struct Member {
+    wchar_t const *name;
+    ByteWriter block;
+  } members[] = {{L"Anser", DDA4LayoutA(f)},
+                 {L"Miz40", DDA4LayoutB(f, MIZ40)},
+                 {L"Vortanet", DDA4LayoutB(v, VORTANET)},
+                 {L"DCR", DDA4LayoutC(f)}};
+  uint64_t seed = 1810;
+  for (auto &m : members) {
+    m.block.bytes(samples);
+    ExpectBothWays(RunFuzzDriver({MakeFuzzSeed("header", m.block)}, RUNS / 2, seed++, FuzzBounds(), HeaderReader(m.name)));
+  }
+  BoxRecorder boxes;
+  RunFuzzDriver({MakeFuzzSeed("message", ScreenCells(1024, {"A", "B"}))}, RUNS / 4, seed, FuzzBounds(),
+                MessageReader(L"Anser"));
+}

@@ -61,12 +61,8 @@ protected:
     JString readMessage(JString const &file) override;                                                         \
   }
 
-BASIS_DATA_LINKER(AnserDataLinker);
-BASIS_DATA_LINKER(Miz40DataLinker);
 BASIS_DATA_LINKER(NewAnserDataLinker);
 BASIS_DATA_LINKER(Miz30DataLinker);
-BASIS_DATA_LINKER(VortanetDataLinker);
-BASIS_DATA_LINKER(DCRDataLinker);
 BASIS_DATA_LINKER(TolvaranDataLinker);
 
 #undef BASIS_DATA_LINKER
