@@ -5,6 +5,7 @@
 #include <basislib/dda4datalinker.h>
 #include <basislib/miz27datalinker.h>
 #include <basislib/miz43datalinker.h>
+#include <basislib/newanserdatalinker.h>
 #include <basislib/paramlinkers.h>
 #include <basislib/rdtechdatalinker.h>
 #include <basislib/vortexdatalinker.h>
@@ -23,7 +24,6 @@
   }                                                                                                            \
   JString Class::readMessage(JString const &) { return JString(); }
 
-BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
 BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);

@@ -72,10 +72,10 @@ std::string TextScreen::rowText(int row) const {
   return text;
 }
 
-JString TextScreen::linesText(int rows) const {
+JString TextScreen::linesText(int rows, bool stopAtZero) const {
   std::wstring text;
   for (int r = 0; r < rows && r < ROWS; ++r) {
-    for (int c = 0; c < COLS && ch(r, c); ++c) text += static_cast<wchar_t>(static_cast<uint8_t>(ch(r, c)));
+    for (int c = 0; c < COLS && (ch(r, c) || !stopAtZero); ++c) text += static_cast<wchar_t>(static_cast<uint8_t>(ch(r, c)));
     text += L'\n';
   }
   return JString::fromUnits(text.data(), static_cast<int>(text.size()));

@@ -239,6 +239,64 @@ inline ByteWriter ScreenCells(size_t offset, std::vector<std::string> lines, int
   return w;
 }
 
+// ---- New Anser: a big-endian header of its own size
+
+struct NewAnserChanRec {
+  int slot, chan, test, span, rot, coil, mode, context;
+};
+
+struct NewAnserFields {
+  uint32_t ident = DATA_IDENT;
+  int32_t ticTime = 1100000000;
+  int32_t headerSize = 4096;
+  int32_t id = 7, row = 12, col = 34;
+  std::string idName = "ID1", rowName = "R12", colName = "C34";
+  int32_t delay = 400;
+  int32_t numChan = -1; // -1: the number of channel records
+  int32_t bytesPerSample = 8;
+  int32_t direction = 1;
+  int32_t version = 0x10874;
+  int32_t test0 = 50;
+  std::vector<DDA4TestRec> tests = {{100, 0x01}, {400, 0x11}, {300, 0x02}};
+  std::string config = "NA-CFG";
+  std::vector<NewAnserChanRec> chans = {{1, 0, 2, 10, 45, 1, 1, 0}, {2, 1, 1, 0, 90, 5, 2, 1}};
+};
+
+inline ByteWriter NewAnserBytes(NewAnserFields const &f, std::vector<uint8_t> const &samples = {}) {
+  bool fresh = f.version == 0x10875;
+  int32_t n = f.numChan >= 0 ? f.numChan : static_cast<int32_t>(f.chans.size());
+  ByteWriter w;
+  w.be32(f.ident).be32(f.ticTime).countAs(f.headerSize, 4, true, 65536).be32(f.id).be32(f.row).be32(f.col);
+  w.text8(f.idName, 4).text8(f.rowName, 4).text8(f.colName, 4).padTo(56).be32(f.delay).padTo(72).be32(0);
+  w.countAs(n, 4, true, fresh ? 320 : 256).be32(f.bytesPerSample).padTo(220).be32(f.direction);
+  w.padTo(1000).be32(f.version).padTo(1620).be32(f.test0);
+  auto tests = [&](size_t count) {
+    for (size_t t = 0; t < count; ++t) {
+      DDA4TestRec r = t < f.tests.size() ? f.tests[t] : DDA4TestRec{0, 0};
+      w.be32(r.freq).be32(static_cast<int64_t>(r.coil));
+    }
+  };
+  if (!fresh) {
+    tests(8);
+    w.text8(f.config, 64);
+  }
+  w.padTo(2048);
+  for (auto const &c : f.chans) w.be32(c.slot);
+  w.padTo(fresh ? 4096 : 3072);
+  for (auto const &c : f.chans) {
+    w.be16(c.chan).be16(c.test).be16(c.span).be16(c.rot).be16(c.coil).be16(0).be16(c.mode).be16(c.context);
+    w.padTo(w.size() + 16);
+  }
+  if (fresh) {
+    w.padTo(40960);
+    tests(32);
+    w.text8(f.config, 64);
+  }
+  w.padTo(static_cast<size_t>(f.headerSize > static_cast<int32_t>(w.size()) ? f.headerSize : static_cast<int32_t>(w.size())));
+  w.bytes(samples);
+  return w;
+}
+
 // A message file: a header block of `headerBytes`, then lines of 80 characters.
 inline ByteWriter ScreenLinesFile(size_t headerBytes, std::vector<std::string> const &lines, size_t lineBytes = 80) {
   ByteWriter w;

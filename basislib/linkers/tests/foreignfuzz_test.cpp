@@ -113,3 +113,16 @@ TEST(ForeignFuzz, DDA4Family) {
   RunFuzzDriver({MakeFuzzSeed("message", ScreenCells(1024, {"A", "B"}))}, RUNS / 4, seed, FuzzBounds(),
                 MessageReader(L"Anser"));
 }
+
+TEST(ForeignFuzz, NewAnser) {
+  using namespace foreignbytes;
+  NewAnserFields old, fresh;
+  fresh.version = 0x10875;
+  fresh.headerSize = 41280;
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("old", NewAnserBytes(old, std::vector<uint8_t>(40))),
+                                 MakeFuzzSeed("new", NewAnserBytes(fresh, std::vector<uint8_t>(40)))};
+  ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1820, FuzzBounds(), HeaderReader(L"New Anser")));
+  BoxRecorder boxes;
+  RunFuzzDriver({MakeFuzzSeed("message", ScreenCells(1024, {"A"}))}, RUNS / 4, 1821, FuzzBounds(),
+                MessageReader(L"New Anser"));
+}

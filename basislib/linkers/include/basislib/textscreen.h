@@ -38,8 +38,9 @@ public:
   char ch(int row, int col) const { return static_cast<char>(cell[row * COLS + col][1]); }
   // The 80 characters of a row.
   std::string rowText(int row) const;
-  // The first rows, each up to a zero byte (trailing blanks kept), with "\n".
-  JString linesText(int rows) const;
+  // The first rows, each with "\n": up to a zero byte (trailing blanks kept),
+  // or all 80 characters.
+  JString linesText(int rows, bool stopAtZero = true) const;
   // Columns a to b of a row, '_' as blanks, without leading and trailing blanks.
   JString area(int row, int a, int b) const;
 
