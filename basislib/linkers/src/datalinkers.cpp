@@ -4,6 +4,7 @@
 #include <basislib/datalinker.h>
 #include <basislib/dda4datalinker.h>
 #include <basislib/miz27datalinker.h>
+#include <basislib/miz30datalinker.h>
 #include <basislib/miz43datalinker.h>
 #include <basislib/newanserdatalinker.h>
 #include <basislib/paramlinkers.h>
@@ -24,7 +25,6 @@
   }                                                                                                            \
   JString Class::readMessage(JString const &) { return JString(); }
 
-BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
 static Miz43DataLinker miz43Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);

@@ -3,35 +3,17 @@
 #include <basislib/dda4datalinker.h>
 #include "foreignformat.h"
 #include <sampleio/tolvaranheader.h>
-#include <cwctype>
-#include <vector>
 
 using namespace foreign;
 
 namespace {
 
-// "%c%c%c%3hd%c%3hd%c%3d" with the separator before the file number not a
-// lower-case letter: kind letter, row, column and file number.
-bool ReadLetterName(JString const &stem, wchar_t &kind, short &row, short &col, int &number) {
-  wchar_t c2 = 0, c3 = 0, c5 = 0, separator = 0;
-  return ScanName(stem, L"%lc%lc%lc%3hd%lc%3hd%lc%3d", &kind, &c2, &c3, &row, &c5, &col, &separator, &number) == 8 &&
-         !iswlower(separator);
-}
-
-int KindOfLetter(wchar_t kind) {
-  return kind == L'D' ? CAL_ENTRY_DATA : kind == L'M' ? CAL_ENTRY_MESSAGE : kind == L'S' ? CAL_ENTRY_SUMMARY : 0;
-}
-
 // "SG%2s%cCAL%5d": component, leg letter (C cold, H hot) and cal number.
-bool ReadSGCalName(JString const &stem, CalInfo &info) {
-  std::vector<wchar_t> comp(static_cast<size_t>(stem.length()) + 1);
+bool ReadSGCal(JString const &stem, CalInfo &info) {
   wchar_t leg = 0;
-  int cal = 0;
-  if (ScanName(stem, L"SG%2ls%lcCAL%5d", comp.data(), &leg, &cal) != 3) return false;
-  info.site.comp_name = comp.data();
+  if (!ReadSGCalName(stem, info.site.comp_name, leg, info.cal_num)) return false;
   if (leg == L'C') info.leg = 0;
   if (leg == L'H') info.leg = 1;
-  info.cal_num = cal;
   return true;
 }
 
@@ -159,7 +141,7 @@ CalList VortanetDataLinker::findCals(JString const &root) {
   JArray<JFileInfo> found = ListFolder(root, L"SG*");
   for (int i = 0; i < found.getCount(); ++i) {
     CalInfo info;
-    if (!ReadSGCalName(NameStem(found[i].path), info)) continue;
+    if (!ReadSGCal(NameStem(found[i].path), info)) continue;
     info.dir_name = found[i].path;
     list.addCal(info);
   }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 
 namespace foreign {
 
@@ -92,6 +93,23 @@ int ScanName(JString const &text, wchar_t const *format, ...) {
   int n = vswscanf(static_cast<wchar_t const *>(text), format, args);
   va_end(args);
   return n < 0 ? 0 : n;
+}
+
+bool ReadLetterName(JString const &stem, wchar_t &kind, short &row, short &col, int &number) {
+  wchar_t c2 = 0, c3 = 0, c5 = 0, separator = 0;
+  return ScanName(stem, L"%lc%lc%lc%3hd%lc%3hd%lc%3d", &kind, &c2, &c3, &row, &c5, &col, &separator, &number) == 8 &&
+         !iswlower(separator);
+}
+
+int KindOfLetter(wchar_t kind) {
+  return kind == L'D' ? CAL_ENTRY_DATA : kind == L'M' ? CAL_ENTRY_MESSAGE : kind == L'S' ? CAL_ENTRY_SUMMARY : 0;
+}
+
+bool ReadSGCalName(JString const &stem, JString &comp, wchar_t &leg, int &cal) {
+  std::vector<wchar_t> two(static_cast<size_t>(stem.length()) + 1);
+  if (ScanName(stem, L"SG%2ls%lcCAL%5d", two.data(), &leg, &cal) != 3) return false;
+  comp = two.data();
+  return true;
 }
 
 JString NameStem(JString const &path) {

@@ -62,6 +62,14 @@ uint32_t SampleCount(long long fileBytes, long long headerBytes, uint32_t sample
 // swscanf over a name (wide targets: %lc, %ls, %l[...]); the number of fields read.
 int ScanName(JString const &text, wchar_t const *format, ...);
 
+// "%c%c%c%3hd%c%3hd%c%3d" with the separator before the file number not a
+// lower-case letter: kind letter, row, column and file number.
+bool ReadLetterName(JString const &stem, wchar_t &kind, short &row, short &col, int &number);
+// A kind letter's entry kind: D data, M message, S summary, others 0.
+int KindOfLetter(wchar_t kind);
+// "SG%2s%cCAL%5d": component, leg letter and cal number.
+bool ReadSGCalName(JString const &stem, JString &comp, wchar_t &leg, int &cal);
+
 // The file's name without folder and extension, and its extension with the dot.
 JString NameStem(JString const &path);
 JString NameExt(JString const &path);

@@ -76,10 +76,8 @@ bool Miz27DataLinker::addEntry(Cal &cal, JFileInfo const &file, int) {
   if (ScanName(stem, L"%03d%02d%03hd", &number, &unused, &row) == 3 && ScanName(ext, L".%03hd", &col) == 1) {
     entry.type = CAL_ENTRY_DATA;
   } else {
-    wchar_t kind = 0, c2 = 0, c3 = 0, c5 = 0, separator = 0;
-    if (ScanName(stem, L"%lc%lc%lc%3hd%lc%3hd%lc%3d", &kind, &c2, &c3, &row, &c5, &col, &separator, &number) != 8 ||
-        iswlower(separator))
-      return false;
+    wchar_t kind = 0;
+    if (!ReadLetterName(stem, kind, row, col, number)) return false;
     if (kind == L'D')
       entry.type = CAL_ENTRY_DATA;
     else if (kind == L'M')

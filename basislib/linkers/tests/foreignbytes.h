@@ -5,6 +5,7 @@
 #pragma once
 #include "../../datamodel/tests/datafilebytes.h"
 #include <testsupport/bytes.h>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -294,6 +295,50 @@ inline ByteWriter NewAnserBytes(NewAnserFields const &f, std::vector<uint8_t> co
   }
   w.padTo(static_cast<size_t>(f.headerSize > static_cast<int32_t>(w.size()) ? f.headerSize : static_cast<int32_t>(w.size())));
   w.bytes(samples);
+  return w;
+}
+
+// ---- Miz30: 8192-byte big-endian header; summaries of 11812 bytes
+
+struct Miz30Chan {
+  int freqKHz;
+  double v;
+  int rot, coil;
+};
+
+struct Miz30Header {
+  int32_t acqTime = 1200000000;
+  std::string row = "12", col = "34", comment = "HOT LEG TUBE", probeName = "PRB-NAME", probeSerial = "PS-30";
+  int32_t probeSn = 11, shaftSn = 22, motorSn = 33, slipSn = 44;
+  int32_t numChan = 0, bytesPerSample = 0, sampleRate = 900;
+  std::vector<Miz30Chan> chans;
+};
+
+inline ByteWriter Miz30File(Miz30Header const &h, std::vector<uint8_t> const &tail = {}) {
+  ByteWriter w;
+  w.be32(1).be32(h.acqTime).padTo(16).text8(h.row, 4).text8(h.col, 4).padTo(378).text8(h.comment, 32);
+  w.text8(h.probeName, 14).text8(h.probeSerial, 46).be32(h.probeSn).be32(h.shaftSn).be32(h.motorSn).be32(h.slipSn);
+  w.padTo(1328).countAs(h.numChan, 4, true, 64).padTo(1352).be32(h.bytesPerSample).padTo(1384).be32(h.sampleRate);
+  w.padTo(2168);
+  for (auto const &c : h.chans) {
+    size_t at = w.size();
+    w.be32(c.freqKHz).padTo(at + 16).bef64(c.v).bef64(1.5).be32(0).be32(c.rot).padTo(at + 68).be32(c.coil).padTo(at + 80);
+  }
+  w.padTo(8192).bytes(tail);
+  return w;
+}
+
+// The viewer's part of a summary: label/value text pairs, lines and the configuration text.
+struct Miz30SummaryText {
+  size_t at;
+  std::string text;
+};
+
+inline ByteWriter Miz30Summary(Miz30Header const &h, std::vector<Miz30SummaryText> texts) {
+  std::sort(texts.begin(), texts.end(), [](Miz30SummaryText const &a, Miz30SummaryText const &b) { return a.at < b.at; });
+  ByteWriter w = Miz30File(h);
+  for (auto const &t : texts) w.padTo(t.at).text8(t.text, t.text.size() + 1);
+  w.padTo(11812);
   return w;
 }
 

@@ -126,3 +126,15 @@ TEST(ForeignFuzz, NewAnser) {
   RunFuzzDriver({MakeFuzzSeed("message", ScreenCells(1024, {"A"}))}, RUNS / 4, 1821, FuzzBounds(),
                 MessageReader(L"New Anser"));
 }
+
+TEST(ForeignFuzz, Miz30) {
+  foreignbytes::Miz30Header h;
+  h.numChan = 2;
+  h.bytesPerSample = 8;
+  h.chans = {{400, 0.01, 45, 1}, {100, 3.0, 90, 2}};
+  std::vector<FuzzSeed> seeds = {MakeFuzzSeed("header", foreignbytes::Miz30File(h, std::vector<uint8_t>(64)))};
+  ExpectBothWays(RunFuzzDriver(seeds, RUNS, 1830, FuzzBounds(), HeaderReader(L"Miz30")));
+  BoxRecorder boxes;
+  RunFuzzDriver({MakeFuzzSeed("message", foreignbytes::ScreenLinesFile(8192, std::vector<std::string>(22, "A")))},
+                RUNS / 4, 1831, FuzzBounds(), MessageReader(L"Miz30"));
+}

@@ -61,7 +61,6 @@ protected:
     JString readMessage(JString const &file) override;                                                         \
   }
 
-BASIS_DATA_LINKER(Miz30DataLinker);
 BASIS_DATA_LINKER(TolvaranDataLinker);
 
 #undef BASIS_DATA_LINKER
