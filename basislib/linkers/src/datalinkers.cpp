@@ -1,6 +1,4 @@
 // The fourteen data linkers, registered in this order while the library loads.
-// The native linker's operations are in tolvarandatalinker.cpp; the other
-// formats find no cals and refuse headers until their readers come.
 #include <basislib/datalinker.h>
 #include <basislib/dda4datalinker.h>
 #include <basislib/miz27datalinker.h>
@@ -9,22 +7,8 @@
 #include <basislib/newanserdatalinker.h>
 #include <basislib/paramlinkers.h>
 #include <basislib/rdtechdatalinker.h>
+#include <basislib/tolvarandatalinker.h>
 #include <basislib/vortexdatalinker.h>
-#include <sampleio/tolvaranheader.h>
-#include <tavik/jexception.h>
-#include <tavik/jfile.h>
-
-#define BASIS_DATA_LINKER_BODY(Class, Name)                                                                    \
-  wchar_t const *Class::getName() const { return Name; }                                                       \
-  void Class::viewFile(JWindow *, JString const &, JString const &) {}                                         \
-  CalList Class::findCals(JString const &) { return CalList(); }                                               \
-  bool Class::addEntry(Cal &, JFileInfo const &, int) { return false; }                                        \
-  void Class::scanCal(Cal &) {}                                                                                \
-  void Class::readHeader(JFile &file, TolvaranHeader &) {                                                      \
-    throw TavikException(1, "No reader for \"%U\" files.\nFile %S.", Name, &file.getPath());                   \
-  }                                                                                                            \
-  JString Class::readMessage(JString const &) { return JString(); }
-
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
 static Miz43DataLinker miz43Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);
