@@ -294,6 +294,8 @@ TEST(NewAnserLinker, AKafFileOpensInTheEditor) {
   for (wchar_t const *ext : {L".kaf", L".KAF"}) NewAnser().fillScreen(JString(kaf.c_str()), JString(L"summary"), JString(ext));
   NewAnser().setEditorStart(&StartWordPad);
   EXPECT_EQ((std::vector<std::wstring>{kaf, kaf}), started);
+  // Without the seam WordPad gets the path, blanks and all, as one quoted argument.
+  EXPECT_EQ(L"wordpad \"" + kaf + L"\"", std::wstring(EditorCommandLine(L"wordpad", kaf.c_str())));
   EXPECT_EQ("KEPT", NewAnser().getScreen().rowText(0).substr(0, 4));
 }
 

@@ -257,6 +257,28 @@ TEST_F(ParamRead, ADataSetReadsRawBigEndianSamples) {
   EXPECT_EQ(JPoint<int>(2, 2), point(1, 2));
 }
 
+TEST_F(ParamRead, ADataSetReadsASwirlmateCalAskingOnce) {
+  datafile::Samples s(12);
+  for (int r = 0; r < 2; ++r) s.record().data16(0, r, r).data16(8, 70 + r, -70);
+  std::vector<uint8_t> bytes(18, 0x5A), samples = s.get();
+  bytes.insert(bytes.end(), samples.begin(), samples.end());
+  MakeFile(tmp.file(L"s\\01203400.SEI"), bytes);
+  MakeFile(tmp.file(L"s\\R0001.SEI"), bytes);
+  User<SwirlmateParams> user;
+  user.values = SwirlmateValues(500, 3, {100, 200, 300});
+  Answering<SwirlmateLinker, SwirlmateParams> answering(Swirlmate(), user);
+  useLinker(L"Swirlmate", tmp.file(L"s"));
+  openFoundCal(0);
+  int tube = entryNamed(L"01203400.SEI"), standard = entryNamed(L"R0001.SEI");
+  ASSERT_TRUE(ds->readFile(tube, 0));
+  ASSERT_EQ(2, ds->numPoint());
+  EXPECT_EQ(JPoint<int>(71, -70), point(2, 1));
+  EXPECT_EQ(300000, ds->chans[2].freq);
+  ASSERT_TRUE(ds->readFile(standard, 0));
+  EXPECT_EQ(999, ds->cal[standard].row);
+  EXPECT_EQ(1, user.asked) << "once per cal";
+}
+
 TEST_F(ParamRead, ACancelledDialogLeavesTheFileUnread) {
   MakeFile(tmp.file(L"s\\01203400.SEI"), std::vector<uint8_t>(18 + 32));
   User<SwirlmateParams> user;
