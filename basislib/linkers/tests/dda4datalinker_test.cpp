@@ -342,3 +342,37 @@ TEST_F(DDA4Read, ADataSetReadsAnserAndDCRFiles) {
   EXPECT_EQ(JPoint<int>(100, 203), point(1, 3)) << "little-endian samples read as they are";
   EXPECT_EQ(0u, boxes.count());
 }
+
+TEST_F(DDA4Read, ADataSetReadsMiz40AndVortanetFiles) {
+  datafile::Samples s(12);
+  for (int r = 0; r < 3; ++r) s.record().data16(0, r, 2 * r).data16(8, 9, -9 - r);
+  std::vector<uint8_t> swapped = s.swapped();
+  DDA4Fields f;
+  f.tests[0] = {1004, 0x01};
+  std::vector<uint8_t> miz40 = DDA4LayoutB(f, MIZ40).get();
+  miz40.insert(miz40.end(), swapped.begin(), swapped.end());
+  MakeFile(tmp.file(L"m40\\DIR2\\00000012.034"), miz40);
+  useLinker(L"Miz40", tmp.file(L"m40"));
+  ASSERT_EQ(1, cals.numCal());
+  EXPECT_EQ(2, cals[0].cal_num);
+  openFoundCal(0);
+  ASSERT_TRUE(ds->readFile(0, 0));
+  ASSERT_EQ(3, ds->numPoint());
+  EXPECT_EQ(JPoint<int>(2, 4), point(0, 2));
+  EXPECT_EQ(JPoint<int>(9, -10), point(2, 1));
+  EXPECT_EQ(1000000, ds->chans[0].freq);
+
+  DDA4Fields v;
+  v.chans = {{0, 100, 0, 45, 0, 0.01}, {0, 300, 0, 90, 0, 0.5}, {0, 300, 0, 0, 0, 0}};
+  std::vector<uint8_t> vortanet = DDA4LayoutB(v, VORTANET).get();
+  vortanet.insert(vortanet.end(), swapped.begin(), swapped.end());
+  MakeFile(tmp.file(L"vn\\SG01HCAL00004\\DAB012X034Y001"), vortanet);
+  useLinker(L"Vortanet", tmp.file(L"vn"));
+  ASSERT_EQ(1, cals.numCal());
+  openFoundCal(0);
+  ASSERT_TRUE(ds->readFile(1, 0));
+  EXPECT_EQ(JPoint<int>(1, 2), point(0, 1));
+  EXPECT_EQ(1240, ds->chans[0].span);
+  ASSERT_EQ(1u, boxes.count()) << "only the question of the new configuration";
+  EXPECT_EQ(0u, boxes.lastText().find("Config change.")) << boxes.lastText();
+}
