@@ -317,10 +317,7 @@ class DDA4Read : public ForeignRead {};
 TEST_F(DDA4Read, ADataSetReadsAnserAndDCRFiles) {
   datafile::Samples s(12);
   for (int r = 0; r < 4; ++r) s.record().data16(0, r, -r).data16(4, 100, 200 + r).data16(8, -5, 5);
-  MakeFile(tmp.file(L"tape\\REEL.003\\001002003004.T"), DDA4LayoutA(DDA4Fields()).get());
-  std::vector<uint8_t> anser = DDA4LayoutA(DDA4Fields()).get(), swapped = s.swapped();
-  anser.insert(anser.end(), swapped.begin(), swapped.end());
-  WriteFileBytes(tmp.file(L"tape\\REEL.003\\001002003004.T"), anser);
+  MakeFile(tmp.file(L"tape\\REEL.003\\001002003004.T"), DDA4LayoutA(DDA4Fields()).bytes(s.swapped()).get());
   useLinker(L"Anser", tmp.file(L"tape"));
   ASSERT_EQ(1, cals.numCal());
   EXPECT_EQ(3, cals[0].cal_num);
@@ -333,9 +330,7 @@ TEST_F(DDA4Read, ADataSetReadsAnserAndDCRFiles) {
   EXPECT_EQ(JPoint<int>(-5, 5), point(2, 0));
   EXPECT_EQ(300000, ds->chans[2].freq);
 
-  std::vector<uint8_t> dcr = DDA4LayoutC(DDA4Fields()).get(), plain = s.get();
-  dcr.insert(dcr.end(), plain.begin(), plain.end());
-  MakeFile(tmp.file(L"dcr\\01021234.ECD"), dcr);
+  MakeFile(tmp.file(L"dcr\\01021234.ECD"), DDA4LayoutC(DDA4Fields()).bytes(s.get()).get());
   useLinker(L"DCR", tmp.file(L"dcr"));
   openFoundCal(0);
   ASSERT_TRUE(ds->readFile(0, 0));
@@ -346,12 +341,9 @@ TEST_F(DDA4Read, ADataSetReadsAnserAndDCRFiles) {
 TEST_F(DDA4Read, ADataSetReadsMiz40AndVortanetFiles) {
   datafile::Samples s(12);
   for (int r = 0; r < 3; ++r) s.record().data16(0, r, 2 * r).data16(8, 9, -9 - r);
-  std::vector<uint8_t> swapped = s.swapped();
   DDA4Fields f;
   f.tests[0] = {1004, 0x01};
-  std::vector<uint8_t> miz40 = DDA4LayoutB(f, MIZ40).get();
-  miz40.insert(miz40.end(), swapped.begin(), swapped.end());
-  MakeFile(tmp.file(L"m40\\DIR2\\00000012.034"), miz40);
+  MakeFile(tmp.file(L"m40\\DIR2\\00000012.034"), DDA4LayoutB(f, MIZ40).bytes(s.swapped()).get());
   useLinker(L"Miz40", tmp.file(L"m40"));
   ASSERT_EQ(1, cals.numCal());
   EXPECT_EQ(2, cals[0].cal_num);
@@ -364,9 +356,7 @@ TEST_F(DDA4Read, ADataSetReadsMiz40AndVortanetFiles) {
 
   DDA4Fields v;
   v.chans = {{0, 100, 0, 45, 0, 0.01}, {0, 300, 0, 90, 0, 0.5}, {0, 300, 0, 0, 0, 0}};
-  std::vector<uint8_t> vortanet = DDA4LayoutB(v, VORTANET).get();
-  vortanet.insert(vortanet.end(), swapped.begin(), swapped.end());
-  MakeFile(tmp.file(L"vn\\SG01HCAL00004\\DAB012X034Y001"), vortanet);
+  MakeFile(tmp.file(L"vn\\SG01HCAL00004\\DAB012X034Y001"), DDA4LayoutB(v, VORTANET).bytes(s.swapped()).get());
   useLinker(L"Vortanet", tmp.file(L"vn"));
   ASSERT_EQ(1, cals.numCal());
   openFoundCal(0);
