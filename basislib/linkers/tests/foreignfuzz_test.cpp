@@ -4,6 +4,9 @@
 // crash or a hang, and without asking for memory beyond the file's size.
 #include "foreignbytes.h"
 #include "foreigntest.h"
+#include "namefuzz.h"
+#include <basislib/miz27datalinker.h>
+#include <basislib/newanserdatalinker.h>
 #include <basislib/paramlinkers.h>
 #include <testsupport/fuzz.h>
 
@@ -137,4 +140,21 @@ TEST(ForeignFuzz, Miz30) {
   BoxRecorder boxes;
   RunFuzzDriver({MakeFuzzSeed("message", foreignbytes::ScreenLinesFile(8192, std::vector<std::string>(22, "A")))},
                 RUNS / 4, 1831, FuzzBounds(), MessageReader(L"Miz30"));
+}
+
+// Folder names the formats read by their patterns.
+TEST(ForeignFuzz, CalFolderNames) {
+  std::vector<FuzzSeed> seeds = {
+      MakeFuzzSeed("disk", Name(L"c:\\t\\DISK_AB_001X_02HSG1\\REEL.005")),
+      MakeFuzzSeed("reel", Name(L"c:\\t\\REEL.005")),
+      MakeFuzzSeed("named", Name(L"c:\\data\\XX01HCAL00012")),
+      MakeFuzzSeed("digits", Name(L"c:\\data7\\D12")),
+  };
+  FuzzTally tally = RunFuzzDriver(seeds, RUNS, 1840, FuzzBounds(), [](std::wstring const &path) {
+    JString name = NameOf(path);
+    CalInfo info;
+    bool taken = ParseNewAnserCal(name, info);
+    return Miz27CalFolder(name).cal_num != 1 || taken;
+  });
+  ExpectBothWays(tally);
 }
