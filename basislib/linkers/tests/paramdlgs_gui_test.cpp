@@ -82,7 +82,6 @@ TEST_F(ParamDlgGui, RawByteOrderChosenAndCancel) {
   EXPECT_EQ("Invalid parameters.", RefusalOf(linker, f)) << "cancelled, asked again for the next file";
   ASSERT_TRUE(steps.done());
   EXPECT_EQ(8, linker.getParams().num_chan);
-  EXPECT_EQ(JString(L"Little Endian (PC's)"), JString(L"Little Endian (PC's)"));
 }
 
 TEST_F(ParamDlgGui, SwirlmateIncompleteEntryStaysInvalid) {
