@@ -1,5 +1,7 @@
 #include <testsupport/bytes.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <windows.h>
 
 ByteWriter &ByteWriter::fixedText(std::wstring const &text, size_t n) {
@@ -20,6 +22,37 @@ ByteWriter &ByteWriter::fileHeader(std::wstring const &type, int version, int su
   if (headerVersion >= 2) i16(6).i16(2);
   i32(0);
   body = data.size();
+  return *this;
+}
+
+ByteWriter &ByteWriter::bef64(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  return be32(static_cast<int64_t>(bits >> 32)).be32(static_cast<int64_t>(bits & 0xFFFFFFFFu));
+}
+
+ByteWriter &ByteWriter::countAs(int64_t v, int width, bool bigEndian, int64_t limit) {
+  CountField field{data.size(), limit};
+  field.width = width;
+  field.bigEndian = bigEndian;
+  counts.push_back(field);
+  if (width == 1) return u8(static_cast<unsigned>(v) & 0xFF);
+  if (width == 2) return bigEndian ? be16(static_cast<int>(v)) : i16(static_cast<int>(v));
+  return bigEndian ? be32(v) : i32(static_cast<int32_t>(v));
+}
+
+ByteWriter &ByteWriter::padTo(size_t offset) {
+  if (data.size() > offset) {
+    std::fprintf(stderr, "ByteWriter: at %u, past the field at %u\n", static_cast<unsigned>(data.size()),
+                 static_cast<unsigned>(offset));
+    std::abort();
+  }
+  data.resize(offset, 0);
+  return *this;
+}
+
+ByteWriter &ByteWriter::text8(std::string const &text, size_t n) {
+  for (size_t i = 0; i < n; ++i) u8(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
   return *this;
 }
 

@@ -34,20 +34,39 @@ int32_t const EDGE_VALUES[] = {0,      1,      -1,      2,          255,        
 uint32_t const FIELDS_BEHIND_HEADER = 16;
 } // namespace
 
+namespace {
+int64_t ReadCount(std::vector<uint8_t> const &bytes, CountField const &field) {
+  uint32_t v = 0;
+  for (int i = 0; i < field.width; ++i) {
+    int b = field.bigEndian ? i : field.width - 1 - i;
+    v = v << 8 | bytes[field.offset + static_cast<size_t>(b)];
+  }
+  if (field.width == 1) return static_cast<uint8_t>(v);
+  if (field.width == 2) return static_cast<int16_t>(v);
+  return static_cast<int32_t>(v);
+}
+
+void WriteCount(std::vector<uint8_t> &bytes, CountField const &field, uint32_t v) {
+  for (int i = 0; i < field.width; ++i) {
+    int b = field.bigEndian ? field.width - 1 - i : i;
+    bytes[field.offset + static_cast<size_t>(b)] = static_cast<uint8_t>(v >> (8 * i));
+  }
+}
+} // namespace
+
 void FuzzMutator::setCount(std::vector<uint8_t> &bytes, CountField const &field, std::string &what) {
-  if (field.offset + 4 > bytes.size()) return;
-  int32_t old;
-  std::memcpy(&old, &bytes[field.offset], 4);
+  if (field.width < 1 || field.width > 4 || field.offset + static_cast<size_t>(field.width) > bytes.size()) return;
+  int64_t old = ReadCount(bytes, field);
   int64_t const choices[] = {0,
                              -1,
-                             static_cast<int64_t>(old) + 1,
-                             static_cast<int64_t>(old) * 2 + 16,
+                             old + 1,
+                             old * 2 + 16,
                              field.limit ? field.limit + 1 : 0x10000,
                              INT_MAX,
                              INT_MIN,
                              0x10000000};
   int32_t value = static_cast<int32_t>(choices[random.below(sizeof choices / sizeof choices[0])]);
-  std::memcpy(&bytes[field.offset], &value, 4);
+  WriteCount(bytes, field, static_cast<uint32_t>(value));
   what += "count" + At(field.offset) + " " + std::to_string(old) + " -> " + std::to_string(value) + "; ";
 }
 

@@ -1,35 +1,14 @@
 // The fourteen data linkers, registered in this order while the library loads.
-// The native linker's operations are in tolvarandatalinker.cpp; the other
-// formats find no cals and refuse headers until their readers come.
 #include <basislib/datalinker.h>
-#include <sampleio/tolvaranheader.h>
-#include <tavik/jexception.h>
-#include <tavik/jfile.h>
-
-#define BASIS_DATA_LINKER_BODY(Class, Name)                                                                    \
-  wchar_t const *Class::getName() const { return Name; }                                                       \
-  void Class::viewFile(JWindow *, JString const &, JString const &) {}                                         \
-  CalList Class::findCals(JString const &) { return CalList(); }                                               \
-  bool Class::addEntry(Cal &, JFileInfo const &, int) { return false; }                                        \
-  void Class::scanCal(Cal &) {}                                                                                \
-  void Class::readHeader(JFile &file, TolvaranHeader &) {                                                      \
-    throw TavikException(1, "No reader for \"%U\" files.\nFile %S.", Name, &file.getPath());                   \
-  }                                                                                                            \
-  JString Class::readMessage(JString const &) { return JString(); }
-
-BASIS_DATA_LINKER_BODY(AnserDataLinker, L"Anser")
-BASIS_DATA_LINKER_BODY(Miz43DataLinker, L"Miz43")
-BASIS_DATA_LINKER_BODY(Miz40DataLinker, L"Miz40")
-BASIS_DATA_LINKER_BODY(Mad4DDataLinker, L"Mad4D")
-BASIS_DATA_LINKER_BODY(NewAnserDataLinker, L"New Anser")
-BASIS_DATA_LINKER_BODY(RawDataLinker, L"Raw")
-BASIS_DATA_LINKER_BODY(VortexDataLinker, L"Vortex Link")
-BASIS_DATA_LINKER_BODY(Miz27DataLinker, L"Miz27")
-BASIS_DATA_LINKER_BODY(Miz30DataLinker, L"Miz30")
-BASIS_DATA_LINKER_BODY(RDTechDataLinker, L"RDTech")
-BASIS_DATA_LINKER_BODY(VortanetDataLinker, L"Vortanet")
-BASIS_DATA_LINKER_BODY(SwirlmateLinker, L"Swirlmate")
-BASIS_DATA_LINKER_BODY(DCRDataLinker, L"DCR")
+#include <basislib/dda4datalinker.h>
+#include <basislib/miz27datalinker.h>
+#include <basislib/miz30datalinker.h>
+#include <basislib/miz43datalinker.h>
+#include <basislib/newanserdatalinker.h>
+#include <basislib/paramlinkers.h>
+#include <basislib/rdtechdatalinker.h>
+#include <basislib/tolvarandatalinker.h>
+#include <basislib/vortexdatalinker.h>
 
 static AnserDataLinker anserLinker BASIS_GLOBAL(BASIS_DATA_LINKERS);
 static Miz43DataLinker miz43Linker BASIS_GLOBAL(BASIS_DATA_LINKERS);

@@ -1,6 +1,7 @@
 // The data-linker registry: the fourteen linkers in their registration order,
 // lookups by index and by name, and the sorted order.
 #include <basislib/datalinker.h>
+#include <basislib/paramlinkers.h>
 #include <gtest/gtest.h>
 #include <sampleio/tolvaranheader.h>
 #include <tavik/jexception.h>
@@ -54,18 +55,4 @@ TEST(DataLinkerD, CopiesAreNotRegistered) {
   RawDataLinker copy(*static_cast<RawDataLinker *>(l));
   EXPECT_EQ(l->getIndex(), copy.getIndex());
   EXPECT_EQ(14, DataLinker::NumLinker());
-}
-
-TEST(DataLinkerE, UntilItsReaderComesALinkerFindsNothingAndRefusesHeaders) {
-  TempDir tmp;
-  WriteFileBytes(tmp.file(L"a.dat"), {1, 2, 3});
-  for (int i = 0; i < DataLinker::NumLinker(); ++i) {
-    DataLinker *l = DataLinker::GetLinker(i);
-    if (l == DataLinker::GetLinker(L"Tolvaran")) continue; // has its reader
-    EXPECT_EQ(0, l->findCals(L"ecdata\\").numCal()) << l->getName();
-    JFile f;
-    f.open(tmp.file(L"a.dat").c_str(), L"rb");
-    TolvaranHeader h;
-    EXPECT_THROW(l->readHeader(f, h), TavikException) << l->getName();
-  }
 }

@@ -4,6 +4,7 @@
 // asking for memory beyond what its size accounts for.
 #include "../../datamodel/tests/basistest.h"
 #include "../../datamodel/tests/datafilebytes.h"
+#include "namefuzz.h"
 #include <basislib/tolvarandatalinker.h>
 #include <gtest/gtest.h>
 #include <testsupport/fuzz.h>
@@ -11,24 +12,6 @@
 namespace {
 
 int const RUNS = 400;
-
-// The input's bytes as UTF-16 units, up to the first NUL.
-JString NameOf(std::wstring const &path) {
-  std::vector<uint8_t> bytes = ReadFileBytes(path);
-  std::wstring text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    wchar_t c = static_cast<wchar_t>(bytes[i] | bytes[i + 1] << 8);
-    if (!c) break;
-    text += c;
-  }
-  return JString(text.c_str());
-}
-
-ByteWriter Name(std::wstring const &text) {
-  ByteWriter w;
-  for (wchar_t c : text) w.u16(c);
-  return w;
-}
 
 } // namespace
 

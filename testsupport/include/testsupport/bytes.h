@@ -11,6 +11,8 @@
 struct CountField {
   size_t offset;
   int64_t limit;
+  int width = 4;          // bytes: 1, 2 or 4
+  bool bigEndian = false; // foreign formats write their numbers big-endian
 };
 
 class ByteWriter {
@@ -24,6 +26,16 @@ public:
   ByteWriter &i64(int64_t v) { return raw(&v, 8); }
   ByteWriter &f32(float v) { return raw(&v, 4); }
   ByteWriter &f64(double v) { return raw(&v, 8); }
+  // Big-endian fields of the foreign formats.
+  ByteWriter &be16(int v) { return u8((v >> 8) & 0xFF).u8(v & 0xFF); }
+  ByteWriter &be32(int64_t v) { return be16(static_cast<int>((v >> 16) & 0xFFFF)).be16(static_cast<int>(v & 0xFFFF)); }
+  ByteWriter &bef64(double v);
+  // A count field of width 1, 2 or 4 bytes, marked as such.
+  ByteWriter &countAs(int64_t v, int width, bool bigEndian, int64_t limit = 0);
+  // Zero bytes up to the offset (the writer must not be past it).
+  ByteWriter &padTo(size_t offset);
+  // 8-bit characters of the text, NUL-padded (or cut) to exactly n bytes.
+  ByteWriter &text8(std::string const &text, size_t n);
   ByteWriter &bytes(std::vector<uint8_t> const &v) {
     data.insert(data.end(), v.begin(), v.end());
     return *this;

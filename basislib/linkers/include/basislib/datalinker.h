@@ -46,34 +46,3 @@ public:
 protected:
   int index;
 };
-
-// The fourteen formats. Their readers come with each format; until then a
-// linker finds no cals and refuses to read a header.
-#define BASIS_DATA_LINKER(Class)                                                                               \
-  class BASISLIB_API Class : public DataLinker {                                                               \
-  public:                                                                                                      \
-    wchar_t const *getName() const override;                                                                   \
-    void viewFile(JWindow *parent, JString const &dir, JString const &file) override;                          \
-    CalList findCals(JString const &root) override;                                                            \
-    bool addEntry(Cal &cal, JFileInfo const &file, int position) override;                                     \
-    void scanCal(Cal &cal) override;                                                                           \
-    void readHeader(JFile &file, TolvaranHeader &header) override;                                             \
-    JString readMessage(JString const &file) override;                                                         \
-  }
-
-BASIS_DATA_LINKER(AnserDataLinker);
-BASIS_DATA_LINKER(Miz43DataLinker);
-BASIS_DATA_LINKER(Miz40DataLinker);
-BASIS_DATA_LINKER(Mad4DDataLinker);
-BASIS_DATA_LINKER(NewAnserDataLinker);
-BASIS_DATA_LINKER(RawDataLinker);
-BASIS_DATA_LINKER(VortexDataLinker);
-BASIS_DATA_LINKER(Miz27DataLinker);
-BASIS_DATA_LINKER(Miz30DataLinker);
-BASIS_DATA_LINKER(RDTechDataLinker);
-BASIS_DATA_LINKER(VortanetDataLinker);
-BASIS_DATA_LINKER(SwirlmateLinker);
-BASIS_DATA_LINKER(DCRDataLinker);
-BASIS_DATA_LINKER(TolvaranDataLinker);
-
-#undef BASIS_DATA_LINKER

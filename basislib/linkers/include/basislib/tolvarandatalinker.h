@@ -1,8 +1,20 @@
-// The native data linker's name rules: the four forms of cal folder names
+// The native data linker, and its name rules: the four forms of cal folder names
 // under a data folder, and the names of the files of one tube pass, as plain
 // functions that need no disk.
 #pragma once
 #include <basislib/cal.h>
+#include <basislib/datalinker.h>
+
+class BASISLIB_API TolvaranDataLinker : public DataLinker {
+public:
+  wchar_t const *getName() const override;
+  void viewFile(JWindow *parent, JString const &dir, JString const &file) override;
+  CalList findCals(JString const &root) override;
+  bool addEntry(Cal &cal, JFileInfo const &file, int position) override;
+  void scanCal(Cal &cal) override;
+  void readHeader(JFile &file, TolvaranHeader &header) override;
+  JString readMessage(JString const &file) override;
+};
 
 // The cal a folder stands for, from its path as the search found it (folder
 // and name) and its depth below the searched folder; false when the path fits
