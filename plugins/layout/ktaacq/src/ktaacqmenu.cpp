@@ -66,9 +66,15 @@ void KTAAcqLayoutMenu::store() {
 }
 
 void KTAAcqLayoutMenu::fracHandler(JWindow *w, PromptEvent *) {
+  for (int i = 0; i < NUM_FRAC; ++i)
+    if (w == frac[i]) entered(i);
+}
+
+// The Lissajous share follows the other two, without a lower bound.
+void KTAAcqLayoutMenu::entered(int which) {
   if (!layout) return;
   store();
-  if (w == frac[STRIP] || w == frac[CSCAN]) layout->lissFrac = 1 - (layout->cscanFrac + layout->stripFrac);
+  if (which == STRIP || which == CSCAN) layout->lissFrac = 1 - (layout->cscanFrac + layout->stripFrac);
   show(layout);
   if (Mp) Mp->remakeLayout(layout);
 }

@@ -43,6 +43,7 @@ public:
   explicit KTAAcqLayout(LayoutType *type);
   ~KTAAcqLayout() override;
 
+  using Layout::createWindows;
   void createWindows(JForm *form) override;
   void showHandler(bool shown) override;
   bool isValid() const override { return name.notNull(); }
@@ -105,6 +106,8 @@ public:
   void init(JWindow *parent, JArgList *list) override;
   void show(KTAAcqLayout *l);
   void store();
+  // A value entered in one of the "Frac" buttons.
+  void entered(int which);
 
 private:
   void fracHandler(JWindow *w, PromptEvent *e);

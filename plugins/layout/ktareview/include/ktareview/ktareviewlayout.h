@@ -47,6 +47,7 @@ public:
   explicit KTAReviewLayout(LayoutType *type);
   ~KTAReviewLayout() override;
 
+  using Layout::createWindows;
   void createWindows(JForm *form) override;
   void showHandler(bool shown) override;
   bool isValid() const override { return name.notNull(); }
