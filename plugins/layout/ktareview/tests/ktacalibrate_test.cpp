@@ -24,12 +24,14 @@ int const N = 101; // points 0..100: first half 0..50, second half 50..100
 // A swing along the horizontal axis in the first half, then a smaller swing
 // at the height `secondY` in the second half.
 void FillSwing(Channel &c, int secondY) {
-  for (int i = 0; i <= 50; ++i) c.points[i] = JPoint<int>(-100 + 4 * i, 0);
-  for (int i = 51; i < N; ++i) c.points[i] = JPoint<int>(-50 + 2 * (i - 50), secondY);
+  for (int i = 0; i < 50; ++i) c.points[i] = JPoint<int>(-100 + 4 * i, 0);
+  for (int i = 50; i < N; ++i) c.points[i] = JPoint<int>(-50 + 2 * (i - 50), secondY);
 }
 
+// A data set of just these channels.
 DataSet &Prepared(int channels) {
   DataSet &ds = *Dset[0];
+  while (ds.numChan()) ds.deleteChan(ds.chans[0]);
   ds.header.num_sample = N;
   for (int k = 0; k < channels; ++k) ds.newChan(JString(L"RAW"));
   for (int k = 0; k < channels; ++k) ds.chans[k].setNumPoint(N);
