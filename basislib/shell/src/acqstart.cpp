@@ -111,7 +111,7 @@ void AcqPanel::refuseStart(JString const &lines) {
   ErrorBox(ERRCODE(2, 1123), "Cannot Acquire Data\n%S", &lines);
 }
 
-void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
+void AcqPanel::startAcquire(bool standardRun, JString const &comment, int direction) {
   for (int p = 0; p < num_probes; ++p)
     if (probe_enabled[p] && Dset[p]->is_acquiring) turnTesterOff(p, false);
   standard_run = standardRun;
@@ -120,7 +120,7 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
     if (probe_enabled[p]) collectStartChecks(p, lines);
   if (lines.isNull())
     for (int p = 0; p < num_probes; ++p)
-      if (probe_enabled[p] && !openDataFile(p, standardRun, comment))
+      if (probe_enabled[p] && !openDataFile(p, standardRun, comment, direction))
         lines.append("Could not open data file for probe %d\n", p + 1);
   if (!lines.isNull()) {
     refuseStart(lines);
@@ -129,7 +129,7 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
   for (int p = 0; p < num_probes; ++p) {
     if (!probe_enabled[p]) continue;
     SetArchiveBit(Dset[p]->cal.dir_name);
-    movePusher(p, TestOpt.acquireSpeed, static_cast<PusherDir>(TestOpt.acquireDuring));
+    movePusher(p, TestOpt.acquireSpeed, static_cast<PusherDir>(direction));
     startRpc(p, true);
     sendAcqMessage(true, p);
     turnTesterOn(p, true);
@@ -176,7 +176,7 @@ void AcqPanel::stopAcquire() {
 
 // Data files.
 
-bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment) {
+bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment, int direction) {
   DataSet *ds = Dset[probe];
   TolvaranHeader &h = ds->header;
   int entries = ds->cal.numEntry();
@@ -204,7 +204,7 @@ bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment)
   h.conv_file_name.clear();
   h.conv_byte_order = 1;
   h.tester.type = tester_type;
-  h.pusher_dir = TestOpt.acquireDuring;
+  h.pusher_dir = direction;
   h.comment = comment;
   if (pusher[probe]) {
     h.rpc_rpm = static_cast<uint32_t>(TestOpt.rpcSpeed);

@@ -88,7 +88,7 @@ TEST_F(AcqPanelGui, FourProbesAcquireTubesIntoTheirDataFiles) {
     panel->tube[p].col = static_cast<short>(20 + p);
   }
   JString comment("first pass");
-  panel->startAcquire(false, comment);
+  panel->startAcquire(false, comment, TestOpt.acquireDuring);
   for (int p = 0; p < 4; ++p) EXPECT_TRUE(Dset[p]->is_acquiring) << p;
   ASSERT_FALSE(shell.titleBar.empty());
   EXPECT_FALSE(shell.titleBar.back());
@@ -145,7 +145,7 @@ TEST_F(AcqPanelGui, ARefusedStartShowsEveryReasonInOneBoxAndLeavesNoFile) {
   TestOpt.minFreeDisk = 10;
   shell.freeBytes = 5ull * 1024000ull; // under the minimum
   BoxRecorder boxes;
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_EQ(1u, boxes.count());
   EXPECT_EQ("Cannot Acquire Data\n"
             "Select a tester config for probe 1.\n"
@@ -185,7 +185,7 @@ TEST_F(AcqPanelGui, AFileThatCannotBeOpenedUndoesTheOtherProbesFiles) {
   if (!blocker.empty() && blocker.back() == L'\\') blocker.pop_back();
   std::ofstream(Narrow(JString(blocker.c_str()))) << "not a folder";
   BoxRecorder boxes;
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_FALSE(boxes.all().empty());
   EXPECT_EQ("Cannot Acquire Data\nCould not open data file for probe 2\n", boxes.lastText());
   EXPECT_FALSE(Dset[0]->is_acquiring);
@@ -219,7 +219,7 @@ TEST_F(AcqPanelGui, ABlockThatCannotBeWrittenStopsThatProbe) {
       _close(saved);
     }
   };
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_TRUE(PumpUntil([&] { return !Dset[0]->is_acquiring; }));
   bool reported = false;
   for (auto const &l : area.lines) reported |= l.first == 1125 && l.second == L"Could not store probe 1 data to file.";
@@ -247,11 +247,11 @@ TEST_F(AcqPanelGui, AStandardRunSkipsTheComponentAndFilesAsRow999) {
   panel->tube[0].row = 777; // no such tube in the component
   panel->tube[0].col = 777;
   BoxRecorder boxes;
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_EQ(1u, boxes.count());
   EXPECT_EQ("Cannot Acquire Data\nTube for probe 1 does not exist in the component.\n", boxes.lastText());
   EXPECT_TRUE(shell.saw("Probe[1]: Disk space is low!"));
-  panel->startAcquire(true, JString("standard"));
+  panel->startAcquire(true, JString("standard"), TestOpt.acquireDuring);
   EXPECT_EQ(1u, boxes.count());
   ASSERT_TRUE(Dset[0]->is_acquiring);
   runFor(100);
@@ -323,7 +323,7 @@ TEST_F(AcqPanelGui, ThePusherRunsAtTheAcquireSpeedWhileAcquiringAndScreensStay) 
   TestOpt.acquireSpeed = 10.0f;
   simpusher::Command()(0, "position", 500000);
   EXPECT_TRUE(panel->allowScreenChange());
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   EXPECT_EQ(PUSHER_PULL, panel->pusher_dir[0]);
   EXPECT_FLOAT_EQ(10.0f, panel->pusher_speed[0]);
   EXPECT_FALSE(panel->allowScreenChange());
@@ -336,6 +336,23 @@ TEST_F(AcqPanelGui, ThePusherRunsAtTheAcquireSpeedWhileAcquiringAndScreensStay) 
   EXPECT_TRUE(panel->allowScreenChange());
   EXPECT_EQ(JString("SIMULATED PUSHER"), Dset[0]->header.pusher.type);
   EXPECT_FLOAT_EQ(10.0f, Dset[0]->header.probe_speed);
+}
+
+// A start given the other direction (a remote start) moves the pusher and
+// labels the file that way, and leaves the test options' direction alone.
+TEST_F(AcqPanelGui, TheStartsDirectionHoldsForThatAcquisitionAlone) {
+  makePanel(1, 1000);
+  openCal(0, CAL_BASE + 41);
+  TestOpt.disablePusher = false;
+  TestOpt.acquireDuring = PUSHER_PULL;
+  panel->startAcquire(false, JString(), PUSHER_PUSH);
+  EXPECT_EQ(PUSHER_PUSH, panel->pusher_dir[0]);
+  EXPECT_EQ(static_cast<int>(PUSHER_PUSH), static_cast<int>(Dset[0]->header.pusher_dir));
+  panel->stopAcquire();
+  EXPECT_EQ(PUSHER_PULL, TestOpt.acquireDuring);
+  TolvaranHeader back;
+  back.read(Dset[0]->header.file_name);
+  EXPECT_EQ(static_cast<int>(PUSHER_PUSH), static_cast<int>(back.pusher_dir));
 }
 
 TEST_F(AcqPanelGui, PushAndJogFollowTheMouseButtons) {

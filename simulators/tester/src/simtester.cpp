@@ -178,8 +178,9 @@ void SimTester::readLoop() {
 
 class SimTesterType : public TesterType {
 public:
+  explicit SimTesterType(char const *typeName) : typeName(typeName) {}
   bool doesRpc() override { return true; }
-  JString name() override { return JString(TYPE_NAME); }
+  JString name() override { return JString(typeName); }
   Tester *makeTester(int probe, TesterCallbacks *cb) override {
     Tester *t = new SimTester(this, probe, cb);
     int rate;
@@ -193,9 +194,15 @@ public:
     t->setConfigName(name);
     return t;
   }
+
+private:
+  char const *typeName;
 };
 
-SimTesterType sim_tester_type;
+SimTesterType sim_tester_type(TYPE_NAME);
+// The KTA acquisition screen asks for this type; until its own driver comes,
+// the simulated tester stands in for it.
+SimTesterType kta_tester_type(KTA_TYPE_NAME);
 
 } // namespace
 

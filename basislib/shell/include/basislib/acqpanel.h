@@ -148,9 +148,11 @@ public:
   void showWarning();
   bool doesTubeExist(int probe);
   bool checkDiskSpace(int probe);
-  void startAcquire(bool standardRun, JString const &comment);
+  // The direction (a PusherDir: 1 push, -1 pull) holds for this acquisition
+  // alone: a remote start's direction does not become the test options'.
+  void startAcquire(bool standardRun, JString const &comment, int direction);
   void stopAcquire();
-  bool openDataFile(int probe, bool standardRun, JString const &comment);
+  bool openDataFile(int probe, bool standardRun, JString const &comment, int direction);
   void closeDataFile(int probe);
   void clearAutoRun() {}
 
