@@ -32,9 +32,15 @@ JString Format(char const *fmt, ...) {
   return s;
 }
 
+bool BeginsWith(JString const &folder, JString const &root) {
+  return root.notNull() && folder.length() >= root.length() && _wcsnicmp(folder, root, root.length()) == 0;
+}
+
+// The root as given, or as a full path when the linker gave full paths.
 JString WithoutRoot(JString const &folder, JString const &root) {
-  if (root.notNull() && folder.length() >= root.length() && _wcsnicmp(folder, root, root.length()) == 0)
-    return folder(root.length(), folder.length());
+  if (BeginsWith(folder, root)) return folder(root.length(), folder.length());
+  JString full = GetFullPath(root);
+  if (BeginsWith(folder, full)) return folder(full.length(), folder.length());
   return folder;
 }
 
