@@ -110,6 +110,7 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanAndAgainAfterTheQuestion) {
   InspPlan plan;
   plan.addEntry(2, 5, 0);
   plan.addEntry(3, 10, 0);
+  plan.lookupTube(2, 5, 0); // the plan starts at its first tube
   ASSERT_TRUE(plan.storePlan(JString(L"plans\\e2e.pln")));
   std::wstring planFile = project + L"\\plans\\e2e.pln";
   CreateDirectoryW((project + L"\\plans").c_str(), nullptr);
@@ -138,7 +139,12 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanAndAgainAfterTheQuestion) {
     Post(acquire, 0);
     Sleep(1200);
     Post(acquire, 0);
-    return WaitFor([&] { return Done(planFile, entry) == count; }, 20000);
+    bool done = WaitFor([&] { return Done(planFile, entry) == count; }, 20000);
+    if (!done) {
+      SaveWindowBmp(main, L"standard_program_failed");
+      if (HWND box = TopWindow(program.id(), L"Quellaform")) SaveWindowBmp(box, L"standard_program_box");
+    }
+    return done;
   };
   ASSERT_TRUE(acquireTube(0, 1)) << "first tube not done";
   ASSERT_TRUE(acquireTube(1, 1)) << "second tube not done";
