@@ -226,6 +226,10 @@ void StandardLayout::makeViews(JForm *area) {
   }
 }
 
+void StandardLayout::showHandler(bool shown) {
+  if (testPanel) testPanel->screenShown(shown);
+}
+
 bool StandardLayout::isValid() const { return name.notNull() && s.hasValidViews(); }
 
 void StandardLayout::setLissDefectCode(int view, int button, JString code) {

@@ -110,7 +110,8 @@ TestPanel::TestPanel()
       configButton(nullptr), pusherConfigButton(nullptr), rpcConfigButton(nullptr), rpcButton(nullptr),
       planButton(nullptr), calNum(nullptr), calTime(nullptr), acquired(nullptr), axisButtons(), numbers(), fly(),
       testerButton(nullptr), pushButton(nullptr), acquireButton(nullptr), jogButton(nullptr), slideButton(nullptr),
-      table(nullptr), onPlan(false), colSec(-1), colRow(-1), colCol(-1), colDone(-1), slideY(0) {}
+      table(nullptr), onPlan(false), colSec(-1), colRow(-1), colCol(-1), colDone(-1), slideY(0),
+      configPending(false) {}
 
 // The plan and the options keep where the panel was.
 TestPanel::~TestPanel() {

@@ -170,6 +170,21 @@ void TestPanel::fillFlyButtons() {
     if (fly[next]) fly[next]->setText(L"");
 }
 
+void TestPanel::setConfig(int probe, TolvaranHeader const &header) {
+  if (probe == 0 && !IsWindowVisible(getWindow())) {
+    pendingConfig = header;
+    configPending = true;
+    return;
+  }
+  AcqPanel::setConfig(probe, header);
+}
+
+void TestPanel::screenShown(bool shown) {
+  if (!shown || !configPending) return;
+  configPending = false;
+  AcqPanel::setConfig(0, pendingConfig);
+}
+
 // Controls.
 
 void TestPanel::dialogHandler(JWindow *w, ToggleButtonEvent *) {

@@ -185,3 +185,34 @@ TEST_F(FlyPanelWindow, WithoutAnOpenCalOrUserTheTubeIsRefused) {
   Click(panel->flyButton(0), 0, true);
   EXPECT_EQ(1133, lines.lines.back().first);
 }
+
+// A hidden acquisition screen leaves data set 1 to the screen in front.
+class HiddenPanelWindow : public StandardWindow {
+protected:
+  static void SetUpTestSuite() {
+    TesterType::LoadDLL();
+    PusherType::LoadDLL();
+    StandardWindow::SetUpTestSuite();
+  }
+};
+
+TEST_F(HiddenPanelWindow, TheTestersConfigurationWaitsUntilTheScreenShows) {
+  simtester::Command()(0, "rate", 1000);
+  simtester::Command()(0, "config", 1);
+  Dset[0]->header.row = 77;
+  makeLayout(L"Hidden Acquire");
+  layout->s.comp[COMP_TEST] = true;
+  layout->s.testerType = L"SIMULATED";
+  JArgList args;
+  args.add(WA_IS_MAPPED, false);
+  layout->createWindows(main->mainForm(), &args);
+  TestPanel *panel = layout->getTestPanel();
+  ASSERT_NE(nullptr, panel);
+  ASSERT_TRUE(PumpUntil([&] { return panel->hasPendingConfig(); }));
+  EXPECT_FALSE(panel->config_set[0]);
+  EXPECT_EQ(77u, Dset[0]->header.row);
+  layout->show(true);
+  Settle();
+  EXPECT_TRUE(panel->config_set[0]);
+  EXPECT_FALSE(panel->hasPendingConfig());
+}

@@ -34,6 +34,7 @@ public:
 
   using Layout::createWindows;
   void createWindows(JForm *form) override;
+  void showHandler(bool shown) override;
   bool isValid() const override;
   void setLissDefectCode(int view, int button, JString code) override;
   void setReportTable() override;

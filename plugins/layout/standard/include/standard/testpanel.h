@@ -98,6 +98,14 @@ public:
   bool allowStartAcquire(int probe) override;
   void setDefectList() override;
 
+  // A tester's configuration reaches data set 1 only while the panel's screen
+  // shows: a hidden acquisition screen leaves the data set to the screen in
+  // front; what came meanwhile is applied when the screen shows.
+  using AcqPanel::setConfig;
+  void setConfig(int probe, TolvaranHeader const &header) override;
+  void screenShown(bool shown);
+  bool hasPendingConfig() const { return configPending; }
+
 private:
   JToggleButton *optionsButton, *configButton, *pusherConfigButton, *rpcConfigButton, *rpcButton, *planButton;
   JLabel *calNum, *calTime, *acquired;
@@ -111,6 +119,8 @@ private:
   int colSec, colRow, colCol, colDone;
   int slideY;
   JString flyFile; // the empty file last written on the fly
+  bool configPending;
+  TolvaranHeader pendingConfig;
 
   void makeDialogButtons(JWindow *column);
   void makeTubeRow(JWindow *column);
