@@ -8,6 +8,7 @@
 #include <basislib/dataset.h>
 #include <component/tube.h>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace autofixture {
@@ -21,9 +22,9 @@ inline void LoadTypes() {
 class Synthetic {
 public:
   std::unique_ptr<DataSet> ds;
-  Tube tube;
+  std::unique_ptr<Tube> tube;
 
-  explicit Synthetic(int n, int numChan = 1) : ds(new DataSet(0)) {
+  explicit Synthetic(int n, int numChan = 1) : ds(new DataSet(0)), tube(new Tube) {
     LoadTypes();
     ds->chans.clear();
     ds->header.num_sample = n;
@@ -38,7 +39,10 @@ public:
     ds->setBalFlagSize(n);
     ds->tube = nullptr;
   }
-  ~Synthetic() { ds->tube = nullptr; }
+  Synthetic(Synthetic &&) = default;
+  ~Synthetic() {
+    if (ds) ds->tube = nullptr;
+  }
 
   JArray<JPoint<int>> &points(int chan = 0) { return ds->chans[chan].points; }
   // y jumps by `height` at point `at` (and stays).
@@ -59,10 +63,10 @@ public:
     ds->landmarks.add(l);
   }
   void setTube(float straight, float ubend) {
-    tube.st_len = straight;
-    tube.ubend_len = ubend;
-    tube.landmark_set = 0;
-    ds->tube = &tube;
+    tube->st_len = straight;
+    tube->ubend_len = ubend;
+    tube->landmark_set = 0;
+    ds->tube = tube.get();
   }
 };
 

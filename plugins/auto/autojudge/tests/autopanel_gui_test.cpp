@@ -18,7 +18,6 @@ TEST_F(AutoPanelGui, AutoRunScreensEveryTubeAndStopsAtTheEndOfTheCal) {
   AutoOpt.enter_ndd = true;
   read(1);
   pressAutoRun();
-  ASSERT_TRUE(PumpUntil([&] { return panel->isAutoRun(); }, 5000));
   ASSERT_TRUE(runUntilStopped());
   EXPECT_EQ("(12-1003) Abort on EOD.", owner->status());
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7}), filesWithCode(L"NDD"))
@@ -33,7 +32,6 @@ TEST_F(AutoPanelGui, AStandardStopsTheRunWhenTheOptionSaysSo) {
   AutoOpt.on_standard = true;
   read(LAST_TUBE_FILE - 1);
   pressAutoRun();
-  ASSERT_TRUE(PumpUntil([&] { return panel->isAutoRun(); }, 5000));
   ASSERT_TRUE(runUntilStopped());
   EXPECT_EQ("(12-1003) Abort on STD.", owner->status());
   EXPECT_EQ((std::vector<int>{6, 7}), filesWithCode(L"NDD"));
@@ -134,6 +132,7 @@ TEST_F(AutoPanelGui, TooManyCallsStopsScreeningWithTheDataSetsMessage) {
   panel->setSort(sort);
   AutoOpt.max_calls = 0;
   read(3);
+  locate();
   panel->setAutoRun(true);
   panel->screenData();
   EXPECT_EQ("(12-1000) Abort on too many calls", owner->status());

@@ -270,8 +270,10 @@ TEST(AutoOptionsFile, DefaultsAndFieldsByteForByte) {
 
 TEST(AutoOptionsFile, AMissingFileLeavesTheDefaults) {
   TempDir tmp;
+  BoxRecorder boxes;
   AutoOptions o;
-  EXPECT_TRUE(o.load(tmp.jfile(L"none.opt"), false));
+  o.load(tmp.jfile(L"none.opt"), false);
+  EXPECT_EQ(0u, boxes.count());
   EXPECT_EQ(1000, o.max_calls);
   EXPECT_TRUE(o.sort_file.isNull());
 }

@@ -36,6 +36,7 @@ protected:
     AutoOpt = AutoOptions();
     AutoOpt.on_locate_error = false;
     ASSERT_TRUE(OpenDemoCal(*Dset[0]));
+    Dset[0]->report.clearEntries(false);
     JArgList editorArgs;
     editor = MakeReportEditor(owner->mainForm(), &editorArgs, &Dset[0]->report, 0, 0);
     panel = static_cast<AutoPanel *>(MakeAutoPanelIn(owner->mainForm(), editor, &empty_arg_list));
@@ -64,8 +65,17 @@ protected:
     ASSERT_TRUE(Dset[0]->readFile(file, DataSet::READ_REPORT_TABLE | DataSet::READ_NO_HISTORY));
     PumpPending();
   }
+  // Until a stop message shows (the click that starts the run is still queued).
   bool runUntilStopped() {
-    return PumpUntil([&] { return !panel->isAutoRun(); }, 60000);
+    return PumpUntil([&] { return owner->status().find("(12-") != std::string::npos; }, 60000) &&
+           !panel->isAutoRun();
+  }
+  // The landmarks where the demo's passes put them: 30 samples an inch from the hot tube end.
+  void locate() {
+    for (int i = 0; i < Dset[0]->landmarks.getCount(); ++i) {
+      Landmark &l = Dset[0]->landmarks[i];
+      if (l.comp_dist >= 0) l.loc_index = static_cast<int>(l.comp_dist * 30 + 0.5);
+    }
   }
   std::vector<int> filesWithCode(wchar_t const *code) {
     std::vector<int> files;
