@@ -10,6 +10,8 @@
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,13 +94,20 @@ AutoRegions AutoCategory::findRegions(DataSet *set) const {
       if (l.loc_index >= 0) found.add(AutoSignal(l.loc_index - w, l.loc_index + w));
     }
   } else if (region == L"Free Span") {
-    int n = set->landmarks.getCount(), e = 0;
-    for (int k = 0; k < n; ++k) {
-      Landmark const &l = set->landmarks[set->isInlet() ? n - 1 - k : k];
-      if (l.loc_index < 0) continue;
-      int w = halfWidth(l.name);
-      found.add(Ordered(e, l.loc_index - w));
-      e = l.loc_index + w;
+    // The spans lie between the located landmarks in the order of their
+    // points, whichever way the probe went (an inlet pass does not always
+    // list its landmarks backwards).
+    std::vector<std::pair<int, int>> zones; // point, half-width
+    for (int k = 0; k < set->landmarks.getCount(); ++k) {
+      Landmark const &l = set->landmarks[k];
+      if (l.loc_index >= 0) zones.push_back({l.loc_index, halfWidth(l.name)});
+    }
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](std::pair<int, int> const &a, std::pair<int, int> const &b) { return a.first < b.first; });
+    int e = 0;
+    for (auto const &z : zones) {
+      found.add(Ordered(e, z.first - z.second));
+      e = z.first + z.second;
     }
     found.add(Ordered(e, set->numPoint() - 1));
   } else {

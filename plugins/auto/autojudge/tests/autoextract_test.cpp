@@ -44,12 +44,8 @@ TEST(AutoRegions, TubeRegionsAgainstFromAndTo) {
       {"All", L"All", 0, 1, 0, {{100, 900}}},
       {"Landmarks keep their whole zones", L"Landmarks", 0, 1, 0, {{70, 130}, {380, 420}, {690, 710}, {870, 930}}},
       {"Free Span between the zones, clipped", L"Free Span", 0, 1, 0, {{130, 380}, {420, 690}, {710, 870}}},
-      {"Free Span of an inlet data set runs backwards",
-       L"Free Span",
-       1,
-       1,
-       0,
-       {{100, 870}, {690, 900}, {380, 710}, {100, 420}, {130, 900}}},
+      {"Free Span of an inlet data set listed in tube order", L"Free Span", 1, 1, 0,
+       {{130, 380}, {420, 690}, {710, 870}}},
       {"All without the U-bend", L"All", 0, 0, 5, {{100, 550}, {700, 900}}},
       {"Free Span without the U-bend", L"Free Span", 0, 0, 5, {{130, 380}, {420, 550}, {710, 870}}},
       {"a straight tube loses nothing", L"All", 0, 0, 0, {{100, 900}}},
@@ -61,6 +57,17 @@ TEST(AutoRegions, TubeRegionsAgainstFromAndTo) {
     AutoCategory cat = Zoned(c.region, c.ubend);
     EXPECT_EQ(c.expected, List(cat.findRegions(s.ds.get()))) << c.what;
   }
+}
+
+TEST(AutoRegions, FreeSpansFollowThePointsOfALandmarkListInReverse) {
+  Synthetic s(1000);
+  s.ds->header.leg = 1; // an inlet pass whose list runs from the far end
+  s.landmark(L"TSC", 900, 30);
+  s.landmark(L"AVB", 700, 20);
+  s.landmark(L"01H", 400, 10);
+  s.landmark(L"TSH", 100, 0);
+  AutoCategory cat = Zoned(L"Free Span", 1);
+  EXPECT_EQ((std::vector<AutoSignal>{{130, 380}, {420, 690}, {710, 870}}), List(cat.findRegions(s.ds.get())));
 }
 
 TEST(AutoRegions, UnknownSearchTypeIsAnErrorWithNoRegions) {

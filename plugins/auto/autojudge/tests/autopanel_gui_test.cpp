@@ -169,3 +169,39 @@ TEST_F(AutoPanelGui, ThePlugInExportsMakeAutoPanel) {
   delete made; // the library stays loaded until its panel is gone
   FreeLibrary(lib);
 }
+
+TEST_F(AutoPanelGui, AnalyzeReportsTheFreeSpanIndication) {
+  // R5 C10 has an indication on channel 1 in the free span at 80 inches (point 2400).
+  AutoSort sort;
+  AutoCategory c;
+  c.name = L"free span";
+  c.region = L"Free Span";
+  c.from = TubeLoc("01H", 0);
+  c.to = TubeLoc("03H", 0);
+  c.sp = 90; // three inches each side of a support
+  c.thresh = 300;
+  c.code = L"DNT";
+  sort.categories.add(c);
+  panel->setSort(sort);
+  struct Case {
+    int file;
+    std::vector<int> points; // first points of the entries made
+  } const cases[] = {{1, {}}, {3, {}}, {5, {2400}}};
+  for (Case const &k : cases) {
+    Dset[0]->report.clearEntries(false);
+    read(k.file);
+    locate();
+    panel->screenData();
+    std::vector<int> points;
+    Report const &r = Dset[0]->report;
+    for (int i = 0; i < r.numEntry(); ++i) {
+      EXPECT_EQ("DNT", Narrow(r[i].defect)) << k.file;
+      EXPECT_EQ(k.file, r[i].fileNum);
+      points.push_back(r[i].firstPoint);
+    }
+    ASSERT_EQ(k.points.size(), points.size()) << "file " << k.file;
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(k.points[i], points[i], 40) << "file " << k.file;
+    EXPECT_EQ("Done screening data.", owner->status());
+  }
+  SaveWindowBmp(owner->getWindow(), L"autojudge_analyze");
+}
