@@ -276,7 +276,8 @@ bool AutoSortDlg::mayOverwrite(JString const &path) {
 
 bool AutoSortDlg::importSort(JString const &chosen) {
   if (chosen.isNull()) return false;
-  JString target = JString(AUTO_RULES_DIR) + JString(L"\\") + GetFileNameTail(chosen, 1);
+  int slash = chosen.findLast(L'\\');
+  JString target = JString(AUTO_RULES_DIR) + JString(L"\\") + chosen(slash + 1, chosen.length());
   if (!mayOverwrite(target)) return false;
   JString copy;
   if (!CopyFileToDir(chosen, JString(AUTO_RULES_DIR), &copy, 1)) return false;
