@@ -169,10 +169,10 @@ JWindow *AutoRuleDlg::makeExtractionFrame(JWindow *column) {
   JWindow *line1 = MakeRowCol(rows, &lineArgs), *line2 = MakeRowCol(rows, &lineArgs),
           *line3 = MakeRowCol(rows, &lineArgs);
   int const STEPS = Event::MOUSE_PRESS | Event::MOUSE_LEFT | Event::MOUSE_RIGHT | Event::MOUSE_MIDDLE;
-  typeLabel = MakeLabel(line1, &empty_arg_list, L"Type", 12);
+  typeLabel = MakePromptLab(line1, &empty_arg_list, JString(L"Type"), 12);
   prevNextCheck = Check(line1, L"Prev/Next ");
   showTicksCheck = Check(line1, L"Show Ticks ");
-  chanLabelWin = MakeLabel(line2, &empty_arg_list, L"Chan", 3);
+  chanLabelWin = MakePromptLab(line2, &empty_arg_list, JString(L"Chan"), 3);
   delta = IntRange(line2, "Delta", 2, 1, 20);
   minSep = IntRange(line2, "Min Sep", 3, 0, 250);
   thresh = IntRange(line2, "Thresh", 4, 0, 9999);
@@ -182,7 +182,7 @@ JWindow *AutoRuleDlg::makeExtractionFrame(JWindow *column) {
   avb = IntRange(line3, "AVB", 3, 0, 999);
   bw = IntRange(line3, "BW", 3, 0, 999);
   vs = IntRange(line3, "VS", 3, 0, 999);
-  for (JLabel *l : {typeLabel, chanLabelWin}) {
+  for (JPromptLab *l : {typeLabel, chanLabelWin}) {
     l->addEventHandler(new MouseEventHandler<AutoRuleDlg>(this, &AutoRuleDlg::labelHandler, STEPS));
     l->setDelay(500, 30);
   }
@@ -213,7 +213,7 @@ JWindow *AutoRuleDlg::makeRegionFrame(JWindow *column) {
 JWindow *AutoRuleDlg::makeReportFrame(JWindow *column) {
   JWindow *line = FramedRows(column, "Report", 5);
   codeBox = MakeComboBox(line, &empty_arg_list, JString(L"Code"), 7);
-  reportChanLabel = MakeLabel(line, &empty_arg_list, L"Chan", 5);
+  reportChanLabel = MakePromptLab(line, &empty_arg_list, JString(L"Chan"), 5);
   reportChanLabel->addEventHandler(new MouseEventHandler<AutoRuleDlg>(
       this, &AutoRuleDlg::labelHandler, Event::MOUSE_PRESS | Event::MOUSE_LEFT | Event::MOUSE_RIGHT | Event::MOUSE_MIDDLE));
   reportChanLabel->setDelay(500, 30);
@@ -394,7 +394,7 @@ void AutoRuleDlg::showCategory() {
   if (measBox->selectString(work.meas) < 0) measBox->setText(work.meas);
   dumpCheck->setState(work.dump_screen);
   supressCheck->setState(work.supress);
-  ruleTable->update(work.rules.getCount() + 1);
+  ruleTable->update(work.rules.getCount());
   if (!chanValid(work.chan) || !chanValid(work.report_chan))
     ErrorBox(this, ERRCODE(12, 1008), "Locator channel %d for auto rule does not exist.",
              chanValid(work.chan) ? work.report_chan : work.chan);
@@ -551,7 +551,7 @@ void AutoRuleDlg::ruleCellHandler(JTableWin *, TableWinCellEvent *e, int row, in
     int at = std::min(std::max(row - 1, 0), work.rules.getCount());
     work.rules.insert(AutoRule(), at);
     markModified();
-    ruleTable->update(work.rules.getCount() + 1);
+    ruleTable->update(work.rules.getCount());
   }
 }
 
@@ -641,7 +641,7 @@ void AutoRuleDlg::cutRule() {
   RuleClipboard = work.rules[row];
   work.rules.remove(row);
   markModified();
-  ruleTable->update(work.rules.getCount() + 1);
+  ruleTable->update(work.rules.getCount());
 }
 
 void AutoRuleDlg::pasteRule() {
@@ -652,7 +652,7 @@ void AutoRuleDlg::pasteRule() {
   }
   work.rules.insert(RuleClipboard, row);
   markModified();
-  ruleTable->update(work.rules.getCount() + 1);
+  ruleTable->update(work.rules.getCount());
 }
 
 void AutoRuleDlg::print() {

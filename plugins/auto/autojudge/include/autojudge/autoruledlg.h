@@ -14,6 +14,7 @@ class ComboBoxEvent;
 class DataSet;
 class JComboBox;
 class JLabel;
+class JPromptLab;
 class JTableWin;
 class TableWinCellEvent;
 class PromptEvent;
@@ -148,7 +149,7 @@ private:
 
   JComboBox *categoryBox, *lsetBox;
   JWindow *testButtons[NUM_TEST_BUTTON];
-  JLabel *typeLabel, *chanLabelWin, *reportChanLabel;
+  JPromptLab *typeLabel, *chanLabelWin, *reportChanLabel;
   JToggleButton *prevNextCheck, *showTicksCheck, *ubendCheck, *dumpCheck, *supressCheck;
   JRangeBtn<int> *delta, *minSep, *thresh, *thresh2, *ts, *sp, *avb, *bw, *vs;
   JComboBox *regionBox, *fromBox, *toBox, *codeBox, *measBox;
