@@ -1,6 +1,7 @@
 // The rule dialog's windows: building them, showing the working category in
 // them, taking their values back (applying), stepping its labels and the rule
 // table's cells, its menu, OK and Cancel.
+#include "autotable.h"
 #include <autojudge/autoruledlg.h>
 #include <autojudge/autosortdlg.h>
 #include <basislib/dataset.h>
@@ -225,21 +226,9 @@ JWindow *AutoRuleDlg::makeReportFrame(JWindow *column) {
 }
 
 void AutoRuleDlg::makeRuleTable(JWindow *column) {
-  JArgList args;
-  args.add(WA_NUM_DISP_ROW, TABLE_ROWS);
-  args.add(WA_BORDERWIDTH, 1);
-  args.add(WA_TABLE_MODE, TM_BUTTON);
-  args.add(WA_ALLOW_INSERT, true);
-  ruleTable = MakeTableWin(column, &args);
-  ruleTable->addCol(JString(L"RULE"), COL_BUTTON, 1, COL_WIDTH, 4, COL_ALIGN, 2);
-  ruleTable->addCol(JString(L"ON"), COL_WIDTH, 2);
-  ruleTable->addCol(JString(L"CLASS"), COL_WIDTH, 11);
-  ruleTable->addCol(JString(L"CHAN"), COL_WIDTH, 6);
-  ruleTable->addCol(JString(L"R"), COL_WIDTH, 2);
-  ruleTable->addCol(JString(L"NOT"), COL_WIDTH, 3);
-  ruleTable->addCol(JString(L"TYPE"), COL_WIDTH, 7);
-  ruleTable->addCol(JString(L"FROM"), COL_WIDTH, 8, COL_ALIGN, 2);
-  ruleTable->addCol(JString(L"TO"), COL_WIDTH, 8, COL_ALIGN, 2);
+  ruleTable = MakeAutoTable(column, TABLE_ROWS, TM_BUTTON, true,
+                            {{L"RULE", 4, 2}, {L"ON", 2, 1}, {L"CLASS", 11, 1}, {L"CHAN", 6, 1}, {L"R", 2, 1},
+                             {L"NOT", 3, 1}, {L"TYPE", 7, 1}, {L"FROM", 8, 2}, {L"TO", 8, 2}});
   ruleTable->addEventHandler(new TableWinCellEventHandler<AutoRuleDlg>(this, &AutoRuleDlg::ruleCellHandler));
   ruleTable->addEventHandler(new TableWinMouseEventHandler<AutoRuleDlg>(this, &AutoRuleDlg::ruleMouseHandler));
 }
@@ -260,20 +249,9 @@ JWindow *AutoRuleDlg::makeResultButtons(JWindow *column) {
 }
 
 void AutoRuleDlg::makeResultTable(JWindow *column) {
-  JArgList args;
-  args.add(WA_NUM_DISP_ROW, TABLE_ROWS);
-  args.add(WA_BORDERWIDTH, 1);
-  args.add(WA_TABLE_MODE, TM_SELECT);
-  resultTable = MakeTableWin(column, &args);
-  resultTable->addCol(JString(L"LINE"), COL_BUTTON, 1, COL_WIDTH, 4, COL_ALIGN, 2);
-  resultTable->addCol(JString(L"SIG#"), COL_WIDTH, 4);
-  resultTable->addCol(JString(L"RULE"), COL_WIDTH, 4);
-  resultTable->addCol(JString(L"CHAN"), COL_WIDTH, 4);
-  resultTable->addCol(JString(L"VOLTS"), COL_WIDTH, 5);
-  resultTable->addCol(JString(L"DEG"), COL_WIDTH, 4);
-  resultTable->addCol(JString(L"PCNT"), COL_WIDTH, 4);
-  resultTable->addCol(JString(L"LOCATION"), COL_WIDTH, 12);
-  resultTable->addCol(JString(L"HIT"), COL_WIDTH, 4);
+  resultTable = MakeAutoTable(column, TABLE_ROWS, TM_SELECT, false,
+                              {{L"LINE", 4, 2}, {L"SIG#", 4, 1}, {L"RULE", 4, 1}, {L"CHAN", 4, 1}, {L"VOLTS", 5, 1},
+                               {L"DEG", 4, 1}, {L"PCNT", 4, 1}, {L"LOCATION", 12, 1}, {L"HIT", 4, 1}});
   resultTable->enableDoubleClicks(true);
   resultTable->addEventHandler(new TableWinCellEventHandler<AutoRuleDlg>(this, &AutoRuleDlg::resultCellHandler));
   resultTable->addEventHandler(new TableWinMouseEventHandler<AutoRuleDlg>(this, &AutoRuleDlg::resultMouseHandler));

@@ -1,3 +1,4 @@
+#include "autotable.h"
 #include <autojudge/autooptions.h>
 #include <autojudge/autopanel.h>
 #include <autojudge/autoruledlg.h>
@@ -64,16 +65,8 @@ void AutoSortDlg::makeControls() {
   lastModified = MakePromptLab(grid, &empty_arg_list, JString(L"Last Modified"), PROMPT_WIDTH, ATTRIBUTE_WIDTH);
   genModel = MakePromptLab(grid, &empty_arg_list, JString(L"Gen Model"), PROMPT_WIDTH, ATTRIBUTE_WIDTH);
 
-  JArgList args;
-  args.add(WA_NUM_DISP_ROW, TABLE_ROWS);
-  args.add(WA_BORDERWIDTH, 1);
-  args.add(WA_TABLE_MODE, TM_SELECT);
-  table = MakeTableWin(clientForm, &args);
-  table->addCol(JString(L"SORT#"), COL_BUTTON, 1, COL_WIDTH, 5, COL_ALIGN, 2);
-  table->addCol(JString(L"ON"), COL_WIDTH, 2);
-  table->addCol(JString(L"LSET"), COL_WIDTH, 4);
-  table->addCol(JString(L"CODE"), COL_WIDTH, 6);
-  table->addCol(JString(L"NAME"), COL_WIDTH, 30);
+  table = MakeAutoTable(clientForm, TABLE_ROWS, TM_SELECT, false,
+                        {{L"SORT#", 5, 2}, {L"ON", 2, 1}, {L"LSET", 4, 1}, {L"CODE", 6, 1}, {L"NAME", 30, 1}});
   table->enableDoubleClicks(true);
   table->addEventHandler(new TableWinCellEventHandler<AutoSortDlg>(this, &AutoSortDlg::cellHandler));
   table->addEventHandler(new TableWinMouseEventHandler<AutoSortDlg>(this, &AutoSortDlg::cellMouseHandler));

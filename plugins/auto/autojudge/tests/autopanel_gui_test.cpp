@@ -205,3 +205,29 @@ TEST_F(AutoPanelGui, AnalyzeReportsTheFreeSpanIndication) {
   }
   SaveWindowBmp(owner->getWindow(), L"autojudge_analyze");
 }
+
+TEST_F(AutoPanelGui, ClearExistingAsksBeforeScreeningAFileWithEntries) {
+  quietSort();
+  AutoOpt.enter_ndd = true;
+  read(3);
+  panel->screenData(); // an NDD entry
+  ASSERT_EQ(1, Dset[0]->updateReportCount());
+  AutoOpt.clear_existing = true;
+  struct Case {
+    int answer;
+    int entries;
+    bool running;
+  } const cases[] = {{IDNO, 1, true}, {IDCANCEL, 1, false}, {IDYES, 1, true}};
+  for (Case const &c : cases) {
+    panel->setAutoRun(true);
+    boxes.answer(c.answer);
+    size_t before = boxes.count();
+    panel->screenData();
+    ASSERT_EQ(before + 1, boxes.count());
+    EXPECT_EQ("Do you wish to delete current report entries before re-screening?", boxes.lastText());
+    EXPECT_EQ(c.entries, Dset[0]->updateReportCount()) << c.answer;
+    EXPECT_EQ(c.running, panel->isAutoRun()) << c.answer;
+    panel->setAutoRun(false);
+    PumpPending();
+  }
+}
