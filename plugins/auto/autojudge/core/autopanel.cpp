@@ -115,7 +115,7 @@ void AutoPanel::nextTube() {
     err_printf(ERRCODE(12, 1004), "Choose a sort first!");
     return;
   }
-  if (First() && First()->readNextFile(0)) screenData();
+  if (First() && First()->readNextFile(DataSet::READ_REPORT_TABLE)) screenData();
 }
 
 void AutoPanel::startScreening(bool on) {

@@ -231,3 +231,13 @@ TEST_F(AutoPanelGui, ClearExistingAsksBeforeScreeningAFileWithEntries) {
     PumpPending();
   }
 }
+
+TEST_F(AutoPanelGui, NextTubeReadsAndScreensTheNextFile) {
+  quietSort();
+  AutoOpt.enter_ndd = true;
+  read(3);
+  panel->nextTube();
+  EXPECT_EQ(4, Dset[0]->curFileIndex());
+  EXPECT_EQ((std::vector<int>{4}), filesWithCode(L"NDD"));
+  EXPECT_EQ("NDD tube.", owner->status());
+}
