@@ -2,8 +2,7 @@
 // and default columns, the columns the View menu adds, one dialog at a time,
 // the point information following the centre point, and the options reaching
 // their file only through OK.
-#include "../../datamodel/tests/basistest.h"
-#include "../../reports/tests/reviewgui.h"
+#include "../../datamodel/tests/demodialog.h"
 #include <basislib/balancedlg.h>
 #include <gtest/gtest.h>
 #include <tavik/jprompt.h>
@@ -11,6 +10,8 @@
 #include <testsupport/screenshot.h>
 
 static TestApplication app("Balance Dialog Test");
+
+TestApplication &TheApp() { return app; }
 
 namespace {
 
@@ -22,25 +23,12 @@ std::vector<std::string> Titles(JTableWin *t) {
   return titles;
 }
 
-class BalanceDialogGui : public ::testing::Test {
+class BalanceDialogGui : public DemoDialogTest {
 protected:
   void SetUp() override {
-    owner = StatusWindow::open(app, L"Balance");
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
-    ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY));
+    DemoDialogTest::SetUp();
     DeleteFileW(L"config\\system\\balancedlg.opt");
   }
-  void TearDown() override {
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
-  }
-
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
 };
 
 } // namespace

@@ -3,8 +3,7 @@
 // events), the Format menu sorted with the data set's format checked, the
 // data-directory commands and their texts, and a file of the demo cal read
 // after closing and opening the cal from the box.
-#include "../../datamodel/tests/basistest.h"
-#include "../../reports/tests/reviewgui.h"
+#include "../../datamodel/tests/demodialog.h"
 #include <basislib/datalinker.h>
 #include <basislib/tlistdlg.h>
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include <testsupport/screenshot.h>
 
 static TestApplication app("Tlist Dialog Test");
+
+TestApplication &TheApp() { return app; }
 
 namespace {
 
@@ -44,29 +45,9 @@ std::vector<std::string> FormatItems(HMENU bar, std::vector<bool> &checked) {
   return items;
 }
 
-class TlistDialogGui : public ::testing::Test {
+class TlistDialogGui : public DemoDialogTest {
 protected:
-  void SetUp() override {
-    owner = StatusWindow::open(app, L"Tlist");
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
-    ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY));
-  }
-  void TearDown() override {
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
-  }
-  JToggleButton *toggle() {
-    JToggleButton *b = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"TLIST");
-    b->setState(true, false, false);
-    return b;
-  }
-
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
+  JToggleButton *toggle() { return DemoDialogTest::toggle(L"TLIST"); }
 };
 
 } // namespace
