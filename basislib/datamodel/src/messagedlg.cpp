@@ -166,9 +166,7 @@ void MessageDlg::setTitle() {
   if (file_name.isNull()) {
     setCaption("New Message %d - %c", data_set->dset + 1, mark);
   } else {
-    JString ecdata = Proj.getProjDir();
-    ecdata += L"ecdata";
-    JString shown = GetRelPath(ecdata, file_name);
+    JString shown = GetRelPath(L"ecdata", file_name);
     setCaption("Message %d - %S%c", data_set->dset + 1, &shown, mark);
   }
 }

@@ -28,6 +28,17 @@ MessageDlg *Shown() { return ShownWindow<MessageDlg>(); }
 
 class MessageDialogGui : public DemoDialogTest {
 protected:
+  // The demo cal as it was for the next test: no messages, its marker at 9.
+  void TearDown() override {
+    std::wstring dir = static_cast<wchar_t *>(ds->cal.getDirName());
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*.MSG").c_str(), &found);
+    for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &found))
+      DeleteFileW((dir + L"\\" + found.cFileName).c_str());
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    ByteWriter().saveTo(dir + L"\\0009_000_000_000.EOD");
+    DemoDialogTest::TearDown();
+  }
   // A message file added to the cal as the file list would find it.
   void addMessage(int n, std::wstring const &text) {
     JString path = MessageFileName(ds->cal.getDirName(), n);
