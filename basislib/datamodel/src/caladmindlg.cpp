@@ -286,7 +286,11 @@ void CalAdminDlg::makeControls() {
   JString own = GetFullPath(JString(L".")), ownDrive = own(0, 2);
   drives->deleteDrive(ownDrive);
   addButton(drives, SIDE_RIGHT);
-  if (opts.target_drive.isNull() || drives->selectString(opts.target_drive) < 0) drives->setText(JString());
+  int chosen = -1;
+  for (int i = 0; i < drives->numDrives() && opts.target_drive.notNull(); ++i)
+    if (drives->drive(i).root.beginsWith(opts.target_drive, false)) chosen = i;
+  if (chosen >= 0) drives->setCurSel(chosen, false);
+  else drives->setText(JString());
   drives->addEventHandler(new DriveSelectHandler<CalAdminDlg>(this, &CalAdminDlg::driveHandler));
   include_box = MakeComboBox(titleBar(), &empty_arg_list, JString(L"Include"), 11);
   include_box->addString(L"All");

@@ -7,6 +7,7 @@
 #include <basislib/caladmindlg.h>
 #include <gtest/gtest.h>
 #include <tavik/jbutton.h>
+#include <tavik/jcombobox.h>
 #include <tavik/jsystem.h>
 #include <testsupport/bytes.h>
 #include <testsupport/dialogdriver.h>
@@ -87,7 +88,7 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
   MakeCal(ecdata + L"\\000003.CAL", 2);
   SetArchiveBit(JString((ecdata + L"\\000003.CAL").c_str()));
   struct {
-    std::string caption, loc1, loc3, loc7, v, dir3, archiveStatus, refusal, fetchStatus, log;
+    std::string caption, drive, loc1, loc3, loc7, v, dir3, archiveStatus, refusal, fetchStatus, log;
     COLORREF bg1 = 0, bg3 = 0, bg7 = 0;
     int rows = 0, current = -1;
     bool archiveAfter = true, toggleAfterRefusal = true;
@@ -96,6 +97,7 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
                      CalAdminDlg *d = Shown();
                      if (!d) return false;
                      seen.caption = CaptionOf(d);
+                     seen.drive = Narrow(d->getDrives()->getCurDrive());
                      seen.rows = static_cast<int>(d->rows().size());
                      seen.current = d->getTable()->curRow();
                      seen.loc1 = Cell(d, RowOf(d, 1), CalAdminDlg::COL_LOCATION, &seen.bg1);
@@ -134,6 +136,7 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
   ShowCalAdmin(owner, ds);
   ASSERT_TRUE(steps.done());
   EXPECT_EQ("All Cals In - ecdata\\", seen.caption);
+  EXPECT_EQ(0u, seen.drive.find("E:")) << "the saved target drive: " << seen.drive;
   EXPECT_EQ(3, seen.rows);
   EXPECT_EQ(0, seen.current) << "the data set's open cal";
   EXPECT_EQ("BOTH", seen.loc1);

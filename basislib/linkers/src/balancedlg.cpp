@@ -339,7 +339,9 @@ void BalanceDlg::command(int cmd) {
   setIsModified(true);
   delete content;
   makeContent();
-  configureAll(true);
+  // The new content's natural size makes the dialog's size again.
+  content->configureAll(false);
+  content->reconfigureContainers();
   refresh();
   activate(true);
 }

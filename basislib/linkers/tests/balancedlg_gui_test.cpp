@@ -38,7 +38,7 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
     std::string caption, chan0, point, pointAfter;
     std::vector<std::string> before, volts, all;
     int rows = 0, dialogs = 0;
-    bool slots = false;
+    bool slots = false, fits = false;
   } seen;
   TickSteps steps({[&] {
                      BalanceDlg *d = Shown();
@@ -55,11 +55,19 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
                      d->command(BalanceDlg::CMD_STATS);
                      d->command(BalanceDlg::CMD_SLOTS);
                      seen.all = Titles(d->getTable());
-                     seen.slots = d->getSlotTable() != nullptr;
+                     seen.slots = d->getSlotTable() != nullptr && IsWindowVisible(d->getSlotTable()->getWindow());
+                     RECT client, table;
+                     GetClientRect(d->getWindow(), &client);
+                     GetWindowRect(d->getTable()->getWindow(), &table);
+                     seen.fits = table.right - table.left <= client.right - client.left;
                      ds->center_point += 10;
                      DataAccessor::scrollAllTo(0, -1, 0);
                      seen.pointAfter = Narrow(d->pointLabel(0)->getText());
-                     SaveWindowBmp(d->getWindow(), L"balance_dialog");
+                     return true;
+                   },
+                   [&] {
+                     BalanceDlg *d = Shown();
+                     SaveWindowBmp(d->getWindow(), L"balance_dialog"); // once the new columns are painted
                      PostClick(d->getOkButton());
                      return true;
                    }});
@@ -75,6 +83,7 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
   EXPECT_EQ((std::vector<std::string>{"CHAN", "BALANCE\nX", "BALANCE\nY", "VOLTS\n(DDU)", "DEV\nX", "DEV\nY", "CORR"}),
             seen.all);
   EXPECT_TRUE(seen.slots);
+  EXPECT_TRUE(seen.fits) << "the dialog grew with its columns";
   EXPECT_NE(seen.point, seen.pointAfter);
   BalanceOptions stored;
   ASSERT_TRUE(stored.load());
