@@ -73,7 +73,7 @@ protected:
   }
   void TearDown() override {
     RemoveTree(targetData);
-    for (wchar_t const *c : {L"\\000003.CAL", L"\\000004.CAL", L"\\000007.CAL"}) RemoveTree(ecdata + c);
+    for (wchar_t const *c : {L"\\000005.CAL", L"\\000004.CAL", L"\\000007.CAL"}) RemoveTree(ecdata + c);
     DemoDialogTest::TearDown();
   }
 
@@ -85,11 +85,11 @@ protected:
 TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
   MakeCal(targetData + L"\\000001.CAL", 1);
   MakeCal(targetData + L"\\000007.CAL", 2);
-  MakeCal(ecdata + L"\\000003.CAL", 2);
-  SetArchiveBit(JString((ecdata + L"\\000003.CAL").c_str()));
+  MakeCal(ecdata + L"\\000005.CAL", 2);
+  SetArchiveBit(JString((ecdata + L"\\000005.CAL").c_str()));
   struct {
-    std::string caption, drive, loc1, loc3, loc7, v, dir3, archiveStatus, refusal, fetchStatus, log;
-    COLORREF bg1 = 0, bg3 = 0, bg7 = 0;
+    std::string caption, drive, loc1, loc5, loc7, v, dir5, archiveStatus, refusal, fetchStatus, log;
+    COLORREF bg1 = 0, bg5 = 0, bg7 = 0;
     int rows = 0, current = -1;
     bool archiveAfter = true, toggleAfterRefusal = true;
   } seen;
@@ -101,20 +101,20 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
                      seen.rows = static_cast<int>(d->rows().size());
                      seen.current = d->getTable()->curRow();
                      seen.loc1 = Cell(d, RowOf(d, 1), CalAdminDlg::COL_LOCATION, &seen.bg1);
-                     seen.loc3 = Cell(d, RowOf(d, 3), CalAdminDlg::COL_LOCATION, &seen.bg3);
+                     seen.loc5 = Cell(d, RowOf(d, 5), CalAdminDlg::COL_LOCATION, &seen.bg5);
                      seen.loc7 = Cell(d, RowOf(d, 7), CalAdminDlg::COL_LOCATION, &seen.bg7);
-                     seen.v = Cell(d, RowOf(d, 3), CalAdminDlg::COL_V);
-                     seen.dir3 = Cell(d, RowOf(d, 3), CalAdminDlg::COL_DIR);
+                     seen.v = Cell(d, RowOf(d, 5), CalAdminDlg::COL_V);
+                     seen.dir5 = Cell(d, RowOf(d, 5), CalAdminDlg::COL_DIR);
                      SaveWindowBmp(d->getWindow(), L"cal_admin_dialog");
-                     d->getTable()->setCurRow(RowOf(d, 3), true);
+                     d->getTable()->setCurRow(RowOf(d, 5), true);
                      PostClick(d->getArchive());
                      return true;
                    },
                    [&] {
                      CalAdminDlg *d = Shown();
-                     if (d->isCopying() || d->rows()[RowOf(d, 3)].kind() != CAL_ROW_BOTH) return false;
+                     if (d->isCopying() || d->rows()[RowOf(d, 5)].kind() != CAL_ROW_BOTH) return false;
                      seen.archiveStatus = MessageText(d);
-                     seen.archiveAfter = GetArchiveBit(JString((ecdata + L"\\000003.CAL").c_str()));
+                     seen.archiveAfter = GetArchiveBit(JString((ecdata + L"\\000005.CAL").c_str()));
                      for (uint8_t c : ReadFileBytes(L"temp\\cal_admin.log"))
                        if (c != '\r') seen.log += static_cast<char>(c);
                      d->getTable()->setCurRow(RowOf(d, 1), true);
@@ -137,21 +137,21 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
   ASSERT_TRUE(steps.done());
   EXPECT_EQ("All Cals In - ecdata\\", seen.caption);
   EXPECT_EQ(0u, seen.drive.find("E:")) << "the saved target drive: " << seen.drive;
-  EXPECT_EQ(3, seen.rows);
+  EXPECT_EQ(4, seen.rows) << "the demo's cals 1 and 3, a project-only and a target-only cal";
   EXPECT_EQ(0, seen.current) << "the data set's open cal";
   EXPECT_EQ("BOTH", seen.loc1);
   EXPECT_EQ(RGB(255, 255, 255), seen.bg1);
-  EXPECT_EQ("PROJECT", seen.loc3);
-  EXPECT_EQ(RGB(0, 255, 0), seen.bg3);
+  EXPECT_EQ("PROJECT", seen.loc5);
+  EXPECT_EQ(RGB(0, 255, 0), seen.bg5);
   EXPECT_EQ("TARGET", seen.loc7);
   EXPECT_EQ(RGB(255, 255, 0), seen.bg7);
   EXPECT_EQ("Y", seen.v);
-  EXPECT_EQ(0u, seen.dir3.find("000003.CAL")) << seen.dir3;
+  EXPECT_EQ(0u, seen.dir5.find("000005.CAL")) << seen.dir5;
   EXPECT_NE(std::string::npos, seen.archiveStatus.find("Successfully copied cal.")) << seen.archiveStatus;
   EXPECT_FALSE(seen.archiveAfter) << "ARCHIVE clears the archive bit";
-  EXPECT_TRUE(Exists(targetData + L"\\000003.CAL\\0001_001_001_000.DAT"));
+  EXPECT_TRUE(Exists(targetData + L"\\000005.CAL\\0001_001_001_000.DAT"));
   EXPECT_NE(std::string::npos, seen.log.find("* Copy Files\n")) << seen.log;
-  EXPECT_NE(std::string::npos, seen.log.find("[  1 of   2] Copy " + Narrow(ecdata) + "\\000003.CAL\\0000_001_000_000.DAT"))
+  EXPECT_NE(std::string::npos, seen.log.find("[  1 of   2] Copy " + Narrow(ecdata) + "\\000005.CAL\\0000_001_000_000.DAT"))
       << seen.log;
   EXPECT_NE(std::string::npos, seen.refusal.find("Select a project-only cal.")) << seen.refusal;
   EXPECT_FALSE(seen.toggleAfterRefusal);
@@ -222,7 +222,7 @@ TEST_F(CalAdminGui, ACopyStoppedPartWayKeepsItsFilesAndTheArchiveBit) {
 }
 
 TEST_F(CalAdminGui, DeletingAProjectCalAsksTheShellAndClosesTheOpenCal) {
-  MakeCal(ecdata + L"\\000003.CAL", 1);
+  MakeCal(ecdata + L"\\000005.CAL", 1);
   std::string status, error;
   bool confirmed = false, running = false;
   TickSteps steps({[&] {
@@ -232,8 +232,8 @@ TEST_F(CalAdminGui, DeletingAProjectCalAsksTheShellAndClosesTheOpenCal) {
     d->getTable()->clearCurRow();
     d->deleteCal(false);
     error = MessageText(d);
-    ds->cal.cal_num = 3; // as if the data set had this cal open
-    d->getTable()->setCurRow(RowOf(d, 3), true);
+    ds->cal.cal_num = 5; // as if the data set had this cal open
+    d->getTable()->setCurRow(RowOf(d, 5), true);
     DialogDriver confirm(L"", [&](HWND dialog) {
       confirmed = true;
       PressButton(dialog, IDYES);
@@ -248,7 +248,7 @@ TEST_F(CalAdminGui, DeletingAProjectCalAsksTheShellAndClosesTheOpenCal) {
   ASSERT_TRUE(steps.done());
   EXPECT_NE(std::string::npos, error.find("Select a target cal.")) << error;
   EXPECT_TRUE(confirmed) << "the shell asked";
-  EXPECT_FALSE(Exists(ecdata + L"\\000003.CAL"));
-  EXPECT_NE(std::string::npos, status.find("Deleted \"" + Narrow(ecdata) + "\\000003.CAL\".")) << status;
+  EXPECT_FALSE(Exists(ecdata + L"\\000005.CAL"));
+  EXPECT_NE(std::string::npos, status.find("Deleted \"" + Narrow(ecdata) + "\\000005.CAL\".")) << status;
   EXPECT_EQ(-1, ds->cal.cal_num) << "the open cal was closed first";
 }

@@ -87,7 +87,7 @@ TEST_F(TlistDialogGui, TheDemoCalListedWithItsCellsAndFormats) {
   ShowTlist(owner, toggle(), 0);
   ASSERT_TRUE(steps.done());
   EXPECT_EQ("TLIST 1 - Tolvaran ecdata\\", seen.caption);
-  EXPECT_EQ(2, seen.items) << "the demo cal and \"Cal Closed\"";
+  EXPECT_EQ(3, seen.items) << "the demo's two cals and \"Cal Closed\"";
   EXPECT_EQ("         1  ", seen.calItem) << "the demo folder gives no leg";
   EXPECT_EQ("Cal Closed", seen.closedItem);
   EXPECT_EQ(10, seen.rows);
@@ -144,7 +144,7 @@ TEST_F(TlistDialogGui, ACalOpenedFromTheBoxAndAFileRead) {
                      if (!d) return false;
                      d->getCalBox()->setCurItem(-1, true); // "Cal Closed"
                      rowsClosed = d->getTable()->numRow();
-                     d->getCalBox()->setCurItem(0, true);
+                     d->getCalBox()->setCurItem(ds->cal_list[0].cal_num == 1 ? 0 : 1, true); // the demo cal 1
                      rowsOpen = d->getTable()->numRow();
                      d->getTable()->setCurRow(5, true);
                      PostClick(d->getOkButton());
