@@ -102,7 +102,7 @@ TlistCell GetTlistCell(CalEntry const &e, int column, SteamGen const &model) {
 
 bool AcceptDataDir(JString const &chosen, JString const &projDir, JString &dir) {
   JString rel = GetRelPath(projDir, chosen);
-  if (rel == chosen || _wcsicmp(rel, L"ecdata\\") == 0) {
+  if (rel == chosen || rel == JString(L"ecdata\\")) {
     dir = rel;
     return true;
   }
