@@ -106,6 +106,44 @@ TEST_F(KtaScreen, TheViewGroupsTakeTheirSharesOfTheViewArea) {
   SaveWindowBmp(main->getWindow(), L"ktaacq_screen");
 }
 
+// Three channels of one group at full scale, half of it and nothing: red,
+// red 127 with green, and green; rows beyond the data keep the background.
+TEST_F(KtaScreen, TheStripScanPaintsEachChannelsColumnByItsPeak) {
+  build();
+  DataSet &ds = *Dset[0];
+  int const N = 200;
+  ds.header.num_sample = N;
+  while (ds.numChan()) ds.deleteChan(ds.chans[0]);
+  int const counts[3] = {3000, 1500, 0};
+  for (int k = 0; k < 3; ++k) {
+    Channel &c = ds.newChan(JString(L"RAW"));
+    c.setNumPoint(N);
+    c.rotation = 0;
+    c.volts_per_unit = 0.001;
+    for (int i = 0; i < N; ++i) c.points[i] = JPoint<int>(500, i % 2 ? counts[k] : -counts[k]);
+  }
+  ds.groups.clear();
+  ChannelGroup g(JString(L"RAW"), JString(L"TEST"));
+  for (int k = 0; k < 3; ++k) g.addChan(ds.numChan() - 3 + k, 1);
+  ds.groups.add(g);
+  KTAAcqOpt.maxVolts = 3.0;
+  ds.strip_scale = 1;
+  ds.strip_top_point = 50;
+  StripScan *scan = layout->getScan(0);
+  scan->group_num = 0;
+  scan->setCoord();
+  EXPECT_EQ(50, scan->top_sample);
+  JWindow *w = scan->getDrawWindow();
+  scan->drawRows(0, w->height() - 1);
+  COLORREF const expected[3] = {RGB(255, 0, 0), RGB(127, 255, 0), RGB(0, 255, 0)};
+  for (int k = 0; k < 3; ++k) {
+    stripscan::Span cols = stripscan::Columns(k, 3, w->width());
+    EXPECT_EQ(expected[k], WindowPixel(*w, (cols.first + cols.last) / 2, 10)) << k;
+  }
+  EXPECT_EQ(w->getBackground(), WindowPixel(*w, w->width() / 2, 60)); // samples below 0
+  SaveWindowBmp(*scan, L"ktaacq_stripscan", false);
+}
+
 TEST_F(KtaScreen, FracButtonsSetTheSharesAndTheLissajousShareHasNoLowerBound) {
   KTAAcqLayoutMenu *menu = MakeKTAAcqLayoutMenu(main->mainForm(), &empty_arg_list);
   layout->cscanFrac = 0.6;
@@ -147,4 +185,27 @@ TEST_F(KtaScreen, OptionsOkWithoutChangesStoresNothing) {
   PumpPending();
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"config\\test\\ktaacq.opt"));
   EXPECT_EQ(before, Dset[0]->data_dir);
+}
+
+TEST_F(KtaScreen, OptionsOkStoresPortVoltsAndTheDataFolderOfAllFourDataSets) {
+  for (int d = 0; d < NUM_DSET; ++d) ASSERT_EQ(JString(L"ecdata\\"), DataSetOpt[d].data_dir);
+  KTAAcqOptionDlg *dlg = new KTAAcqOptionDlg(main);
+  dlg->comm->setValue(9);
+  dlg->comm->setIsModified(true);
+  dlg->maxVolts->setValue(2.5);
+  dlg->setDataDir(JString(L"kta\\"));
+  dlg->okHandler();
+  PumpPending();
+  EXPECT_EQ(9, KTAAcqOpt.comPort);
+  EXPECT_DOUBLE_EQ(2.5, KTAAcqOpt.maxVolts);
+  for (int d = 0; d < NUM_DSET; ++d) {
+    EXPECT_EQ(JString(L"kta\\"), Dset[d]->data_dir) << d;
+    EXPECT_EQ(JString(L"kta\\"), DataSetOpt[d].data_dir) << d;
+  }
+  KTAAcqOptions stored;
+  ASSERT_TRUE(stored.load());
+  EXPECT_EQ(9, stored.comPort);
+  KTAAcqOpt.comPort = 3;
+  KTAAcqOpt.maxVolts = 3.0;
+  for (int d = 0; d < NUM_DSET; ++d) DataSetOpt[d].data_dir = L"ecdata\\";
 }
