@@ -18,6 +18,7 @@
 #include <tavik/jprompt.h>
 #include <tavik/jtablewin.h>
 #include <testsupport/boxes.h>
+#include <testsupport/dialogdriver.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <memory>
@@ -142,6 +143,33 @@ TEST_F(KtaScreen, TheStripScanPaintsEachChannelsColumnByItsPeak) {
   }
   EXPECT_EQ(w->getBackground(), WindowPixel(*w, w->width() / 2, 60)); // samples below 0
   SaveWindowBmp(*scan, L"ktaacq_stripscan", false);
+}
+
+// A press on a PROBE cell enables that probe alone; one on an EN cell
+// switches that probe; one on the EN title switches all four as probe 1's opposite.
+TEST_F(KtaScreen, ProbeAndEnCellsChooseTheProbes) {
+  build();
+  TestPanel *panel = layout->getTestPanel();
+  JTableWin *t = panel->getTable();
+  auto click = [t](JWindow *w, int row, int col) {
+    DCRect r = t->getCellRect(row < 0 ? 0 : row, col);
+    int y = row < 0 ? 3 : r.y + r.height / 2;
+    PostClick(w, r.x + r.width / 2 - t->getScrollOffset(), y);
+    PumpPending();
+  };
+  auto enabled = [panel] {
+    std::string s;
+    for (int p = 0; p < 4; ++p) s += panel->probe_enabled[p] ? '1' : '0';
+    return s;
+  };
+  click(t->cellWin(), 2, TestPanel::COL_PROBE);
+  EXPECT_EQ("0010", enabled());
+  click(t->cellWin(), 0, TestPanel::COL_EN);
+  EXPECT_EQ("1010", enabled());
+  click(t->titleWin(), -1, TestPanel::COL_EN);
+  EXPECT_EQ("0000", enabled());
+  click(t->titleWin(), -1, TestPanel::COL_EN);
+  EXPECT_EQ("1111", enabled());
 }
 
 TEST_F(KtaScreen, FracButtonsSetTheSharesAndTheLissajousShareHasNoLowerBound) {
