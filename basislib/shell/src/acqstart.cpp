@@ -7,6 +7,7 @@
 #include <basislib/testoptions.h>
 #include <component/steamgen.h>
 #include <tavik/jexception.h>
+#include <string>
 
 namespace {
 long long const BYTES_PER_MB = 1024000; // the "MB" of these messages
@@ -23,6 +24,19 @@ JString SizeText(long long mb) {
   else
     text.set("%HD MB", mb);
   return text;
+}
+
+JString DiskFolder(JString const &folder) {
+  std::wstring path(static_cast<wchar_t const *>(folder), folder.length());
+  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  while (!path.empty()) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return JString(path.c_str());
+    size_t cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) break;
+    path.erase(cut);
+  }
+  return JString(L".");
 }
 
 DiskState CheckDisk(int probe, unsigned long long freeBytes, unsigned long long calBytes, int minFree, int maxCal) {

@@ -57,7 +57,8 @@ inline void SimSample(unsigned char *out, uint32_t s, int rate, int rpm) {
 // once), "drop" (that many blocks skipped: their samples never come), "fail"
 // (the read loop ends with an error), "rate" (samples a second of the
 // configuration made next), "config" (0: the tester announces no
-// configuration when made).
+// configuration when made), "limit" (the blocks a tester delivers each time
+// it turns on, then none until it turns off; 0: no limit).
 typedef void (*CommandFn)(int probe, char const *command, int value);
 // Counters of the probe's newest tester: "produced" blocks handed to the
 // library, "dropped" blocks skipped on command.

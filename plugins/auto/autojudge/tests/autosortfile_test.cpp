@@ -1,0 +1,343 @@
+// Rule-set files of every version, byte for byte, the options file, the
+// salted password digests, and the fuzz drivers of both readers.
+#include "rulebytes.h"
+#include <autojudge/autooptions.h>
+#include <autojudge/autosort.h>
+#include <autojudge/passworddigest.h>
+#include <gtest/gtest.h>
+#include <testsupport/boxes.h>
+#include <testsupport/fuzz.h>
+#include <testsupport/paths.h>
+#include <algorithm>
+
+using namespace rulebytes;
+
+namespace {
+
+int const FUZZ_RUNS = 300;
+
+RuleRec OldRule() {
+  RuleRec r;
+  r.version = 1;
+  r.meas = L"Vmr";
+  r.chan = 2;
+  r.isNot = 1;
+  r.type = 1;
+  r.from = 40;
+  r.to = 140;
+  return r;
+}
+
+CategoryRec OldCategory() {
+  CategoryRec c;
+  c.version = 1;
+  c.name = L"wear";
+  c.region = L"Landmarks";
+  c.ubend = 1;
+  c.from.landmark = L"TEH";
+  c.from.offset = 1.5f;
+  c.to.landmark = L"TEC";
+  c.code = L"VOL";
+  c.reportChan = 3;
+  c.meas = L"Vmr";
+  c.dumpScreen = 1;
+  c.supress = 0, c.sp = 7, c.prevNext = 0, c.showTicks = 1, c.ts = 8, c.avb = 9, c.bw = 10, c.vs = 11;
+  c.landmarkSet = 2; // none of these are in a version-1 record
+  c.chan = 1, c.delta = 4, c.minSep = 12, c.type = 3, c.thresh = 200, c.thresh2 = 50;
+  c.rules = {OldRule()};
+  return c;
+}
+
+bool Contains(std::vector<uint8_t> const &bytes, std::wstring const &text) {
+  std::vector<uint8_t> units;
+  for (wchar_t ch : text) {
+    units.push_back(static_cast<uint8_t>(ch & 0xFF));
+    units.push_back(static_cast<uint8_t>(ch >> 8));
+  }
+  return std::search(bytes.begin(), bytes.end(), units.begin(), units.end()) != bytes.end();
+}
+
+std::wstring Wide(JString const &s) { return std::wstring(static_cast<wchar_t *>(s), s.length()); }
+
+} // namespace
+
+TEST(RuleSetFile, StoresTheNewestVersionsByteForByte) {
+  TempDir tmp;
+  AutoSort sort;
+  sort.creator = L"AA1";
+  sort.gen_model = L"DEMO-SG";
+  AutoCategory c;
+  c.name = L"free span";
+  c.region = L"Free Span";
+  c.from = TubeLoc("TEH", 2.0f);
+  c.to = TubeLoc("TEC", -1.5f);
+  c.code = L"DNT";
+  c.landmark_set = 1;
+  c.bw = 12;
+  AutoRule r;
+  r.meas = L"Vpp";
+  r.from = 1.5;
+  r.to = 20;
+  r.reseg = 4;
+  c.rules.add(r);
+  sort.categories.add(c);
+  sort.modified = true;
+  ASSERT_TRUE(sort.store(tmp.jfile(L"a.rul")));
+  EXPECT_FALSE(sort.modified);
+
+  SortRec s;
+  s.modified = static_cast<int>(sort.last_modified.getSeconds());
+  s.creator = L"AA1";
+  s.model = L"DEMO-SG";
+  CategoryRec k;
+  k.name = L"free span";
+  k.region = L"Free Span";
+  k.from.landmark = L"TEH";
+  k.from.offset = 2.0f;
+  k.to.landmark = L"TEC";
+  k.to.offset = -1.5f;
+  k.code = L"DNT";
+  k.landmarkSet = 1;
+  k.bw = 12;
+  RuleRec rr;
+  rr.from = 1.5;
+  rr.to = 20;
+  rr.reseg = 4;
+  k.rules = {rr};
+  s.categories = {k};
+  std::vector<uint8_t> expected = RuleSetFile(s).get();
+  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"a.rul"));
+  EXPECT_EQ(expected, written) << HexDump(written);
+  EXPECT_NE(0, s.modified) << "stored with the time of storing";
+}
+
+TEST(RuleSetFile, AVersionOneFileTakesTheDefaultsAndDropsItsPassword) {
+  TempDir tmp;
+  SortRec s;
+  s.version = 1;
+  s.modified = 1700000000;
+  s.creator = L"OLD";
+  s.password = L"letmein";
+  s.categories = {OldCategory()};
+  ASSERT_TRUE(RuleSetFile(s).saveTo(tmp.file(L"v1.rul")));
+  AutoSort sort;
+  sort.modified = true;
+  ASSERT_TRUE(sort.load(tmp.jfile(L"v1.rul")));
+  EXPECT_FALSE(sort.modified);
+  EXPECT_TRUE(sort.password.isNull());
+  EXPECT_EQ(1700000000, sort.last_modified.getSeconds());
+  ASSERT_EQ(1, sort.numCategory());
+  AutoCategory const &c = sort.categories[0];
+  EXPECT_EQ("wear", Narrow(c.name));
+  EXPECT_EQ("Landmarks", Narrow(c.region));
+  EXPECT_EQ("TEH", Narrow(c.from.landmark));
+  EXPECT_FLOAT_EQ(1.5f, c.from.offset);
+  EXPECT_EQ(3, c.report_chan);
+  EXPECT_EQ(1, c.supress);
+  EXPECT_EQ(30, c.sp);
+  EXPECT_EQ(1, c.prev_next);
+  EXPECT_EQ(0, c.show_ticks);
+  EXPECT_EQ(30, c.ts);
+  EXPECT_EQ(30, c.avb);
+  EXPECT_EQ(30, c.bw);
+  EXPECT_EQ(30, c.vs);
+  EXPECT_EQ(0, c.landmark_set);
+  EXPECT_EQ(200, c.thresh);
+  EXPECT_EQ(50, c.thresh2);
+  ASSERT_EQ(1, c.rules.getCount());
+  EXPECT_EQ("Vmr", Narrow(c.rules[0].meas));
+  EXPECT_EQ(1, c.rules[0].isNot);
+  EXPECT_EQ(0, c.rules[0].reseg);
+  EXPECT_DOUBLE_EQ(140, c.rules[0].to);
+
+  // Written again: the newest versions with the defaults in their fields.
+  ASSERT_TRUE(sort.store(tmp.jfile(L"again.rul")));
+  SortRec n = s;
+  n.version = 3;
+  n.password.clear();
+  n.modified = static_cast<int>(sort.last_modified.getSeconds());
+  CategoryRec k = OldCategory();
+  k.version = 6;
+  k.supress = 1, k.sp = 30, k.prevNext = 1, k.showTicks = 0, k.ts = 30, k.avb = 30, k.bw = 30, k.vs = 30;
+  k.landmarkSet = 0;
+  k.rules[0].version = 2;
+  k.rules[0].reseg = 0;
+  n.categories = {k};
+  EXPECT_EQ(RuleSetFile(n).get(), ReadFileBytes(tmp.file(L"again.rul")));
+}
+
+TEST(RuleSetFile, AVersionTwoPasswordBecomesItsDigest) {
+  TempDir tmp;
+  SortRec s;
+  s.version = 2;
+  s.password = L"Secret7";
+  CategoryRec c = OldCategory();
+  c.version = 5;
+  s.categories = {c};
+  ASSERT_TRUE(RuleSetFile(s).saveTo(tmp.file(L"v2.rul")));
+  AutoSort sort;
+  ASSERT_TRUE(sort.load(tmp.jfile(L"v2.rul")));
+  EXPECT_TRUE(IsPasswordDigest(sort.password));
+  EXPECT_TRUE(PasswordMatches(sort.password, JString(L"Secret7")));
+  EXPECT_FALSE(PasswordMatches(sort.password, JString(L"secret7")));
+  EXPECT_EQ(10, sort.categories[0].bw) << "a version-5 category has its own half-widths";
+  EXPECT_EQ(0, sort.categories[0].landmark_set) << "but no landmark set";
+  ASSERT_TRUE(sort.store(tmp.jfile(L"v3.rul")));
+  std::vector<uint8_t> written = ReadFileBytes(tmp.file(L"v3.rul"));
+  EXPECT_FALSE(Contains(written, L"Secret7")) << "only the digest is stored";
+  EXPECT_TRUE(Contains(written, Wide(sort.password)));
+  AutoSort back;
+  ASSERT_TRUE(back.load(tmp.jfile(L"v3.rul")));
+  EXPECT_EQ(Narrow(sort.password), Narrow(back.password)) << "a version-3 digest is kept as it is";
+}
+
+TEST(RuleSetFile, RefusedFilesLeaveTheSortAsItWas) {
+  TempDir tmp;
+  SortRec s;
+  s.categories = {OldCategory(), OldCategory()};
+  s.categories[0].version = 6;
+  s.categories[1].version = 6;
+  std::vector<uint8_t> good = RuleSetFile(s).get();
+  ByteWriter other;
+  other.fileHeader(L"Compare Options", 1, 0).i32(3);
+  ASSERT_TRUE(other.saveTo(tmp.file(L"other.rul")));
+  ASSERT_TRUE(WriteFileBytes(tmp.file(L"cut.rul"), std::vector<uint8_t>(good.begin(), good.end() - 30)));
+  std::vector<uint8_t> future = good;
+  future[RuleSetFile(s).bodyStart()] = 4; // a sort version not known
+  ASSERT_TRUE(WriteFileBytes(tmp.file(L"future.rul"), future));
+  for (wchar_t const *name : {L"other.rul", L"cut.rul", L"future.rul", L"missing.rul"}) {
+    BoxRecorder boxes;
+    AutoSort sort;
+    sort.creator = L"KEEP";
+    sort.categories.add(AutoCategory());
+    EXPECT_FALSE(sort.load(tmp.jfile(name))) << Narrow(name);
+    EXPECT_EQ("KEEP", Narrow(sort.creator)) << Narrow(name);
+    EXPECT_EQ(1, sort.numCategory()) << Narrow(name);
+    ASSERT_EQ(1u, boxes.count()) << Narrow(name);
+    EXPECT_NE(std::string::npos, boxes.lastText().find("Could not load auto sorts.")) << Narrow(name);
+    EXPECT_NE(std::string::npos, boxes.lastTitle().find("12-1010")) << Narrow(name);
+  }
+  AutoSort sort;
+  EXPECT_FALSE(sort.load(JString())) << "an empty path loads nothing";
+}
+
+TEST(RuleSetFile, EveryStoreRefreshesLastModified) {
+  TempDir tmp;
+  AutoSort sort;
+  sort.last_modified = 1000;
+  ASSERT_TRUE(sort.store(tmp.jfile(L"a.rul")));
+  EXPECT_GT(sort.last_modified.getSeconds(), 1000);
+}
+
+TEST(RuleSetFile, AFileThatCannotBeWrittenIsReported) {
+  BoxRecorder boxes;
+  TempDir tmp;
+  AutoSort sort;
+  sort.modified = true;
+  EXPECT_FALSE(sort.store(tmp.jfile(L"no\\such\\<folder>\\a.rul")));
+  EXPECT_FALSE(sort.modified);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("12-1011"));
+}
+
+TEST(AutoOptionsFile, DefaultsAndFieldsByteForByte) {
+  TempDir tmp;
+  AutoOptions o;
+  EXPECT_FALSE(o.enter_ndd);
+  EXPECT_TRUE(o.on_config_change);
+  EXPECT_TRUE(o.on_locate_error);
+  EXPECT_EQ(1000, o.max_calls);
+  EXPECT_EQ("config\\autojudge\\autojudge.opt", Narrow(o.getFileName()));
+  o.enter_ndd = true;
+  o.on_message = true;
+  o.max_calls = 0;
+  o.clear_existing = true;
+  o.sort_file = L"auto_rules\\demo.rul";
+  ASSERT_TRUE(o.store(tmp.jfile(L"autojudge.opt"), false));
+  OptionsRec r;
+  r.enterNdd = true;
+  r.onMessage = true;
+  r.maxCalls = 0;
+  r.clearExisting = true;
+  r.sortFile = L"auto_rules\\demo.rul";
+  EXPECT_EQ(OptionsFile(r).get(), ReadFileBytes(tmp.file(L"autojudge.opt")));
+  AutoOptions back;
+  ASSERT_TRUE(back.load(tmp.jfile(L"autojudge.opt"), false));
+  EXPECT_TRUE(back.enter_ndd && back.on_message && back.clear_existing);
+  EXPECT_EQ(0, back.max_calls);
+  EXPECT_EQ("auto_rules\\demo.rul", Narrow(back.sort_file));
+}
+
+TEST(AutoOptionsFile, AMissingFileLeavesTheDefaults) {
+  TempDir tmp;
+  BoxRecorder boxes;
+  AutoOptions o;
+  o.load(tmp.jfile(L"none.opt"), false);
+  EXPECT_EQ(0u, boxes.count());
+  EXPECT_EQ(1000, o.max_calls);
+  EXPECT_TRUE(o.sort_file.isNull());
+}
+
+TEST(PasswordDigest, SaltedSha256) {
+  // SHA-256 of "abc" (the standard's own example).
+  std::vector<unsigned char> abc = {'a', 'b', 'c'};
+  std::vector<unsigned char> d = Sha256(abc);
+  unsigned char const expected[] = {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
+                                    0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
+                                    0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
+  EXPECT_EQ(std::vector<unsigned char>(expected, expected + 32), d);
+  JString a = MakePasswordDigest(JString(L"pw")), b = MakePasswordDigest(JString(L"pw"));
+  EXPECT_NE(Narrow(a), Narrow(b)) << "every digest has its own salt";
+  EXPECT_TRUE(PasswordMatches(a, JString(L"pw")));
+  EXPECT_TRUE(PasswordMatches(b, JString(L"pw")));
+  EXPECT_FALSE(PasswordMatches(a, JString(L"pW")));
+  EXPECT_FALSE(PasswordMatches(a, JString()));
+  EXPECT_EQ("sha256$", Narrow(a).substr(0, 7));
+  EXPECT_EQ(7u + 32 + 1 + 64, Narrow(a).size());
+  // The text form with a known salt: SHA-256 over the salt and the units.
+  EXPECT_EQ("sha256$00$", Narrow(MakePasswordDigest(JString(L""), "00")).substr(0, 10));
+  for (char const *bad : {"", "pw", "sha256$", "sha256$zz$00", "md5$00$00"})
+    EXPECT_FALSE(PasswordMatches(JString(bad), JString(L"pw"))) << bad;
+}
+
+TEST(PasswordDigest, TheMasterPasswordIsAnInstallationSettingKeptAsADigest) {
+  JString file = MasterPasswordFile();
+  std::vector<uint8_t> before = ReadFileBytes(Wide(JFile(file).getPath()));
+  EXPECT_FALSE(MatchesMasterPassword(JString(L"anything"))) << "none until an administrator sets one";
+  ASSERT_TRUE(SetMasterPassword(JString(L"Master-Of-Sorts")));
+  EXPECT_TRUE(MatchesMasterPassword(JString(L"Master-Of-Sorts")));
+  EXPECT_FALSE(MatchesMasterPassword(JString(L"master-of-sorts")));
+  std::vector<uint8_t> stored = ReadFileBytes(Wide(JFile(file).getPath()));
+  EXPECT_FALSE(Contains(stored, L"Master-Of-Sorts"));
+  ASSERT_TRUE(SetMasterPassword(JString()));
+  EXPECT_FALSE(MatchesMasterPassword(JString(L"Master-Of-Sorts")));
+  if (!before.empty()) WriteFileBytes(Wide(JFile(file).getPath()), before);
+}
+
+TEST(Fuzz, RuleSetFiles) {
+  SortRec s;
+  s.password = L"sha256$00$00";
+  CategoryRec c = OldCategory();
+  c.version = 6;
+  c.rules = {OldRule(), OldRule()};
+  c.rules[1].version = 2;
+  s.categories = {c, OldCategory()};
+  SortRec old = s;
+  old.version = 2;
+  old.password = L"clear";
+  FuzzTally tally = RunObjectFuzzDriver<AutoSort>(
+      {MakeFuzzSeed("sort v3", RuleSetFile(s)), MakeFuzzSeed("sort v2", RuleSetFile(old))}, FUZZ_RUNS, 2612,
+      FuzzBounds(), [](AutoSort &sort, std::wstring const &path) { return sort.readQuietly(JString(path.c_str())); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
+}
+
+TEST(Fuzz, OptionsFiles) {
+  OptionsRec o;
+  o.sortFile = L"auto_rules\\a.rul";
+  BoxRecorder boxes;
+  FuzzTally tally = RunObjectFuzzDriver<AutoOptions>(
+      {MakeFuzzSeed("options", OptionsFile(o))}, FUZZ_RUNS, 2613, FuzzBounds(),
+      [](AutoOptions &opt, std::wstring const &path) { return opt.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+}
