@@ -69,8 +69,7 @@ public:
       return true;
     case CONTROL_START_STOP:
       if (packet.start()) {
-        TestOpt.acquireDuring = packet.direction();
-        startAcquire(false, JString("remote"));
+        startAcquire(false, JString("remote"), packet.direction());
       } else {
         stopAcquire();
       }
