@@ -143,6 +143,17 @@ TEST_F(KtaScreen, TheStripScanPaintsEachChannelsColumnByItsPeak) {
   }
   EXPECT_EQ(w->getBackground(), WindowPixel(*w, w->width() / 2, 60)); // samples below 0
   SaveWindowBmp(*scan, L"ktaacq_stripscan", false);
+
+  // A left press moves the current point to the row's sample, unless the tester runs.
+  ds.is_live = true;
+  int before = ds.center_point;
+  PostClick(w, w->width() / 2, 10);
+  PumpPending();
+  EXPECT_EQ(before, ds.center_point);
+  ds.is_live = false;
+  PostClick(w, w->width() / 2, 10);
+  PumpPending();
+  EXPECT_EQ(40, ds.center_point);
 }
 
 // A press on a PROBE cell enables that probe alone; one on an EN cell
