@@ -238,14 +238,8 @@ void KTAReviewLayout::calibrate() {
   DataSet *ds = Dset[dset];
   if (!ds) return;
   std::vector<ktacal::ChannelResult> results = ktacal::CalibrateDataSet(*ds, KTAReviewOpt.volts);
-  JString skipped;
-  for (ktacal::ChannelResult const &r : results) {
-    if (!r.skipped) continue;
-    JString label = ds->getChanLabel(r.chan, CHAN_NAME_STRIP);
-    skipped.append(skipped.isNull() ? "%S" : ", %S", &label);
-  }
-  if (skipped.notNull() && App)
-    App->mprintf("CALIBRATE skipped channels with no measured amplitude: %S", &skipped);
+  JString skipped = ktacal::SkippedMessage(*ds, results);
+  if (skipped.notNull() && App) App->mprintf("%S", &skipped);
   DataAccessor::drawAllData(dset, -1, DRAW_ALL);
   DataAccessor::drawAllMeas(dset, -1);
 }
