@@ -127,6 +127,16 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# Parsing the Windows headers and GoogleTest takes most of a small file's
+# compile time: libraries read them from a precompiled header of their own,
+# and all test programs share one.
+function(tolvaran_precompile target)
+  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/common.h)
+endfunction()
+add_library(test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/test_pch.cpp)
+target_link_libraries(test_pch PRIVATE gtest)
+target_precompile_headers(test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/test.h)
+
 # The Wine prefix of the tests is made once, before tests run in parallel.
 enable_testing()
 add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix ${CMAKE_BINARY_DIR})
@@ -143,6 +153,7 @@ function(tolvaran_add_test name)
   cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT;PROJECT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport_main testsupport gmock gtest ${T_LIBS})
+  target_precompile_headers(${name} REUSE_FROM test_pch)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TEST_DIR})
   if(T_PROJECT)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-project ${T_PROJECT} $<TARGET_FILE:${name}>)
@@ -192,6 +203,7 @@ function(tolvaran_add_library name)
   target_compile_definitions(${name} PRIVATE ${L_EXPORT_MACRO})
   target_link_libraries(${name} PUBLIC ${L_LIBS} ${L_SYSLIBS})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  tolvaran_precompile(${name})
   # 32-bit stdcall exports also go out under their plain names (WinMain, not
   # WinMain@16), as other Windows tools write them and GetProcAddress finds them.
   if(TOLVARAN_ARCH STREQUAL "i686")

@@ -1,0 +1,1 @@
+// The test programs' shared precompiled header is made from this empty file.
