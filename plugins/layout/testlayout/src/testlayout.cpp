@@ -16,7 +16,6 @@
 #include <basislib/layout.h>
 #include <basislib/layoutmenu.h>
 #include <basislib/quelmain.h>
-#include <basislib/testoptions.h>
 #include <remotekit/controlpacket.h>
 #include <tavik/jarglist.h>
 #include <tavik/jbuttonbar.h>
@@ -68,12 +67,10 @@ public:
         turnTestersOff(true);
       return true;
     case CONTROL_START_STOP:
-      if (packet.start()) {
-        TestOpt.acquireDuring = packet.direction();
-        startAcquire(false, JString("remote"));
-      } else {
+      if (packet.start())
+        startAcquire(false, JString("remote"), packet.direction());
+      else
         stopAcquire();
-      }
       return true;
     default: return false;
     }
