@@ -106,7 +106,7 @@ TEST_F(TlistDialogGui, TheDemoCalListedWithItsCellsAndFormats) {
   ShowTlist(owner, toggle(), 0);
   ASSERT_TRUE(steps.done());
   EXPECT_EQ("TLIST 1 - Tolvaran ecdata\\", seen.caption);
-  EXPECT_EQ(2, seen.items) << "the demo cal and \"Cal Closed\"";
+  EXPECT_EQ(3, seen.items) << "the demo's two cals of ecdata and \"Cal Closed\"";
   EXPECT_EQ("         1  ", seen.calItem) << "the demo folder gives no leg";
   EXPECT_EQ("Cal Closed", seen.closedItem);
   EXPECT_EQ(10, seen.rows);

@@ -436,8 +436,11 @@ TEST_F(QuelMainGui, TogglesAndMenuOpenTheDataFileDialogs) {
   DataSet *ds = Dset[0];
   ds->data_dir = L"ecdata\\";
   ds->getCalList();
-  ASSERT_EQ(ds->cal_list.numCal(), 1);
-  ds->cal = ds->cal_list[0];
+  int demoCal = -1; // the demo's cal of data files, 000001
+  for (int i = 0; i < ds->cal_list.numCal(); ++i)
+    if (ds->cal_list[i].cal_num == 1) demoCal = i;
+  ASSERT_GE(demoCal, 0);
+  ds->cal = ds->cal_list[demoCal];
   ds->cal.setPollTime();
   ds->linker->scanCal(ds->cal);
   ds->setCal();
