@@ -436,11 +436,10 @@ TEST_F(QuelMainGui, TogglesAndMenuOpenTheDataFileDialogs) {
   DataSet *ds = Dset[0];
   ds->data_dir = L"ecdata\\";
   ds->getCalList();
-  int demoCal = -1; // the demo's cal of data files, 000001
-  for (int i = 0; i < ds->cal_list.numCal(); ++i)
-    if (ds->cal_list[i].cal_num == 1) demoCal = i;
-  ASSERT_GE(demoCal, 0);
-  ds->cal = ds->cal_list[demoCal];
+  int one = 0;
+  while (one < ds->cal_list.numCal() && ds->cal_list[one].cal_num != 1) ++one;
+  ASSERT_LT(one, ds->cal_list.numCal()) << "the demo cal 1";
+  ds->cal = ds->cal_list[one];
   ds->cal.setPollTime();
   ds->linker->scanCal(ds->cal);
   ds->setCal();

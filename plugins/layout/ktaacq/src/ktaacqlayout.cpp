@@ -38,7 +38,8 @@ void KTAAcqOptions::IO(JFile &f, int) {
 }
 
 LayoutMenu *KTAAcqLayoutType::makeMenu(JWindow *parent) {
-  if (!KTAAcqMenu) KTAAcqMenu = MakeKTAAcqLayoutMenu(parent, &empty_arg_list);
+  // One form per settings dialog: a dialog asks again for the form it holds.
+  if (!KTAAcqMenu || KTAAcqMenu->getParent() != parent) KTAAcqMenu = MakeKTAAcqLayoutMenu(parent, &empty_arg_list);
   return KTAAcqMenu;
 }
 
@@ -54,10 +55,8 @@ KTAAcqLayout::~KTAAcqLayout() { forgetWindows(); }
 
 void KTAAcqLayout::forgetWindows() {
   stripGrid = scanGrid = lissGrid = viewArea = nullptr;
-  strips.clear();
+  views.clear();
   scans.clear();
-  lisses.clear();
-  locBar = nullptr;
   testPanel = nullptr;
 }
 
@@ -81,7 +80,7 @@ void KTAAcqLayout::createWindows(JForm *f) {
   JArgList barArgs;
   barArgs.add(WA_SHOW_DSET, 1);
   barArgs.add(WA_BORDERWIDTH, 1);
-  locBar = MakeLocBar(f, &barArgs);
+  LocBar *locBar = views.locBar = MakeLocBar(f, &barArgs);
   f->attachForm(locBar, SIDE_LEFT, SIDE_TOP);
   f->attach(locBar, SIDE_BOTTOM, testPanel);
 
@@ -101,7 +100,7 @@ void KTAAcqLayout::createWindows(JForm *f) {
   stripArgs.add(WA_SHOW_DSET, 1);
   stripArgs.add(WA_ALLOW_DSET_CHANGE, 0);
   stripArgs.add(WA_DSET_FORMAT, L"PROBE ");
-  for (int i = 0; i < NUM_PROBE; ++i) strips.push_back(MakeStripChart(stripGrid, &stripArgs));
+  for (int i = 0; i < NUM_PROBE; ++i) views.strips.push_back(MakeStripChart(stripGrid, &stripArgs));
 
   scanGrid = MakeGrid(v, &rowArgs);
   v->attachFrac(scanGrid, SIDE_LEFT, stripFrac);
@@ -128,15 +127,21 @@ void KTAAcqLayout::createWindows(JForm *f) {
   lissArgs.add(WA_ALLOW_DSET_CHANGE, 0);
   lissArgs.add(WA_DSET_FORMAT, L"P");
   if (lissParams.size() < static_cast<size_t>(NUM_PROBE)) lissParams.resize(NUM_PROBE);
-  for (int i = 0; i < NUM_PROBE; ++i) lisses.push_back(MakeLissajous(lissGrid, &lissArgs, i, lissParams[i]));
+  for (int i = 0; i < NUM_PROBE; ++i) views.lisses.push_back(MakeLissajous(lissGrid, &lissArgs, i, lissParams[i]));
 }
 
 void KTAAcqLayout::showHandler(bool shown) {
   if (!shown || !live()) return;
   for (int i = 0; i < NUM_PROBE; ++i) {
-    if (i < static_cast<int>(strips.size()) && strips[i]->dsetNum() != i) strips[i]->setDset(i);
-    if (i < static_cast<int>(scans.size()) && scans[i]->dsetNum() != i) scans[i]->setDset(i);
-    if (i < static_cast<int>(lisses.size()) && lisses[i]->dsetNum() != i) lisses[i]->setDset(i);
+    if (StripChart *s = views.getStrip(i)) {
+      if (s->dsetNum() != i) s->setDset(i);
+    }
+    if (StripScan *c = getScan(i)) {
+      if (c->dsetNum() != i) c->setDset(i);
+    }
+    if (Lissajous *l = views.getLiss(i)) {
+      if (l->dsetNum() != i) l->setDset(i);
+    }
   }
 }
 
@@ -163,46 +168,26 @@ void KTAAcqLayout::IO(JFile &f) {
   for (LissParam &p : lissParams) ::IO(f, &p);
 }
 
-LocBar *KTAAcqLayout::getLocBar(int index) { return live() && index == 0 ? locBar : nullptr; }
+LocBar *KTAAcqLayout::getLocBar(int index) { return live() ? views.getLocBar(index) : nullptr; }
+Lissajous *KTAAcqLayout::getLiss(int i) { return live() ? views.getLiss(i) : nullptr; }
+StripChart *KTAAcqLayout::getStrip(int i) { return live() ? views.getStrip(i) : nullptr; }
+Lissajous *KTAAcqLayout::getDsetLiss(int dset, bool fallback) { return live() ? views.getDsetLiss(dset, fallback) : nullptr; }
+int KTAAcqLayout::expHeight() const { return live() ? views.expHeight() : 0; }
+int KTAAcqLayout::stripHeight() const { return live() ? views.stripHeight() : 1; }
+int KTAAcqLayout::numStrip() const { return live() ? views.numStrip() : 0; }
+int KTAAcqLayout::numLiss() const { return live() ? views.numLiss() : 0; }
 
-Lissajous *KTAAcqLayout::getLiss(int i) {
-  return live() && i >= 0 && i < static_cast<int>(lisses.size()) ? lisses[i] : nullptr;
+void KTAAcqLayout::dropStripCursors(int dset) {
+  if (live()) views.dropStripCursors(dset);
 }
 
-StripChart *KTAAcqLayout::getStrip(int i) {
-  return live() && i >= 0 && i < static_cast<int>(strips.size()) ? strips[i] : nullptr;
+void KTAAcqLayout::liftStripCursors(int dset) {
+  if (live()) views.liftStripCursors(dset);
 }
 
 StripScan *KTAAcqLayout::getScan(int i) const {
   return live() && i >= 0 && i < static_cast<int>(scans.size()) ? scans[i] : nullptr;
 }
-
-Lissajous *KTAAcqLayout::getDsetLiss(int dset, bool fallback) {
-  if (!live()) return nullptr;
-  for (Lissajous *l : lisses)
-    if (l->dsetNum() == dset) return l;
-  return fallback ? getLiss(0) : nullptr;
-}
-
-int KTAAcqLayout::expHeight() const { return live() && !lisses.empty() ? lisses[0]->expHeight() : 0; }
-
-int KTAAcqLayout::stripHeight() const { return live() && !strips.empty() ? strips[0]->dataWinHeight() : 1; }
-
-void KTAAcqLayout::dropStripCursors(int dset) {
-  if (!live()) return;
-  for (StripChart *s : strips)
-    if (s->dsetNum() == dset) s->dropCursor();
-}
-
-void KTAAcqLayout::liftStripCursors(int dset) {
-  if (!live()) return;
-  for (StripChart *s : strips)
-    if (s->dsetNum() == dset) s->liftCursor();
-}
-
-int KTAAcqLayout::numStrip() const { return live() ? static_cast<int>(strips.size()) : 0; }
-
-int KTAAcqLayout::numLiss() const { return live() ? static_cast<int>(lisses.size()) : 0; }
 
 AcqPanel *KTAAcqLayout::getAcqPanel() { return live() ? testPanel : nullptr; }
 

@@ -37,6 +37,10 @@ KTAAcqLayoutMenu *MakeKTAAcqLayoutMenu(JWindow *parent, JArgList *list) {
   return m;
 }
 
+KTAAcqLayoutMenu::~KTAAcqLayoutMenu() {
+  if (KTAAcqMenu == this) KTAAcqMenu = nullptr;
+}
+
 void KTAAcqLayoutMenu::init(JWindow *parent, JArgList *list) {
   LayoutMenu::init(parent, list);
   JArgList colArgs;

@@ -388,7 +388,8 @@ void TestPanel::takeItems() {
 LRESULT TestPanel::defMsgHandler(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == STATION_CLOSED_MSG) {
     takeItems();
-    linkClosed(wParam == 1, static_cast<DWORD>(lParam));
+    // A notice of a reader that a newer one has replaced changes nothing.
+    if (link && wParam / 2 == link->readerNumber()) linkClosed((wParam & 1) != 0, static_cast<DWORD>(lParam));
     return 0;
   }
   if (message == STATION_ITEMS_MSG) {
@@ -401,10 +402,8 @@ LRESULT TestPanel::defMsgHandler(UINT message, WPARAM wParam, LPARAM lParam) {
 // Panel slots.
 
 void TestPanel::dataSetMessageHandler(int probe, DataSetMsgType type, DataSet *) {
-  if (type == DSET_MSG_NEW_CAL) {
-    redrawRows();
-    (void)probe;
-  }
+  (void)probe;
+  if (type == DSET_MSG_NEW_CAL) redrawRows();
   refreshFileCount();
 }
 

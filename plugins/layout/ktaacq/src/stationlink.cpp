@@ -21,7 +21,8 @@ void StationLink::start(int portNumber, int startDirection) {
   stopping.store(false);
   direction = startDirection;
   running.store(true);
-  reader = std::thread([this, portNumber] { readerLoop(portNumber); });
+  unsigned n = ++number;
+  reader = std::thread([this, portNumber, n] { readerLoop(portNumber, n); });
 }
 
 void StationLink::stop() {
@@ -133,11 +134,11 @@ void StationLink::handleFrame(char const *data, int length) {
   if (d.packet.type != CONTROL_NONE) handOver({Item::PACKET, d.packet, JString(), 0});
 }
 
-void StationLink::readerLoop(int portNumber) {
+void StationLink::readerLoop(int portNumber, unsigned n) {
   DWORD error = 0;
   bool closedByUs = false;
   if (!openPort(portNumber, error)) {
-    PostMessageW(owner, STATION_CLOSED_MSG, 1, static_cast<LPARAM>(error));
+    PostMessageW(owner, STATION_CLOSED_MSG, n * 2 + 1, static_cast<LPARAM>(error));
     running.store(false);
     return;
   }
@@ -158,6 +159,6 @@ void StationLink::readerLoop(int portNumber) {
   }
   closedByUs = stopping.load();
   closePort();
-  if (!closedByUs) PostMessageW(owner, STATION_CLOSED_MSG, 0, 0);
+  if (!closedByUs) PostMessageW(owner, STATION_CLOSED_MSG, n * 2, 0);
   running.store(false);
 }

@@ -18,6 +18,7 @@
 #include <tavik/jprompt.h>
 #include <tavik/jtablewin.h>
 #include <testsupport/boxes.h>
+#include <testsupport/dialogdriver.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <memory>
@@ -106,6 +107,82 @@ TEST_F(KtaScreen, TheViewGroupsTakeTheirSharesOfTheViewArea) {
   SaveWindowBmp(main->getWindow(), L"ktaacq_screen");
 }
 
+// Three channels of one group at full scale, half of it and nothing: red,
+// red 127 with green, and green; rows beyond the data keep the background.
+TEST_F(KtaScreen, TheStripScanPaintsEachChannelsColumnByItsPeak) {
+  build();
+  DataSet &ds = *Dset[0];
+  int const N = 200;
+  ds.header.num_sample = N;
+  while (ds.numChan()) ds.deleteChan(ds.chans[0]);
+  int const counts[3] = {3000, 1500, 0};
+  for (int k = 0; k < 3; ++k) {
+    Channel &c = ds.newChan(JString(L"RAW"));
+    c.setNumPoint(N);
+    c.rotation = 0;
+    c.volts_per_unit = 0.001;
+    for (int i = 0; i < N; ++i) c.points[i] = JPoint<int>(500, i % 2 ? counts[k] : -counts[k]);
+  }
+  ds.groups.clear();
+  ChannelGroup g(JString(L"RAW"), JString(L"TEST"));
+  for (int k = 0; k < 3; ++k) g.addChan(ds.numChan() - 3 + k, 1);
+  ds.groups.add(g);
+  KTAAcqOpt.maxVolts = 3.0;
+  ds.strip_scale = 1;
+  ds.strip_top_point = 50;
+  StripScan *scan = layout->getScan(0);
+  scan->group_num = 0;
+  scan->setCoord();
+  EXPECT_EQ(50, scan->top_sample);
+  JWindow *w = scan->getDrawWindow();
+  scan->drawRows(0, w->height() - 1);
+  COLORREF const expected[3] = {RGB(255, 0, 0), RGB(127, 255, 0), RGB(0, 255, 0)};
+  for (int k = 0; k < 3; ++k) {
+    stripscan::Span cols = stripscan::Columns(k, 3, w->width());
+    EXPECT_EQ(expected[k], WindowPixel(*w, (cols.first + cols.last) / 2, 10)) << k;
+  }
+  EXPECT_EQ(w->getBackground(), WindowPixel(*w, w->width() / 2, 60)); // samples below 0
+  SaveWindowBmp(*scan, L"ktaacq_stripscan", false);
+
+  // A left press moves the current point to the row's sample, unless the tester runs.
+  ds.is_live = true;
+  int before = ds.center_point;
+  PostClick(w, w->width() / 2, 10);
+  PumpPending();
+  EXPECT_EQ(before, ds.center_point);
+  ds.is_live = false;
+  PostClick(w, w->width() / 2, 10);
+  PumpPending();
+  EXPECT_EQ(40, ds.center_point);
+}
+
+// A press on a PROBE cell enables that probe alone; one on an EN cell
+// switches that probe; one on the EN title switches all four as probe 1's opposite.
+TEST_F(KtaScreen, ProbeAndEnCellsChooseTheProbes) {
+  build();
+  TestPanel *panel = layout->getTestPanel();
+  JTableWin *t = panel->getTable();
+  auto click = [t](JWindow *w, int row, int col) {
+    DCRect r = t->getCellRect(row < 0 ? 0 : row, col);
+    int y = row < 0 ? 3 : r.y + r.height / 2;
+    PostClick(w, r.x + r.width / 2 - t->getScrollOffset(), y);
+    PumpPending();
+  };
+  auto enabled = [panel] {
+    std::string s;
+    for (int p = 0; p < 4; ++p) s += panel->probe_enabled[p] ? '1' : '0';
+    return s;
+  };
+  click(t->cellWin(), 2, TestPanel::COL_PROBE);
+  EXPECT_EQ("0010", enabled());
+  click(t->cellWin(), 0, TestPanel::COL_EN);
+  EXPECT_EQ("1010", enabled());
+  click(t->titleWin(), -1, TestPanel::COL_EN);
+  EXPECT_EQ("0000", enabled());
+  click(t->titleWin(), -1, TestPanel::COL_EN);
+  EXPECT_EQ("1111", enabled());
+}
+
 TEST_F(KtaScreen, FracButtonsSetTheSharesAndTheLissajousShareHasNoLowerBound) {
   KTAAcqLayoutMenu *menu = MakeKTAAcqLayoutMenu(main->mainForm(), &empty_arg_list);
   layout->cscanFrac = 0.6;
@@ -147,4 +224,27 @@ TEST_F(KtaScreen, OptionsOkWithoutChangesStoresNothing) {
   PumpPending();
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"config\\test\\ktaacq.opt"));
   EXPECT_EQ(before, Dset[0]->data_dir);
+}
+
+TEST_F(KtaScreen, OptionsOkStoresPortVoltsAndTheDataFolderOfAllFourDataSets) {
+  for (int d = 0; d < NUM_DSET; ++d) ASSERT_EQ(JString(L"ecdata\\"), DataSetOpt[d].data_dir);
+  KTAAcqOptionDlg *dlg = new KTAAcqOptionDlg(main);
+  dlg->comm->setValue(9);
+  dlg->comm->setIsModified(true);
+  dlg->maxVolts->setValue(2.5);
+  dlg->setDataDir(JString(L"kta\\"));
+  dlg->okHandler();
+  PumpPending();
+  EXPECT_EQ(9, KTAAcqOpt.comPort);
+  EXPECT_DOUBLE_EQ(2.5, KTAAcqOpt.maxVolts);
+  for (int d = 0; d < NUM_DSET; ++d) {
+    EXPECT_EQ(JString(L"kta\\"), Dset[d]->data_dir) << d;
+    EXPECT_EQ(JString(L"kta\\"), DataSetOpt[d].data_dir) << d;
+  }
+  KTAAcqOptions stored;
+  ASSERT_TRUE(stored.load());
+  EXPECT_EQ(9, stored.comPort);
+  KTAAcqOpt.comPort = 3;
+  KTAAcqOpt.maxVolts = 3.0;
+  for (int d = 0; d < NUM_DSET; ++d) DataSetOpt[d].data_dir = L"ecdata\\";
 }

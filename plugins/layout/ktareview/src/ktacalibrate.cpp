@@ -100,4 +100,16 @@ std::vector<ChannelResult> CalibrateDataSet(DataSet &ds, double volts) {
   return results;
 }
 
+JString SkippedMessage(DataSet const &ds, std::vector<ChannelResult> const &results) {
+  JString names;
+  for (ChannelResult const &r : results) {
+    if (!r.skipped) continue;
+    JString label = ds.getChanLabel(r.chan, CHAN_NAME_STRIP);
+    names.append(names.isNull() ? "%S" : ", %S", &label);
+  }
+  JString text;
+  if (names.notNull()) text.set("CALIBRATE skipped channels with no measured amplitude: %S", &names);
+  return text;
+}
+
 } // namespace ktacal

@@ -37,7 +37,8 @@ void KTAReviewOptions::IO(JFile &f, int) {
 }
 
 LayoutMenu *KTAReviewLayoutType::makeMenu(JWindow *parent) {
-  if (!KTAReviewMenu) {
+  // One form per settings dialog: a dialog asks again for the form it holds.
+  if (!KTAReviewMenu || KTAReviewMenu->getParent() != parent) {
     KTAReviewMenu = new KTAReviewLayoutMenu();
     KTAReviewMenu->init(parent, &empty_arg_list);
   }
@@ -56,12 +57,10 @@ KTAReviewLayout::~KTAReviewLayout() { forgetWindows(); }
 
 void KTAReviewLayout::forgetWindows() {
   stripGrid = lissGrid = controlBar = nullptr;
-  locBar = nullptr;
+  views.clear();
   probeBox = groupBox = nullptr;
   calButton = fileButton = zoomButton = measButton = nullptr;
   paramToggle = nullptr;
-  strips.clear();
-  lisses.clear();
 }
 
 void KTAReviewLayout::setDefaults() {
@@ -131,7 +130,7 @@ void KTAReviewLayout::createWindows(JForm *f) {
   JArgList barArgs;
   barArgs.add(WA_BORDERWIDTH, 1);
   barArgs.add(WA_SHOW_DSET, 0);
-  locBar = MakeLocBar(f, &barArgs);
+  LocBar *locBar = views.locBar = MakeLocBar(f, &barArgs);
   f->attachForm(locBar, SIDE_LEFT, SIDE_RIGHT);
   f->attach(locBar, SIDE_TOP, controlBar);
 
@@ -148,7 +147,7 @@ void KTAReviewLayout::createWindows(JForm *f) {
   stripArgs.add(WA_BORDERWIDTH, 1);
   stripArgs.add(WA_SHOW_DSET, 0);
   stripArgs.add(WA_DSET_FORMAT, L"PROBE ");
-  strips.push_back(MakeStripChart(stripGrid, &stripArgs));
+  views.strips.push_back(MakeStripChart(stripGrid, &stripArgs));
 
   JArgList colArgs;
   colArgs.add(WA_NUM_GRID_COL, lissCols);
@@ -165,9 +164,9 @@ void KTAReviewLayout::createWindows(JForm *f) {
   lissArgs.add(WA_SHOW_ROTATION, 0);
   lissArgs.add(WA_DSET_FORMAT, L"P");
   lissArgs.add(WA_SPAN_FW, 4);
-  int views = lissCols * LISS_ROWS;
-  if (lissParams.size() < static_cast<size_t>(views)) lissParams.resize(static_cast<size_t>(views));
-  for (int j = 0; j < views; ++j) lisses.push_back(MakeLissajous(lissGrid, &lissArgs, j, lissParams[j]));
+  int count = lissCols * LISS_ROWS;
+  if (lissParams.size() < static_cast<size_t>(count)) lissParams.resize(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) views.lisses.push_back(MakeLissajous(lissGrid, &lissArgs, j, lissParams[j]));
 }
 
 void KTAReviewLayout::showHandler(bool shown) {
@@ -180,10 +179,10 @@ void KTAReviewLayout::bindDataSet(int d) {
   if (d < 0 || d >= NUM_DSET) return;
   dset = d;
   if (!live()) return;
-  if (locBar && locBar->dsetNum() != d) locBar->setDset(d);
-  for (StripChart *s : strips)
+  if (views.locBar && views.locBar->dsetNum() != d) views.locBar->setDset(d);
+  for (StripChart *s : views.strips)
     if (s->dsetNum() != d) s->setDset(d);
-  for (Lissajous *l : lisses)
+  for (Lissajous *l : views.lisses)
     if (l->dsetNum() != d) l->setDset(d);
   fillGroups();
 }
@@ -198,6 +197,7 @@ void KTAReviewLayout::fillGroups() {
     text.set("%S %S", &ds->groups[g].type_name, &ds->groups[g].freq_label);
     groupBox->addString(text);
   }
+  if (group >= 0 && group < ds->numGroup()) groupBox->setCurSel(group);
 }
 
 void KTAReviewLayout::bindGroup(int g) {
@@ -205,9 +205,9 @@ void KTAReviewLayout::bindGroup(int g) {
   if (!live() || !ds || g < 0 || g >= ds->numGroup()) return;
   group = g;
   ChannelGroup &cg = ds->groups[g];
-  for (int i = 0; i < cg.numChan() && i < static_cast<int>(lisses.size()); ++i) {
-    lisses[i]->setChan(cg[i].chan);
-    if (i < static_cast<int>(strips.size())) strips[i]->setChan(cg[i].chan);
+  for (int i = 0; i < cg.numChan() && i < views.numLiss(); ++i) {
+    views.lisses[i]->setChan(cg[i].chan);
+    if (StripChart *s = views.getStrip(i)) s->setChan(cg[i].chan);
   }
 }
 
@@ -230,7 +230,7 @@ void KTAReviewLayout::newFileHandler(DataSet *, NewFileMsgType type, bool) {
 void KTAReviewLayout::measure() {
   DataSet *ds = Dset[dset];
   if (!ds || !live()) return;
-  for (Lissajous *l : lisses) ds->makeMeas(L"Vpp", l->chanNum(), MEAS_ONE_CHAN, false);
+  for (Lissajous *l : views.lisses) ds->makeMeas(L"Vpp", l->chanNum(), MEAS_ONE_CHAN, false);
   DataAccessor::drawAllMeas(dset, -1);
 }
 
@@ -238,14 +238,8 @@ void KTAReviewLayout::calibrate() {
   DataSet *ds = Dset[dset];
   if (!ds) return;
   std::vector<ktacal::ChannelResult> results = ktacal::CalibrateDataSet(*ds, KTAReviewOpt.volts);
-  JString skipped;
-  for (ktacal::ChannelResult const &r : results) {
-    if (!r.skipped) continue;
-    JString label = ds->getChanLabel(r.chan, CHAN_NAME_STRIP);
-    skipped.append(skipped.isNull() ? "%S" : ", %S", &label);
-  }
-  if (skipped.notNull() && App)
-    App->mprintf("CALIBRATE skipped channels with no measured amplitude: %S", &skipped);
+  JString skipped = ktacal::SkippedMessage(*ds, results);
+  if (skipped.notNull() && App) App->mprintf("%S", &skipped);
   DataAccessor::drawAllData(dset, -1, DRAW_ALL);
   DataAccessor::drawAllMeas(dset, -1);
 }
@@ -270,7 +264,7 @@ void KTAReviewLayout::buttonHandler(JWindow *w, MouseEvent *e) {
     else if (e->kind & Event::MOUSE_RIGHT) ds->readPrevFile(1);
     refresh();
   } else if (w == zoomButton) {
-    if (!lisses.empty()) lisses[0]->zoomExpChart(e);
+    if (Lissajous *l = views.getLiss(0)) l->zoomExpChart(e);
     refresh();
   }
 }
@@ -283,42 +277,22 @@ void KTAReviewLayout::paramHandler(JWindow *, ToggleButtonEvent *e) {
 
 // Queries.
 
-LocBar *KTAReviewLayout::getLocBar(int index) { return live() && index == 0 ? locBar : nullptr; }
-
-Lissajous *KTAReviewLayout::getLiss(int i) {
-  return live() && i >= 0 && i < static_cast<int>(lisses.size()) ? lisses[i] : nullptr;
-}
-
-StripChart *KTAReviewLayout::getStrip(int i) {
-  return live() && i >= 0 && i < static_cast<int>(strips.size()) ? strips[i] : nullptr;
-}
-
-Lissajous *KTAReviewLayout::getDsetLiss(int d, bool fallback) {
-  if (!live()) return nullptr;
-  for (Lissajous *l : lisses)
-    if (l->dsetNum() == d) return l;
-  return fallback ? getLiss(0) : nullptr;
-}
-
-int KTAReviewLayout::expHeight() const { return live() && !lisses.empty() ? lisses[0]->expHeight() : 0; }
-
-int KTAReviewLayout::stripHeight() const { return live() && !strips.empty() ? strips[0]->dataWinHeight() : 1; }
+LocBar *KTAReviewLayout::getLocBar(int index) { return live() ? views.getLocBar(index) : nullptr; }
+Lissajous *KTAReviewLayout::getLiss(int i) { return live() ? views.getLiss(i) : nullptr; }
+StripChart *KTAReviewLayout::getStrip(int i) { return live() ? views.getStrip(i) : nullptr; }
+Lissajous *KTAReviewLayout::getDsetLiss(int d, bool fallback) { return live() ? views.getDsetLiss(d, fallback) : nullptr; }
+int KTAReviewLayout::expHeight() const { return live() ? views.expHeight() : 0; }
+int KTAReviewLayout::stripHeight() const { return live() ? views.stripHeight() : 1; }
+int KTAReviewLayout::numStrip() const { return live() ? views.numStrip() : 0; }
+int KTAReviewLayout::numLiss() const { return live() ? views.numLiss() : 0; }
 
 void KTAReviewLayout::dropStripCursors(int d) {
-  if (!live()) return;
-  for (StripChart *s : strips)
-    if (s->dsetNum() == d) s->dropCursor();
+  if (live()) views.dropStripCursors(d);
 }
 
 void KTAReviewLayout::liftStripCursors(int d) {
-  if (!live()) return;
-  for (StripChart *s : strips)
-    if (s->dsetNum() == d) s->liftCursor();
+  if (live()) views.liftStripCursors(d);
 }
-
-int KTAReviewLayout::numStrip() const { return live() ? static_cast<int>(strips.size()) : 0; }
-
-int KTAReviewLayout::numLiss() const { return live() ? static_cast<int>(lisses.size()) : 0; }
 
 void KTAReviewLayout::setMenuData() {
   if (KTAReviewMenu) KTAReviewMenu->show(this);

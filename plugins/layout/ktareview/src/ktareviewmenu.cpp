@@ -22,6 +22,10 @@ JWindow *Titled(JWindow *column, char const *title) {
 }
 } // namespace
 
+KTAReviewLayoutMenu::~KTAReviewLayoutMenu() {
+  if (KTAReviewMenu == this) KTAReviewMenu = nullptr;
+}
+
 void KTAReviewLayoutMenu::init(JWindow *parent, JArgList *list) {
   LayoutMenu::init(parent, list);
   JArgList colArgs;
@@ -41,11 +45,14 @@ void KTAReviewLayoutMenu::show(KTAReviewLayout *l) {
   lissFrac->setValue(static_cast<int>(std::lround(l->lissFrac * 100)));
 }
 
-void KTAReviewLayoutMenu::fracHandler(JWindow *w, PromptEvent *) {
+void KTAReviewLayoutMenu::fracHandler(JWindow *w, PromptEvent *) { entered(w == stripFrac); }
+
+// Only the strip chart's share splits the screen; the other follows it.
+void KTAReviewLayoutMenu::entered(bool strip) {
   if (!layout) return;
   layout->stripFrac = stripFrac->getValue() / 100.0;
   layout->lissFrac = lissFrac->getValue() / 100.0;
-  if (w == stripFrac) layout->lissFrac = 1 - layout->stripFrac;
+  if (strip) layout->lissFrac = 1 - layout->stripFrac;
   show(layout);
   if (Mp) Mp->remakeLayout(layout);
 }

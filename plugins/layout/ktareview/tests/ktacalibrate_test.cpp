@@ -90,4 +90,10 @@ TEST(KtaCalibrate, AChannelWithoutAmplitudeIsSkippedAndKeepsItsScale) {
   EXPECT_TRUE(r[1].skipped);
   EXPECT_EQ(45, ds.chans[1].rotation);
   EXPECT_DOUBLE_EQ(0.5, ds.chans[1].volts_per_unit);
+  JString label = ds.getChanLabel(1, CHAN_NAME_STRIP);
+  JString expected;
+  expected.set("CALIBRATE skipped channels with no measured amplitude: %S", &label);
+  EXPECT_EQ(expected, ktacal::SkippedMessage(ds, r));
+  r[1].skipped = false;
+  EXPECT_TRUE(ktacal::SkippedMessage(ds, r).isNull());
 }

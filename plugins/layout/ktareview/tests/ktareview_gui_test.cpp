@@ -82,3 +82,20 @@ TEST_F(KtaReviewGui, TheScreenFollowsTheFileAndBindsItsViews) {
   for (int i = 0; i < layout->numLiss(); ++i) EXPECT_EQ(1, layout->getLiss(i)->dsetNum()) << i;
   EXPECT_EQ(1, layout->getLocBar(0)->dsetNum());
 }
+
+TEST_F(KtaReviewGui, TheLissajousFracAloneLeavesTheStripShare) {
+  LayoutMenu *form = layout->getType()->makeMenu(main->mainForm());
+  ASSERT_EQ(KTAReviewMenu, form);
+  layout->setMenuData();
+  EXPECT_EQ(5, KTAReviewMenu->stripFrac->getValue());
+  EXPECT_EQ(95, KTAReviewMenu->lissFrac->getValue());
+  KTAReviewMenu->lissFrac->setValue(50);
+  KTAReviewMenu->entered(false);
+  EXPECT_DOUBLE_EQ(0.05, review->stripFrac);
+  EXPECT_DOUBLE_EQ(0.5, review->lissFrac);
+  KTAReviewMenu->stripFrac->setValue(20);
+  KTAReviewMenu->entered(true);
+  EXPECT_DOUBLE_EQ(0.2, review->stripFrac);
+  EXPECT_DOUBLE_EQ(0.8, review->lissFrac);
+  EXPECT_EQ(80, KTAReviewMenu->lissFrac->getValue());
+}

@@ -16,6 +16,7 @@
 #include <basislib/layout.h>
 #include <basislib/layoutmenu.h>
 #include <basislib/quelmain.h>
+#include <basislib/testoptions.h>
 #include <remotekit/controlpacket.h>
 #include <tavik/jarglist.h>
 #include <tavik/jbuttonbar.h>
@@ -67,10 +68,12 @@ public:
         turnTestersOff(true);
       return true;
     case CONTROL_START_STOP:
-      if (packet.start())
+      if (packet.start()) {
+        // The remote start's direction holds for this acquisition only.
         startAcquire(false, JString("remote"), packet.direction());
-      else
+      } else {
         stopAcquire();
+      }
       return true;
     default: return false;
     }

@@ -8,6 +8,7 @@
 #include <basislib/layoutmenu.h>
 #include <basislib/screenparam.h>
 #include <ktaacq/ktaacq.h>
+#include <ktacommon/layoutviews.h>
 #include <tavik/jdialog.h>
 #include <tavik/jrangebtn.h>
 #include <tavik/optionfile.h>
@@ -79,10 +80,8 @@ public:
 
 private:
   JWindow *stripGrid, *scanGrid, *lissGrid, *viewArea;
-  std::vector<StripChart *> strips;
+  LayoutViews views;
   std::vector<StripScan *> scans;
-  std::vector<Lissajous *> lisses;
-  LocBar *locBar;
   TestPanel *testPanel;
 
   // The windows exist only while the screen's form does.
@@ -103,6 +102,8 @@ public:
   KTAAcqLayout *layout = nullptr;
   JRangeBtn<int> *frac[NUM_FRAC] = {};
 
+  // The type's pointer to the form goes with the form.
+  ~KTAAcqLayoutMenu() override;
   void init(JWindow *parent, JArgList *list) override;
   void show(KTAAcqLayout *l);
   void store();

@@ -14,8 +14,9 @@
 #include <thread>
 
 // Posted to the owner's window: WM_USER+2 when the link closed by itself
-// (wParam 1 and lParam the system error when the port could not be opened),
-// STATION_ITEMS_MSG when items wait in the queue.
+// (wParam: the reader's number times 2, plus 1 when the port could not be
+// opened, lParam then the system error), STATION_ITEMS_MSG when items wait
+// in the queue.
 UINT const STATION_CLOSED_MSG = WM_USER + 2;
 UINT const STATION_ITEMS_MSG = WM_USER + 3;
 
@@ -43,6 +44,8 @@ public:
   // Closes the line: the pending read ends and the reader with it.
   void stop();
   bool isRunning() const { return running.load(); }
+  // The number of the newest reader: a notice of an earlier one is stale.
+  unsigned readerNumber() const { return number; }
   bool isOpen() const { return open.load(); }
 
   // The number of files the station is told on command '5'; kept current by the owner.
@@ -61,8 +64,9 @@ private:
   std::deque<Item> items;
   HANDLE port = INVALID_HANDLE_VALUE;
   int direction = -1; // the reader's own copy
+  unsigned number = 0;
 
-  void readerLoop(int portNumber);
+  void readerLoop(int portNumber, unsigned n);
   bool openPort(int portNumber, DWORD &error);
   void closePort();
   int readFrame(station::FrameAssembler &frame);

@@ -37,5 +37,7 @@ struct ChannelResult {
 // Calibrates every channel of the data set to `volts` peak to peak; the data
 // set's spans are adjusted afterwards.
 std::vector<ChannelResult> CalibrateDataSet(DataSet &ds, double volts);
+// What the status line says of the skipped channels; empty when none was skipped.
+JString SkippedMessage(DataSet const &ds, std::vector<ChannelResult> const &results);
 
 } // namespace ktacal

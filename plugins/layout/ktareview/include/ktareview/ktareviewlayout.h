@@ -9,6 +9,7 @@
 #include <basislib/layoutmenu.h>
 #include <basislib/screenparam.h>
 #include <ktareview/ktareview.h>
+#include <ktacommon/layoutviews.h>
 #include <tavik/jdialog.h>
 #include <tavik/jrangebtn.h>
 #include <tavik/optionfile.h>
@@ -85,12 +86,10 @@ public:
 
 private:
   JWindow *stripGrid, *lissGrid, *controlBar;
-  LocBar *locBar;
+  LayoutViews views;
   JComboBox *probeBox, *groupBox;
   JPushButton *calButton, *fileButton, *zoomButton, *measButton;
   JToggleButton *paramToggle;
-  std::vector<StripChart *> strips;
-  std::vector<Lissajous *> lisses;
 
   bool live() const { return form != nullptr; }
   void forgetWindows();
@@ -114,8 +113,12 @@ public:
   JRangeBtn<int> *stripFrac = nullptr;
   JRangeBtn<int> *lissFrac = nullptr;
 
+  // The type's pointer to the form goes with the form.
+  ~KTAReviewLayoutMenu() override;
   void init(JWindow *parent, JArgList *list) override;
   void show(KTAReviewLayout *l);
+  // A value entered in the strip chart's "Frac" (or the Lissajous one).
+  void entered(bool strip);
 
 private:
   void fracHandler(JWindow *w, PromptEvent *e);
