@@ -213,7 +213,6 @@ TEST_F(AcquisitionProgram, FourSimulatedProbesAcquireTwoTubesIntoDataFiles) {
 
   // The files, byte for byte; the acquisition time is the one value found by trying the seconds it can be.
   TestOpt.load();
-  TestOpt.acquireDuring = DIRECTION;
   for (int p = 0; p < PROBES; ++p) {
     for (int round = 0; round < TUBES; ++round) {
       SCOPED_TRACE(testing::Message() << "probe " << p + 1 << ", tube " << round + 1);
@@ -226,6 +225,7 @@ TEST_F(AcquisitionProgram, FourSimulatedProbesAcquireTwoTubesIntoDataFiles) {
       t.col = ColOf(round);
       t.fileName = DataFileName(p, round);
       t.comment = L"remote";
+      t.direction = DIRECTION;
       fixture::Header h = simfile::Header(t, RATE);
       long long samples = simfile::SamplesIn(bytes.size(), h);
       ASSERT_GE(samples, RATE / 4) << "whole samples, at least a quarter of the half second";

@@ -26,6 +26,7 @@ struct Tube {
   std::wstring fileName;
   int acqTime = 0;
   std::wstring comment;
+  int direction = -1; // of the acquisition: -1 pull, 1 push
 };
 
 // The header of a tube at the tester's rate, with a pusher on the probe.
@@ -47,7 +48,7 @@ inline fixture::Header Header(Tube const &t, int rate) {
   h.zone_offset = GetProcessTimeZone();
   h.acq_time = t.acqTime;
   h.pusher_type = L"SIMULATED PUSHER";
-  h.pusher_dir = TestOpt.acquireDuring;
+  h.pusher_dir = t.direction;
   h.probe_speed = TestOpt.acquireSpeed;
   h.rpc_rpm = static_cast<unsigned>(TestOpt.rpcSpeed);
   h.tester_type = L"SIMULATED";
