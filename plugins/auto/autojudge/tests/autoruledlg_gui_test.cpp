@@ -14,6 +14,7 @@ static TestApplication app("Auto Rule Test");
 #include <tavik/jlabel.h>
 #include <tavik/jmessagewin.h>
 #include <tavik/jtablewin.h>
+#include <testsupport/printed.h>
 
 namespace {
 
@@ -218,4 +219,27 @@ TEST_F(AutoRuleDlgGui, CancelAfterOnlySteppingThroughSignalsAsksNothing) {
   EXPECT_EQ(before, boxes.count());
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_FALSE(sortDlg->getSort().modified);
+}
+
+TEST_F(AutoRuleDlgGui, PrintsTheRuleTableWithTheCategoryHeading) {
+  ASSERT_FALSE(PdfDir().empty()) << "TOLVARAN_PDF_DIR is not set: run the tests through scripts/test";
+  std::wstring title = UniqueDocTitle(L"rules");
+  sortDlg->getSort().categories[0].name = title.c_str();
+  dlg->editCategory(0);
+  dlg->menuHandler(AutoRuleDlg::CMD_PRINT, 0);
+  std::vector<PrintedPdf> pdfs = WaitForPdfs(title, 1);
+  ASSERT_EQ(1u, pdfs.size());
+  EXPECT_EQ(1, pdfs[0].pages);
+  std::string name = Narrow(title);
+  EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"autojudge_rules_print",
+                               {{1, "Category '" + name + "'"},
+                                {1, "Report Code 'DNT'"},
+                                {1, "Search 'Free Span'"},
+                                {1, "Ubend 'OFF'"},
+                                {1, "Min_Sep=10"},
+                                {1, "Thresh=300"},
+                                {1, "Point Range"},
+                                {1, "INFINITE"},
+                                {1, "Page 1 of 1"}}));
+  RemovePdfs(pdfs);
 }
