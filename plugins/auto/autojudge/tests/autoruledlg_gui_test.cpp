@@ -243,3 +243,27 @@ TEST_F(AutoRuleDlgGui, PrintsTheRuleTableWithTheCategoryHeading) {
                                 {1, "Page 1 of 1"}}));
   RemovePdfs(pdfs);
 }
+
+TEST_F(AutoRuleDlgGui, ClicksOnTheRuleTableStepItsCells) {
+  dlg->editCategory(0);
+  Settle();
+  JTableWin *t = dlg->getRuleTable();
+  AutoRule const &second = dlg->getWorking().rules[1];
+  PostCellPress(t, 1, AutoRuleDlg::RC_TYPE, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.type == RULE_PHASE; }, 3000));
+  EXPECT_EQ("Phase", Narrow(dlg->ruleCell(1, AutoRuleDlg::RC_TYPE)));
+  EXPECT_DOUBLE_EQ(0, second.from) << "FROM kept inside the phase's bounds";
+  PostCellPress(t, 1, AutoRuleDlg::RC_NOT, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.isNot == 1; }, 3000));
+  EXPECT_EQ("NOT", Narrow(dlg->ruleCell(1, AutoRuleDlg::RC_NOT)));
+  PostCellPress(t, 1, AutoRuleDlg::RC_CLASS, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.meas == L"Vmr"; }, 3000)) << "the next measurement after Vpp";
+  PostCellPress(t, 1, AutoRuleDlg::RC_ON, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.on == 0; }, 3000));
+  EXPECT_EQ("", Narrow(dlg->ruleCell(1, AutoRuleDlg::RC_CLASS)));
+  Settle();
+  boxes.answer(IDNO);
+  dlg->cancelHandler();
+  EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
+  EXPECT_EQ("Vpp", Narrow(sortDlg->getSort().categories[0].rules[1].meas)) << "No throws the edits away";
+}
