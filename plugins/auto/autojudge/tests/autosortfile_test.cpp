@@ -8,6 +8,7 @@
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <algorithm>
 
 using namespace rulebytes;
@@ -312,6 +313,36 @@ TEST(PasswordDigest, TheMasterPasswordIsAnInstallationSettingKeptAsADigest) {
   ASSERT_TRUE(SetMasterPassword(JString()));
   EXPECT_FALSE(MatchesMasterPassword(JString(L"Master-Of-Sorts")));
   if (!before.empty()) WriteFileBytes(Wide(JFile(file).getPath()), before);
+}
+
+TEST(PasswordDigest, AnAdministratorSetsTheMasterPasswordWithAutojudgekey) {
+  TempDir tmp;
+  std::wstring file = Wide(JFile(MasterPasswordFile()).getPath());
+  std::vector<uint8_t> before = ReadFileBytes(file);
+  std::wstring program = L"\"" + TreeDir() + L"\\bin\\autojudgekey.exe\"";
+  auto run = [&](std::string const &input, std::wstring const &args) {
+    WriteFileBytes(tmp.file(L"in.txt"), std::vector<uint8_t>(input.begin(), input.end()));
+    return RunProgram(L"cmd /c \"" + program + args + L" < \"" + tmp.file(L"in.txt") + L"\"\"");
+  };
+  struct Case {
+    char const *input;
+    DWORD exitCode;
+  } const refused[] = {{"abc\r\nabd\r\n", 1}, {"\r\n\r\n", 1}, {"sixteen-letters!\r\nsixteen-letters!\r\n", 1}};
+  for (Case const &c : refused) {
+    ProgramResult r = run(c.input, L"");
+    ASSERT_TRUE(r.ended) << c.input;
+    EXPECT_EQ(c.exitCode, r.exitCode) << c.input;
+  }
+  EXPECT_FALSE(MatchesMasterPassword(JString(L"abc")));
+  ProgramResult set = run("Adm1n-Key\r\nAdm1n-Key\r\n", L"");
+  ASSERT_TRUE(set.ended);
+  EXPECT_EQ(0u, set.exitCode);
+  EXPECT_TRUE(MatchesMasterPassword(JString(L"Adm1n-Key")));
+  EXPECT_FALSE(Contains(ReadFileBytes(file), L"Adm1n-Key"));
+  ProgramResult cleared = run("", L" /clear");
+  EXPECT_EQ(0u, cleared.exitCode);
+  EXPECT_FALSE(MatchesMasterPassword(JString(L"Adm1n-Key")));
+  if (!before.empty()) WriteFileBytes(file, before);
 }
 
 TEST(Fuzz, RuleSetFiles) {
