@@ -267,3 +267,38 @@ TEST_F(AutoRuleDlgGui, ClicksOnTheRuleTableStepItsCells) {
   EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
   EXPECT_EQ("Vpp", Narrow(sortDlg->getSort().categories[0].rules[1].meas)) << "No throws the edits away";
 }
+
+TEST_F(AutoRuleDlgGui, ShowThreshAtTheCursorAndNearTheEnds) {
+  dlg->editCategory(0);
+  Dset[0]->scrollTo(2400, 1);
+  dlg->testCommand(AutoRuleDlg::SHOW_THRESH);
+  for (int c = 0; c < Dset[0]->numChan(); ++c) {
+    Meas const &m = Dset[0]->chans[c].meas;
+    EXPECT_EQ("Thresh", Narrow(m.type_name)) << c;
+    ASSERT_EQ(3, m.numBall()) << c;
+    EXPECT_EQ(FuzzyBall(2397, 255, 4), m[0]);
+    EXPECT_EQ(FuzzyBall(2400, 65280, 4), m[1]);
+    EXPECT_EQ(FuzzyBall(2403, 16711680, 4), m[2]);
+    EXPECT_EQ("(", Narrow(m.text).substr(0, 1)) << Narrow(m.text);
+  }
+  Dset[0]->scrollTo(2, 1);
+  size_t before = boxes.count();
+  dlg->testCommand(AutoRuleDlg::SHOW_THRESH);
+  ASSERT_EQ(before + 1, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("12-1005"));
+}
+
+TEST_F(AutoRuleDlgGui, SyncAndNextPassedFindTheSignalsRows) {
+  dlg->editCategory(0);
+  dlg->testCommand(AutoRuleDlg::FIND_SIGNALS);
+  dlg->testCommand(AutoRuleDlg::SCREEN_DATA);
+  ASSERT_GE(dlg->getRows().getCount(), 2);
+  AutoSignal const &s = dlg->getWorking().signals[0];
+  Dset[0]->scrollTo((s.first + s.last) / 2, 1);
+  dlg->sync();
+  EXPECT_EQ(0, dlg->getResultTable()->curRow());
+  dlg->nextPassed(1);
+  EXPECT_EQ(1, dlg->getResultTable()->curRow()) << "the last row of a signal that passed all its rules";
+  EXPECT_EQ(0, dlg->getCurSignal());
+  EXPECT_EQ(2 * dlg->getWorking().signals.getCount(), dlg->getRows().getCount()) << "the table keeps its rows";
+}
