@@ -118,7 +118,7 @@ int main(int argc, char **argv) {
   }
 
   double cpu0 = ThreadSeconds(), wall0 = get_time();
-  panel->startAcquire(false, JString("benchmark"));
+  panel->startAcquire(false, JString("benchmark"), TestOpt.acquireDuring);
   DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
   PumpUntil([&] { return static_cast<int>(GetTickCount() - end) >= 0; }, static_cast<unsigned>(seconds) * 1000 + 5000);
   panel->stopAcquire();

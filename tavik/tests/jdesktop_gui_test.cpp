@@ -7,6 +7,7 @@
 #include <tavik/jwaitcursor.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -138,40 +139,6 @@ TEST_F(ProbeTest, StartMaximizedReadsTheStartUpShowState) {
   }
 }
 
-// A started process of ours by its program name, opened for reading and ending.
-HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid) {
-  for (int waited = 0; waited < WAIT_MS; waited += 100) {
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry))
-      if (entry.th32ParentProcessID == GetCurrentProcessId() && _wcsicmp(entry.szExeFile, exeName) == 0) {
-        CloseHandle(snap);
-        *pid = entry.th32ProcessID;
-        return OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                           entry.th32ProcessID);
-      }
-    CloseHandle(snap);
-    Sleep(100);
-  }
-  return nullptr;
-}
-
-struct TitleSearch {
-  DWORD pid;
-  std::wstring title;
-};
-
-BOOL CALLBACK FindTitle(HWND hwnd, LPARAM param) {
-  auto *search = reinterpret_cast<TitleSearch *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t text[512] = {};
-  if (owner != search->pid || !IsWindowVisible(hwnd) || !GetWindowTextW(hwnd, text, 512)) return TRUE;
-  search->title = text;
-  return FALSE;
-}
-
 TEST_F(ProbeTest, NotepadOpensAFileWithBlanksInItsPath) {
   std::wstring file = makeFile(L"Tube Sheet", L"row 12 notes.txt");
   ASSERT_TRUE(StartNotePad(file.c_str(), true));
@@ -180,13 +147,13 @@ TEST_F(ProbeTest, NotepadOpensAFileWithBlanksInItsPath) {
   ASSERT_NE(notepad, nullptr) << "notepad did not start";
   // The quoting itself is checked with the probe; notepad rewrites its own command line while it parses it, so
   // the proof here is that it opened the whole path: the window shows "Untitled" until the file is read.
-  TitleSearch search = {pid, L""};
-  auto showsFile = [&] { return search.title.find(L"row 12 notes") != std::wstring::npos; };
+  std::wstring title;
+  auto showsFile = [&] { return title.find(L"row 12 notes") != std::wstring::npos; };
   for (int waited = 0; waited < WAIT_MS && !showsFile(); waited += 100) {
-    EnumWindows(&FindTitle, reinterpret_cast<LPARAM>(&search));
+    title = VisibleTitleOf(pid);
     if (!showsFile()) Sleep(100);
   }
-  EXPECT_TRUE(showsFile()) << Narrow(search.title);
+  EXPECT_TRUE(showsFile()) << Narrow(title);
   TerminateProcess(notepad, 0);
   WaitForSingleObject(notepad, WAIT_MS);
   CloseHandle(notepad);

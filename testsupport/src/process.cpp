@@ -1,4 +1,5 @@
 #include <testsupport/process.h>
+#include <tlhelp32.h>
 #include <algorithm>
 #include <cwctype>
 #include <map>
@@ -153,3 +154,44 @@ ProgramResult RunProgramAnsweringBoxes(std::wstring const &commandLine, std::vec
 }
 
 std::wstring Quoted(std::wstring const &path) { return L"\"" + path + L"\""; }
+
+HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid, unsigned boundMs) {
+  for (unsigned waited = 0; waited < boundMs; waited += 100) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry))
+      if (entry.th32ParentProcessID == GetCurrentProcessId() && _wcsicmp(entry.szExeFile, exeName) == 0) {
+        CloseHandle(snap);
+        *pid = entry.th32ProcessID;
+        return OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                           entry.th32ProcessID);
+      }
+    CloseHandle(snap);
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+namespace {
+struct TitleSearch {
+  DWORD pid;
+  std::wstring title;
+};
+
+BOOL CALLBACK FindTitle(HWND hwnd, LPARAM param) {
+  auto *search = reinterpret_cast<TitleSearch *>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  wchar_t text[512] = {};
+  if (owner != search->pid || !IsWindowVisible(hwnd) || !GetWindowTextW(hwnd, text, 512)) return TRUE;
+  search->title = text;
+  return FALSE;
+}
+} // namespace
+
+std::wstring VisibleTitleOf(DWORD pid) {
+  TitleSearch search = {pid, L""};
+  EnumWindows(&FindTitle, reinterpret_cast<LPARAM>(&search));
+  return search.title;
+}

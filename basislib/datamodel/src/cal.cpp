@@ -1,4 +1,5 @@
 #include <basislib/cal.h>
+#include <basislib/lookuplists.h>
 #include <basislib/project.h>
 #include <sampleio/datatree.h>
 #include <sampleio/tolvaranheader.h>
@@ -202,4 +203,19 @@ bool Project::isOutageIncluded(CalInfo const &info) const {
 
 bool Project::isCalIncluded(CalInfo const &info) const {
   return isSiteIncluded(info) && isCompIncluded(info) && isOutageIncluded(info);
+}
+
+bool Project::makeCalIncluded(CalInfo const &info) {
+  SiteInfo wanted = site;
+  if (info.site.site_code.notNull()) wanted.site_code = info.site.site_code;
+  if (info.site.comp_name.notNull()) wanted.comp_name = info.site.comp_name;
+  SiteLst.load();
+  for (int i = 0; i < SiteLst.numEntry(); ++i) {
+    if (!(SiteLst[i] == wanted)) continue;
+    site = SiteLst[i];
+    if (info.outage.notNull()) outage = info.outage;
+    storeProject();
+    return true;
+  }
+  return false;
 }

@@ -1,6 +1,7 @@
 // Balance, span, offsets, colours, mixing and the channel list of a data set.
 #include <basislib/dataaccessor.h>
 #include <basislib/dataset.h>
+#include <basislib/setupdlg.h>
 #include <basislib/currentscreen.h>
 #include <algorithm>
 #include <climits>
@@ -202,6 +203,7 @@ Channel &DataSet::newChan(JString const &typeName) {
   c.setNumPoint(numPoint());
   updateChannelGroups();
   DataAccessor::checkAllConfig(dset, -1);
+  UpdateSetupDlg();
   return chans[numChan() - 1];
 }
 
@@ -214,6 +216,7 @@ void DataSet::deleteChan(Channel const &chan) {
   for (int i = 0; i < numChan(); ++i) chans[i].number = i;
   updateChannelGroups();
   DataAccessor::newFile(dset, -1);
+  UpdateSetupDlg();
 }
 
 void DataSet::updateChannelGroups() {

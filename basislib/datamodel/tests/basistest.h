@@ -131,15 +131,20 @@ private:
   }
 };
 
-// Opens the demo project's cal (the tests' current folder) in the data set as
-// the file list does; false when there is no such cal.
+// Opens the demo project's cal of data files, 000001 (the tests' current
+// folder holds the project), in the data set as the file list does; false
+// when there is no such cal.
 inline bool OpenDemoCal(DataSet &ds) {
   ds.data_dir = L"ecdata\\";
   ds.getCalList();
-  if (ds.cal_list.numCal() != 1 || !ds.linker) return false;
-  ds.cal = ds.cal_list[0];
-  ds.cal.setPollTime();
-  ds.linker->scanCal(ds.cal);
-  ds.setCal();
-  return true;
+  if (!ds.linker) return false;
+  for (int i = 0; i < ds.cal_list.numCal(); ++i) {
+    if (ds.cal_list[i].cal_num != 1) continue;
+    ds.cal = ds.cal_list[i];
+    ds.cal.setPollTime();
+    ds.linker->scanCal(ds.cal);
+    ds.setCal();
+    return true;
+  }
+  return false;
 }

@@ -1,10 +1,12 @@
 // Fuzz drivers of the data model's readers: stored channels (with their
 // measurement, parameter block and curves), curves, measurements and colour
-// schemes as set-up and report files embed them, the data-set options file
-// and the cal summary file. Every mutated copy must end without a crash or a
-// hang, and without asking for or keeping memory beyond what its size accounts for.
+// schemes as set-up and report files embed them, the data-set options file,
+// the cal summary file and the cal administration's options. Every mutated
+// copy must end without a crash or a hang, and without asking for or keeping
+// memory beyond what its size accounts for.
 #include "basisbytes.h"
 #include "basistest.h"
+#include <basislib/caladmindlg.h>
 #include <basislib/colorscheme.h>
 #include <gtest/gtest.h>
 #include <testsupport/fuzz.h>
@@ -104,4 +106,15 @@ TEST_F(Fuzz, SummaryFiles) {
   SummaryRecord(w, r);
   FuzzRecords<Summary>({MakeFuzzSeed("summary", w)}, 506,
                        [](Summary &s, std::wstring const &path) { return s.load(JString(path.c_str())); });
+}
+
+TEST_F(Fuzz, CalAdminOptionsFiles) {
+  ByteWriter w;
+  w.fileHeader(L"Cal Admin Options", 1, 0).jstring(L"E:").u8(1).i32(2);
+  FuzzRecords<CalAdminOptions>({MakeFuzzSeed("cal admin options", w)}, 506,
+                               [](CalAdminOptions &o, std::wstring const &path) {
+                                 bool taken = o.load(JString(path.c_str()), false);
+                                 EXPECT_TRUE(o.show >= 0 && o.show <= 3) << o.show;
+                                 return taken;
+                               });
 }

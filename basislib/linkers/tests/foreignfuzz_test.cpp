@@ -130,6 +130,30 @@ TEST(ForeignFuzz, NewAnser) {
                 MessageReader(L"New Anser"));
 }
 
+// The cal's site data: the "summary.kaf" text and the "TAPE.INDEX" screen.
+TEST(ForeignFuzz, NewAnserSiteData) {
+  using namespace foreignbytes;
+  std::string kaf = "; a comment\nOUTAGE 3 DATE 03/15/2005\nOPER 15 ID SMITH/II\nSTD 18 SN CS-1\n"
+                    "STD 20 SN RS-2\nROBOT 24 TYPE ARM-7\nPROBE 30 MODEL N/A\n";
+  NewAnserDataLinker linker;
+  BoxRecorder boxes;
+  RunFuzzDriver({FuzzSeed{"kaf", std::vector<uint8_t>(kaf.begin(), kaf.end())}}, RUNS, 1822, FuzzBounds(),
+                [&](std::wstring const &path) {
+                  linker.readSummary(JString(path.c_str()));
+                  return true;
+                });
+  std::vector<std::string> rows(24, std::string(80, ' '));
+  rows[2].replace(16, 10, "03/15/2005");
+  rows[6].replace(9, 6, "DOE JQ");
+  rows[7].replace(9, 5, "CAL_1");
+  rows[12].replace(9, 2, "72");
+  RunFuzzDriver({MakeFuzzSeed("index", ScreenCells(1024, rows))}, RUNS, 1823, FuzzBounds(),
+                [&](std::wstring const &path) {
+                  linker.readTapeIndex(JString(path.c_str()));
+                  return true;
+                });
+}
+
 TEST(ForeignFuzz, Miz30) {
   foreignbytes::Miz30Header h;
   h.numChan = 2;

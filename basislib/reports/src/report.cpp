@@ -221,19 +221,21 @@ bool Report::loadReport(JString const &path, int flags) {
   return true;
 }
 
-void Report::storeReport(JFile &f) {
+bool Report::storeReport(JFile &f) {
   try {
     WriteHeader(f, file_type, FILE_VERSION, 0);
     IO(f);
     f.flush();
     clearIsDirty();
+    return true;
   } catch (TavikException &e) {
     e.popupMessage(STORE_ERROR, "Could not store report.");
+    return false;
   }
 }
 
 // Written beside the old file and put in its place only when complete.
-void Report::storeReport(JString const &path, bool remember) {
+bool Report::storeReport(JString const &path, bool remember) {
   if (remember) fileName = path;
   try {
     JSafeStore out(path);
@@ -241,11 +243,11 @@ void Report::storeReport(JString const &path, bool remember) {
     IO(out.file());
     out.commit();
     clearIsDirty();
+    return true;
   } catch (TavikException &e) {
     e.popupMessage(STORE_ERROR, "Could not store report.");
+    return false;
   }
 }
 
-void Report::storeReport() {
-  if (fileName.notNull()) storeReport(JString(fileName), false);
-}
+bool Report::storeReport() { return fileName.notNull() && storeReport(JString(fileName), false); }

@@ -271,7 +271,7 @@ int ReportEditor::removeCurFileEntries() {
 
 // Plain text
 
-void ReportEditor::storePlainText(JString const &path) const {
+bool ReportEditor::storePlainText(JString const &path) const {
   try {
     JFile f;
     f.open(path, L"wb");
@@ -283,7 +283,9 @@ void ReportEditor::storePlainText(JString const &path) const {
       f.write(bytes.data(), static_cast<unsigned>(bytes.size()));
     }
     f.close();
+    return true;
   } catch (TavikException &e) {
     e.popupMessage(ERRCODE(2, 1180), "Could not store plain text report.");
+    return false;
   }
 }

@@ -186,8 +186,7 @@ void ReportDlg::saveReport() {
     saveReportAs(true);
     return;
   }
-  editor->storeReport();
-  mprintf("Stored \"%S\".", &report->fileName);
+  if (editor->storeReport()) mprintf("Stored \"%S\".", &report->fileName);
   showCaption();
 }
 
@@ -195,8 +194,7 @@ void ReportDlg::saveReportAs(bool keepName) {
   reportChooser.setInitialFileName(GetFilePart(report->fileName));
   JString chosen = reportChooser.getSaveAsFileName(this, nullptr);
   if (chosen.isNull()) return;
-  editor->storeReport(chosen, !keepName);
-  mprintf("Stored \"%S\".", &chosen);
+  if (editor->storeReport(chosen, !keepName)) mprintf("Stored \"%S\".", &chosen);
   showCaption();
 }
 
@@ -206,8 +204,7 @@ void ReportDlg::exportPlainText() {
   exportChooser.setDefaultExt(L"txt");
   JString chosen = exportChooser.getSaveAsFileName(this, nullptr);
   if (chosen.isNull()) return;
-  editor->storePlainText(chosen);
-  mprintf("Stored \"%S\".", &chosen);
+  if (editor->storePlainText(chosen)) mprintf("Stored \"%S\".", &chosen);
 }
 
 JString ReportDlg::getAnserCSVFilename() const {

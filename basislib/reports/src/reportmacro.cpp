@@ -268,8 +268,7 @@ void ReportMacroDlg::importMacros() {
 void ReportMacroDlg::exportMacros() {
   JString chosen = macroChooser.getSaveAsFileName(this, nullptr);
   if (chosen.isNull()) return;
-  editor->storeReport(chosen, false);
-  mprintf("Stored \"%S\".", &chosen);
+  if (editor->storeReport(chosen, false)) mprintf("Stored \"%S\".", &chosen);
 }
 
 void ReportMacroDlg::okHandler() {

@@ -201,6 +201,26 @@ TEST_F(ReportWindow, OpenReportReplacesTheEntriesAndSaveCopyKeepsTheName) {
   EXPECT_EQ(2, copy.numEntry());
 }
 
+// A report that cannot be stored (a folder stands where its file should go)
+// shows the error and is not reported as stored.
+TEST_F(ReportWindow, AReportThatCannotBeStoredIsNotReportedAsStored) {
+  std::wstring blocked = calFolder() + L"\\blocked.rep";
+  ASSERT_TRUE(CreateDirectoryW(blocked.c_str(), nullptr));
+  ScopedValue<JString> name(ds->report.fileName, JString(blocked.c_str()));
+  std::string afterSave, shown;
+  ReportDlg *d = new ReportDlg(nullptr, 0, true, false);
+  run(d, {[&] {
+    d->menuHandler(RD_SAVE, 0);
+    afterSave = status(d);
+    for (auto const &box : boxes.all()) shown += Narrow(box.text) + "|";
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  RemoveDirectoryW(blocked.c_str());
+  EXPECT_NE(std::string::npos, shown.find("Could not store report.")) << shown;
+  EXPECT_EQ(std::string::npos, afterSave.find("Stored")) << afterSave;
+}
+
 // Exports and clearing in one window: the Anser CSV file of the cal, then a
 // failed export (a folder stands where the file should go), then clearing.
 TEST_F(ReportWindow, TheAnserCsvFileOfTheCalAndClearing) {

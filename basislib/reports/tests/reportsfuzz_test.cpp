@@ -4,6 +4,7 @@
 // keeping memory beyond what its size accounts for.
 #include "reportbytes.h"
 #include "reportfixtures.h"
+#include <basislib/history.h>
 #include <basislib/reportdlg.h>
 #include <basislib/reportmacro.h>
 #include <basislib/reportupdatedlg.h>
@@ -76,6 +77,18 @@ TEST(Fuzz, ReportWindowOptionFiles) {
   FuzzTally tally = RunObjectFuzzDriver<ReportDlgOptions>(
       {MakeFuzzSeed("report window options", w)}, RUNS, 2203, FuzzBounds(), [] { return new ReportDlgOptions; },
       [](ReportDlgOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
+}
+
+TEST(Fuzz, HistoryOptionFiles) {
+  ByteWriter w;
+  w.fileHeader(L"History Options", 1, 0);
+  w.jstring(L"history\\Tolvaran\\auto.hst");
+  w.jstring(L"import\\plant.txt");
+  FuzzTally tally = RunObjectFuzzDriver<HistoryOptions>(
+      {MakeFuzzSeed("history options", w)}, RUNS, 2204, FuzzBounds(), [] { return new HistoryOptions; },
+      [](HistoryOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
 }

@@ -1,3 +1,4 @@
+#include <basislib/acqpanel.h>
 #include <basislib/acqshell.h>
 #include <basislib/cal.h>
 #include <tavik/japp.h>
@@ -18,7 +19,7 @@ void ShowInMessageArea(int line, ERRCODE code, JString const &text, COLORREF fg,
     App->mprintf(line, fg, bg, "%S", &text);
 }
 
-unsigned long long FreeBytes(JString const &folder) { return FreeDiskSpace(folder); }
+unsigned long long FreeBytes(JString const &folder) { return FreeDiskSpace(acq::DiskFolder(folder)); }
 
 unsigned long long CalBytes(Cal const &cal) {
   long long n = cal.getCalSize();

@@ -7,6 +7,7 @@
 #include <basislib/testoptions.h>
 #include <component/steamgen.h>
 #include <tavik/jexception.h>
+#include <string>
 
 namespace {
 long long const BYTES_PER_MB = 1024000; // the "MB" of these messages
@@ -23,6 +24,19 @@ JString SizeText(long long mb) {
   else
     text.set("%HD MB", mb);
   return text;
+}
+
+JString DiskFolder(JString const &folder) {
+  std::wstring path(static_cast<wchar_t const *>(folder), folder.length());
+  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  while (!path.empty()) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return JString(path.c_str());
+    size_t cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) break;
+    path.erase(cut);
+  }
+  return JString(L".");
 }
 
 DiskState CheckDisk(int probe, unsigned long long freeBytes, unsigned long long calBytes, int minFree, int maxCal) {
@@ -111,7 +125,7 @@ void AcqPanel::refuseStart(JString const &lines) {
   ErrorBox(ERRCODE(2, 1123), "Cannot Acquire Data\n%S", &lines);
 }
 
-void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
+void AcqPanel::startAcquire(bool standardRun, JString const &comment, int direction) {
   for (int p = 0; p < num_probes; ++p)
     if (probe_enabled[p] && Dset[p]->is_acquiring) turnTesterOff(p, false);
   standard_run = standardRun;
@@ -120,7 +134,7 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
     if (probe_enabled[p]) collectStartChecks(p, lines);
   if (lines.isNull())
     for (int p = 0; p < num_probes; ++p)
-      if (probe_enabled[p] && !openDataFile(p, standardRun, comment))
+      if (probe_enabled[p] && !openDataFile(p, standardRun, comment, direction))
         lines.append("Could not open data file for probe %d\n", p + 1);
   if (!lines.isNull()) {
     refuseStart(lines);
@@ -129,7 +143,7 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment) {
   for (int p = 0; p < num_probes; ++p) {
     if (!probe_enabled[p]) continue;
     SetArchiveBit(Dset[p]->cal.dir_name);
-    movePusher(p, TestOpt.acquireSpeed, static_cast<PusherDir>(TestOpt.acquireDuring));
+    movePusher(p, TestOpt.acquireSpeed, static_cast<PusherDir>(direction));
     startRpc(p, true);
     sendAcqMessage(true, p);
     turnTesterOn(p, true);
@@ -176,7 +190,7 @@ void AcqPanel::stopAcquire() {
 
 // Data files.
 
-bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment) {
+bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment, int direction) {
   DataSet *ds = Dset[probe];
   TolvaranHeader &h = ds->header;
   int entries = ds->cal.numEntry();
@@ -204,7 +218,7 @@ bool AcqPanel::openDataFile(int probe, bool standardRun, JString const &comment)
   h.conv_file_name.clear();
   h.conv_byte_order = 1;
   h.tester.type = tester_type;
-  h.pusher_dir = TestOpt.acquireDuring;
+  h.pusher_dir = direction;
   h.comment = comment;
   if (pusher[probe]) {
     h.rpc_rpm = static_cast<uint32_t>(TestOpt.rpcSpeed);

@@ -1,6 +1,7 @@
 #include <basislib/layout.h>
 #include <basislib/layoutmenu.h>
 #include <basislib/locbar.h>
+#include <basislib/quelmain.h>
 #include <tavik/jevent.h>
 #include <tavik/jform.h>
 
@@ -128,3 +129,7 @@ void Layout::formDestroyed(JWindow *window, DestroyEvent *) {
 void Layout::formShown(JWindow *, ShowEvent *e) { showHandler(e->shown); }
 
 void LayoutMenu::init(JWindow *parent, JArgList *list) { JForm::init(parent, list); }
+
+void LayoutMenu::remakeLayout(Layout *layout) {
+  if (Mp && layout) Mp->remakeLayout(layout);
+}

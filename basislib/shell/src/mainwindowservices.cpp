@@ -6,6 +6,7 @@
 #include <basislib/acqpanel.h>
 #include <basislib/acqshell.h>
 #include <basislib/autolocdlg.h>
+#include <basislib/balancedlg.h>
 #include <basislib/comparedlg.h>
 #include <basislib/comparepanel.h>
 #include <basislib/curvedlg.h>
@@ -13,10 +14,13 @@
 #include <basislib/historydlg.h>
 #include <basislib/landmarkdlg.h>
 #include <basislib/lookuptables.h>
+#include <basislib/messagedlg.h>
 #include <basislib/quelmain.h>
 #include <basislib/reportdlg.h>
 #include <basislib/reportmacro.h>
+#include <basislib/setupdlg.h>
 #include <basislib/summarydlg.h>
+#include <basislib/tlistdlg.h>
 #include <feedkit/pusher.h>
 
 namespace {
@@ -26,6 +30,8 @@ void OpenCurve(JWindow *parent, int dset, JToggleButton *toggle) { ShowCurve(par
 void OpenAutoLoc(JWindow *parent, int dset, JToggleButton *toggle) { ShowAutoLoc(parent, toggle, dset); }
 void OpenHistory(JWindow *parent, int dset, JToggleButton *toggle) { ShowHistory(parent, toggle, dset); }
 void OpenReport(JWindow *parent, int dset, JToggleButton *toggle) { ShowReport(parent, toggle, dset); }
+void OpenTlist(JWindow *parent, int dset, JToggleButton *toggle) { ShowTlist(parent, toggle, dset); }
+void OpenMessages(JWindow *parent, int dset, JToggleButton *toggle) { ShowMessages(parent, toggle, dset); }
 void LoadLandmarkOptions() { LandOpt.load(); }
 void LoadReportMacros() { RptMac.load(); }
 void EditProjectLookupTables(JWindow *parent) { EditLookupTables(parent, false); }
@@ -43,6 +49,10 @@ BasisInitStep fillMainServices BASIS_GLOBAL(BASIS_LAYOUT_LIST)([] {
   MainServices.editDefectList = &EditDefectList;
   MainServices.editLandmarks = &EditLandmarks;
   MainServices.showReport = &OpenReport;
+  MainServices.showTlist = &OpenTlist;
+  MainServices.showMessages = &OpenMessages;
+  MainServices.showSetup = &ShowSetup;
+  MainServices.showBalance = &ShowBalance;
   MainServices.loadReportMacros = &LoadReportMacros;
   MainServices.editReportMacros = &EditReportMacros;
   MainServices.acqPanelPacket = &PanelPacket;

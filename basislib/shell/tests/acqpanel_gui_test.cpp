@@ -5,7 +5,7 @@
 // the end-of-data marker back), a failing write, the title bar and tester
 // menus, and wake-ups that are nobody's.
 #include "acqfixture.h"
-#include "../../../sampleio/tests/sampleio_bytes.h"
+#include "simfilebytes.h"
 #include <basislib/project.h>
 #include <basislib/tolvaranmessage.h>
 #include <tavik/jbutton.h>
@@ -25,52 +25,19 @@ std::vector<uint8_t> FileBytes(JString const &path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::wstring W(JString const &s) { return std::wstring(static_cast<wchar_t const *>(s), s.length()); }
+using simfile::W;
 
-// The header the panel must have written for a probe of the simulated tester,
-// field by field from the record; acq_time is the one value taken from the data set.
+// The file the panel must have written for a probe; acq_time is the one value taken from the data set.
 fixture::Header ExpectedHeader(DataSet const &ds, int probe, int rate, JString const &comment) {
-  using namespace simtester;
-  fixture::Header h;
-  h.site = {W(Proj.site.owner_name), W(Proj.site.site_code), Proj.site.unit_number, W(Proj.site.comp_name),
-            Proj.site.time_zone};
-  h.outage_name = W(Proj.outage);
-  h.outage_date = Proj.created.getSeconds();
-  h.cal_num = 60 + probe;
-  h.leg = 1;
-  h.entry_number = 0;
-  h.row = 10 + probe;
-  h.col = 20 + probe;
-  h.sec = 0;
-  h.file_name = W(ds.data_dir) + L"0000" + std::to_wstring(60 + probe) + L".CAL\\0000_0" +
-                std::to_wstring(10 + probe) + L"_0" + std::to_wstring(20 + probe) + L"_000.DAT";
-  h.soft_rev = L"Tolvaran QuellaFORM 6.2";
-  h.zone_offset = GetProcessTimeZone();
-  h.acq_time = ds.header.acq_time.getSeconds();
-  h.pusher_type = L"SIMULATED PUSHER";
-  h.pusher_dir = TestOpt.acquireDuring;
-  h.probe_speed = TestOpt.acquireSpeed;
-  h.rpc_rpm = static_cast<unsigned>(TestOpt.rpcSpeed);
-  h.tester_type = L"SIMULATED";
-  h.tester_serial = L"SIM-0001";
-  h.sample_rate = rate;
-  h.bytes_per_sample = BYTES_PER_SAMPLE;
-  h.config_name = L"SIM-" + std::to_wstring(rate);
-  h.conv_format = L"Tolvaran";
-  h.comment = W(comment);
-  auto chan = [](int num, int type, int index, int offset, unsigned freq, int coil, int mode) {
-    fixture::Chan c;
-    c.num = num, c.type = type, c.index = index, c.offset = offset, c.size = 4, c.freq = freq;
-    c.tester_coil = c.probe_coil = coil, c.coil_mode = mode;
-    return c;
-  };
-  h.chans.push_back(chan(0, 0, 0, IDX_OFFSET, 0, 0, 0));
-  unsigned const freq[] = {400000, 400000, 100000, 100000};
-  for (int c = 0; c < NUM_DATA_CHAN; ++c)
-    h.chans.push_back(chan(c + 1, 2, c, DATA_OFFSET + 4 * c, freq[c], c % 2 + 1, c % 2 ? 1 : 2));
-  h.chans.push_back(chan(5, 2, NUM_DATA_CHAN, TRIGGER_OFFSET, 0, 5, 3));
-  h.chans.push_back(chan(6, 6, 0, ENCODER_OFFSET, 0, 0, 0));
-  return h;
+  simfile::Tube t;
+  t.cal = 60 + probe;
+  t.row = 10 + probe;
+  t.col = 20 + probe;
+  t.fileName = W(ds.data_dir) + L"0000" + std::to_wstring(60 + probe) + L".CAL\\0000_0" + std::to_wstring(10 + probe) +
+               L"_0" + std::to_wstring(20 + probe) + L"_000.DAT";
+  t.acqTime = ds.header.acq_time.getSeconds();
+  t.comment = W(comment);
+  return simfile::Header(t, rate);
 }
 
 class AcqPanelGui : public AcqPanelWindow {};
@@ -88,7 +55,7 @@ TEST_F(AcqPanelGui, FourProbesAcquireTubesIntoTheirDataFiles) {
     panel->tube[p].col = static_cast<short>(20 + p);
   }
   JString comment("first pass");
-  panel->startAcquire(false, comment);
+  panel->startAcquire(false, comment, TestOpt.acquireDuring);
   for (int p = 0; p < 4; ++p) EXPECT_TRUE(Dset[p]->is_acquiring) << p;
   ASSERT_FALSE(shell.titleBar.empty());
   EXPECT_FALSE(shell.titleBar.back());
@@ -103,28 +70,17 @@ TEST_F(AcqPanelGui, FourProbesAcquireTubesIntoTheirDataFiles) {
     DataSet &ds = *Dset[p];
     std::vector<uint8_t> bytes = FileBytes(ds.header.file_name);
     fixture::Header h = ExpectedHeader(ds, p, RATE, comment);
-    size_t headerBytes = fixture::DataFile(h).size();
-    ASSERT_GT(bytes.size(), headerBytes);
-    size_t samples = (bytes.size() - headerBytes) / simtester::BYTES_PER_SAMPLE;
-    EXPECT_EQ(headerBytes + samples * simtester::BYTES_PER_SAMPLE, bytes.size()) << "whole samples only";
-    EXPECT_GE(samples, static_cast<size_t>(RATE / 4)); // at least a quarter second of the 0.6 s
-    EXPECT_EQ(static_cast<int>(samples), panel->fileSamples(p));
-    h.file_size = static_cast<unsigned>(bytes.size());
-    h.data_offset = static_cast<unsigned>(headerBytes);
-    h.num_sample = static_cast<unsigned>(samples);
-    std::vector<uint8_t> expected = fixture::DataFile(h).get();
-    unsigned char sample[simtester::BYTES_PER_SAMPLE];
-    for (size_t i = 0; i < samples; ++i) {
-      simtester::SimSample(sample, static_cast<uint32_t>(i), RATE, 0);
-      expected.insert(expected.end(), sample, sample + sizeof sample);
-    }
+    long long samples = simfile::SamplesIn(bytes.size(), h);
+    ASSERT_GE(samples, RATE / 4) << "whole samples, at least a quarter second of the 0.6 s";
+    EXPECT_EQ(samples, panel->fileSamples(p));
+    std::vector<uint8_t> expected = simfile::File(h, static_cast<size_t>(samples), RATE);
     ASSERT_EQ(expected.size(), bytes.size());
-    size_t at = 0;
-    while (at < bytes.size() && bytes[at] == expected[at]) ++at;
+    size_t at = simfile::FirstDifference(bytes, expected);
     std::ostringstream around;
     for (size_t k = at > 8 ? at - 8 : 0; k < at + 16 && k < bytes.size(); ++k)
       around << (k == at ? " [" : " ") << int(bytes[k]) << "/" << int(expected[k]);
-    EXPECT_EQ(bytes.size(), at) << "first difference at byte " << at << " of header " << headerBytes << ":" << around.str();
+    EXPECT_EQ(bytes.size(), at) << "first difference at byte " << at << " of header " << simfile::HeaderBytes(h)
+                                << ":" << around.str();
     ASSERT_EQ(1, ds.cal.numEntry());
     EXPECT_EQ(CAL_ENTRY_DATA, ds.cal[0].type);
     EXPECT_EQ(ds.header.file_name, ds.cal[0].file_name);
@@ -145,7 +101,7 @@ TEST_F(AcqPanelGui, ARefusedStartShowsEveryReasonInOneBoxAndLeavesNoFile) {
   TestOpt.minFreeDisk = 10;
   shell.freeBytes = 5ull * 1024000ull; // under the minimum
   BoxRecorder boxes;
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_EQ(1u, boxes.count());
   EXPECT_EQ("Cannot Acquire Data\n"
             "Select a tester config for probe 1.\n"
@@ -185,7 +141,7 @@ TEST_F(AcqPanelGui, AFileThatCannotBeOpenedUndoesTheOtherProbesFiles) {
   if (!blocker.empty() && blocker.back() == L'\\') blocker.pop_back();
   std::ofstream(Narrow(JString(blocker.c_str()))) << "not a folder";
   BoxRecorder boxes;
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_FALSE(boxes.all().empty());
   EXPECT_EQ("Cannot Acquire Data\nCould not open data file for probe 2\n", boxes.lastText());
   EXPECT_FALSE(Dset[0]->is_acquiring);
@@ -219,7 +175,7 @@ TEST_F(AcqPanelGui, ABlockThatCannotBeWrittenStopsThatProbe) {
       _close(saved);
     }
   };
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_TRUE(PumpUntil([&] { return !Dset[0]->is_acquiring; }));
   bool reported = false;
   for (auto const &l : area.lines) reported |= l.first == 1125 && l.second == L"Could not store probe 1 data to file.";
@@ -247,11 +203,11 @@ TEST_F(AcqPanelGui, AStandardRunSkipsTheComponentAndFilesAsRow999) {
   panel->tube[0].row = 777; // no such tube in the component
   panel->tube[0].col = 777;
   BoxRecorder boxes;
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   ASSERT_EQ(1u, boxes.count());
   EXPECT_EQ("Cannot Acquire Data\nTube for probe 1 does not exist in the component.\n", boxes.lastText());
   EXPECT_TRUE(shell.saw("Probe[1]: Disk space is low!"));
-  panel->startAcquire(true, JString("standard"));
+  panel->startAcquire(true, JString("standard"), TestOpt.acquireDuring);
   EXPECT_EQ(1u, boxes.count());
   ASSERT_TRUE(Dset[0]->is_acquiring);
   runFor(100);
@@ -323,7 +279,7 @@ TEST_F(AcqPanelGui, ThePusherRunsAtTheAcquireSpeedWhileAcquiringAndScreensStay) 
   TestOpt.acquireSpeed = 10.0f;
   simpusher::Command()(0, "position", 500000);
   EXPECT_TRUE(panel->allowScreenChange());
-  panel->startAcquire(false, JString());
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
   EXPECT_EQ(PUSHER_PULL, panel->pusher_dir[0]);
   EXPECT_FLOAT_EQ(10.0f, panel->pusher_speed[0]);
   EXPECT_FALSE(panel->allowScreenChange());
@@ -336,6 +292,23 @@ TEST_F(AcqPanelGui, ThePusherRunsAtTheAcquireSpeedWhileAcquiringAndScreensStay) 
   EXPECT_TRUE(panel->allowScreenChange());
   EXPECT_EQ(JString("SIMULATED PUSHER"), Dset[0]->header.pusher.type);
   EXPECT_FLOAT_EQ(10.0f, Dset[0]->header.probe_speed);
+}
+
+// A start given the other direction (a remote start) moves the pusher and
+// labels the file that way, and leaves the test options' direction alone.
+TEST_F(AcqPanelGui, TheStartsDirectionHoldsForThatAcquisitionAlone) {
+  makePanel(1, 1000);
+  openCal(0, CAL_BASE + 41);
+  TestOpt.disablePusher = false;
+  TestOpt.acquireDuring = PUSHER_PULL;
+  panel->startAcquire(false, JString(), PUSHER_PUSH);
+  EXPECT_EQ(PUSHER_PUSH, panel->pusher_dir[0]);
+  EXPECT_EQ(static_cast<int>(PUSHER_PUSH), static_cast<int>(Dset[0]->header.pusher_dir));
+  panel->stopAcquire();
+  EXPECT_EQ(PUSHER_PULL, TestOpt.acquireDuring);
+  TolvaranHeader back;
+  back.read(Dset[0]->header.file_name);
+  EXPECT_EQ(static_cast<int>(PUSHER_PUSH), static_cast<int>(back.pusher_dir));
 }
 
 TEST_F(AcqPanelGui, PushAndJogFollowTheMouseButtons) {

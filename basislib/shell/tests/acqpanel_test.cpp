@@ -1,9 +1,11 @@
 // The acquisition panel's arithmetic without a window: the strip scale of
 // acquisition, cal time left, location-bar ticks, and the disk check's
-// levels, texts and colours.
+// levels, texts and colours, and the folder whose disk a new cal is on.
 #include <basislib/acqpanel.h>
 #include <gtest/gtest.h>
+#include <basislib/acqshell.h>
 #include <testsupport/boxes.h>
+#include <testsupport/paths.h>
 #include <climits>
 
 namespace {
@@ -73,6 +75,27 @@ TEST(AcqDiskCheck, LevelsTextsAndColours) {
   // Sizes count in units of 1024000 bytes: one byte short of 10 such units is 9.
   EXPECT_EQ("Cal=9 MB Free=5 MB", Narrow(acq::CheckDisk(3, MB(5), MB(10) - 1, 1, 0).sizes));
   EXPECT_EQ("Probe[4]: Disk space is low!", Narrow(acq::CheckDisk(3, MB(5), 0, 1, 0).warning));
+}
+
+// A new cal's folder comes with its first file: until then the disk is measured
+// at the nearest folder above it, so a new cal does not count as a full disk.
+TEST(AcqDiskCheck, ACalFolderThatIsNotThereYetIsMeasuredAtTheFolderAboveIt) {
+  TempDir tmp;
+  std::wstring data = tmp.file(L"ecdata");
+  ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+  struct Case {
+    std::wstring folder, measured;
+  } const cases[] = {
+      {data + L"\\", data},
+      {data, data},
+      {data + L"\\000003.CAL\\", data},
+      {data + L"\\DATA_A\\000003.CAL", data},
+      {L"no such folder\\000003.CAL\\", L"."},
+      {L"", L"."},
+  };
+  for (Case const &c : cases)
+    EXPECT_EQ(Narrow(c.measured), Narrow(acq::DiskFolder(JString(c.folder.c_str())))) << Narrow(c.folder);
+  EXPECT_GT(AcqShell.freeDiskSpace(JString((data + L"\\000003.CAL\\").c_str())), 0u);
 }
 
 } // namespace

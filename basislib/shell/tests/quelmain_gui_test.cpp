@@ -6,6 +6,7 @@
 // user-interface thread in order.
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
+#include <basislib/datalinker.h>
 #include <basislib/layoutlist.h>
 #include <basislib/optionsdlg.h>
 #include <basislib/project.h>
@@ -425,4 +426,55 @@ TEST_F(QuelMainGui, LoweringImagesPerPageInTheOptionsPrintsTheQueue) {
   Optn = saved;
   Optn.store();
   main->state = savedState;
+}
+
+// The data-file dialogs from the title-bar toggles and the menu: each opens
+// over the main window (for data set 1 from the left button) and is closed
+// again by its Cancel.
+TEST_F(QuelMainGui, TogglesAndMenuOpenTheDataFileDialogs) {
+  BoxRecorder boxes;
+  DataSet *ds = Dset[0];
+  ds->data_dir = L"ecdata\\";
+  ds->getCalList();
+  int one = 0;
+  while (one < ds->cal_list.numCal() && ds->cal_list[one].cal_num != 1) ++one;
+  ASSERT_LT(one, ds->cal_list.numCal()) << "the demo cal 1";
+  ds->cal = ds->cal_list[one];
+  ds->cal.setPollTime();
+  ds->linker->scanCal(ds->cal);
+  ds->setCal();
+  struct Opening {
+    JToggleButton *toggle; // null: the menu command
+    wchar_t const *className;
+    std::string caption;
+  } openings[] = {{main->tlistToggle, L"TlistDlg", ""},
+                  {main->messageToggle, L"MessageDlg", ""},
+                  {main->setupToggle, L"SetupDlg", ""},
+                  {nullptr, L"BalanceDlg", ""}};
+  for (Opening &o : openings) {
+    TickSteps steps({[&] {
+      JDialog *d = nullptr;
+      for (HWND w = GetTopWindow(nullptr); w && !d; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowVisible(w) && w != main->getWindow()) d = dynamic_cast<JDialog *>(WindowFromHandle(w));
+      if (!d) return false;
+      wchar_t text[256] = {};
+      GetWindowTextW(d->getWindow(), text, 255);
+      o.caption = Narrow(text);
+      PostClick(d->getCancelButton());
+      return true;
+    }});
+    if (o.toggle) {
+      PostClick(o.toggle);
+      EXPECT_TRUE(PumpUntil([&] { return steps.done() && !o.toggle->getState(); }, 15000)) << Narrow(o.className);
+    } else {
+      main->menuHandler(CMD_SHOW_BALANCE, 0);
+      EXPECT_TRUE(steps.done());
+    }
+  }
+  EXPECT_EQ(openings[0].caption, "TLIST 1 - Tolvaran ecdata\\");
+  EXPECT_EQ(openings[1].caption.substr(0, 13), "New Message 1");
+  EXPECT_EQ(openings[2].caption.substr(0, 7), "Setup -");
+  EXPECT_EQ(openings[3].caption, "Balance - DSET 1");
+  EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.lastText() : std::string());
+  ds->closeCal();
 }

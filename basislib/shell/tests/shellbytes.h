@@ -1,4 +1,4 @@
-// Byte writers for the shell's files (test options, logon, motor options,
+// Byte writers for the shell's files (test options, logon, motor options, the system state,
 // inspection plans), laid out field by field from the record tables and
 // sharing no code with the library; the lookup records inside them are
 // sampleio's fixture writers.
@@ -153,5 +153,21 @@ inline ByteWriter MotorTable(std::vector<Motor> const &motors) {
 }
 
 typedef InTempFolder InProject;
+
+// "temp\system_state.cfg": the option header, the screen, four data sets of 29 bytes.
+struct SavedSet {
+  int cal = -1, file = -1, position = -1, lissFirst = 10, lissLast = 10;
+  double expScale = 1.0;
+  bool userLoc = false;
+};
+
+inline ByteWriter SystemStateFile(int screen, std::vector<SavedSet> const &sets) {
+  ByteWriter w;
+  w.fileHeader(L"Tolvaran System State", 1, 0);
+  w.i32(screen);
+  for (SavedSet const &s : sets)
+    w.i32(s.cal).i32(s.file).i32(s.position).i32(s.lissFirst).i32(s.lissLast).f64(s.expScale).u8(s.userLoc);
+  return w;
+}
 
 } // namespace fixture

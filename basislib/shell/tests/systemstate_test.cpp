@@ -2,6 +2,7 @@
 // cals, files and positions; read back; defaults when there is no file; a
 // damaged file leaves the state as it was.
 #include "../../datamodel/tests/basistest.h"
+#include "shellbytes.h"
 #include <basislib/layoutlist.h>
 #include <basislib/systemstate.h>
 #include <gtest/gtest.h>
@@ -10,21 +11,8 @@
 
 namespace {
 
-struct SavedSet {
-  int cal = -1, file = -1, position = -1, lissFirst = 10, lissLast = 10;
-  double expScale = 1.0;
-  bool userLoc = false;
-};
-
-// "temp\system_state.cfg": the option header, the screen, four data sets of 29 bytes.
-ByteWriter StateFile(int screen, std::vector<SavedSet> const &sets) {
-  ByteWriter w;
-  w.fileHeader(L"Tolvaran System State", 1, 0);
-  w.i32(screen);
-  for (SavedSet const &s : sets)
-    w.i32(s.cal).i32(s.file).i32(s.position).i32(s.lissFirst).i32(s.lissLast).f64(s.expScale).u8(s.userLoc);
-  return w;
-}
+using fixture::SavedSet;
+ByteWriter StateFile(int screen, std::vector<SavedSet> const &sets) { return fixture::SystemStateFile(screen, sets); }
 
 size_t const HEADER_BYTES = 226;
 

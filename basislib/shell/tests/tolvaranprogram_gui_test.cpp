@@ -1,33 +1,12 @@
 // The analysis program itself under Wine: started on a copy of the demo
 // project it shows its main window with the project in its caption, and
 // closing that window ends it with 0 after storing the system state.
+#include "programwindow.h"
 #include <gtest/gtest.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
 #include <string>
-
-namespace {
-
-struct Found {
-  DWORD process;
-  HWND window;
-};
-
-BOOL CALLBACK FindMain(HWND hwnd, LPARAM param) {
-  auto *found = reinterpret_cast<Found *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t caption[512] = {};
-  GetWindowTextW(hwnd, caption, 512);
-  if (owner == found->process && IsWindowVisible(hwnd) && std::wstring(caption).find(L"Project=") != std::wstring::npos) {
-    found->window = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-} // namespace
 
 TEST(TolvaranProgram, StartsOnTheDemoProjectAndStoresItsStateWhenClosed) {
   TempDir tmp;
@@ -40,15 +19,14 @@ TEST(TolvaranProgram, StartsOnTheDemoProjectAndStoresItsStateWhenClosed) {
   bool closed = false;
   ProgramResult result = program.wait(60000, [&](DWORD id) {
     if (closed) return;
-    Found found = {id, nullptr};
-    EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&found));
-    if (!found.window) return;
+    HWND window = programwindow::MainWindowOf(id);
+    if (!window) return;
     wchar_t text[512] = {};
-    GetWindowTextW(found.window, text, 512);
+    GetWindowTextW(window, text, 512);
     caption = text;
     Sleep(300); // let it paint before the picture
-    SaveWindowBmp(found.window, L"tolvaran_program");
-    PostMessageW(found.window, WM_CLOSE, 0, 0);
+    SaveWindowBmp(window, L"tolvaran_program");
+    PostMessageW(window, WM_CLOSE, 0, 0);
     closed = true;
   });
   ASSERT_TRUE(closed) << "no main window appeared";

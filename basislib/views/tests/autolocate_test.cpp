@@ -275,13 +275,7 @@ TEST(AutoLocateDemoTube, EverySupportAndBothTubeEndsLocated) {
   BoxRecorder boxes;
   ScopedValue<bool> noAutoLocate(Optn.autoLocate, false);
   DataSet &ds = *Dset[0];
-  ds.data_dir = L"ecdata\\";
-  ds.getCalList();
-  ASSERT_EQ(1, ds.cal_list.numCal());
-  ds.cal = ds.cal_list[0];
-  ds.cal.setPollTime();
-  ds.linker->scanCal(ds.cal);
-  ds.setCal();
+  ASSERT_TRUE(OpenDemoCal(ds));
   ASSERT_TRUE(ds.readFile(1, DataSet::READ_NO_MESSAGE | DataSet::READ_NO_HISTORY));
   ASSERT_TRUE(ds.tube != nullptr);
   double const ppi = 30; // as the demo cal was acquired

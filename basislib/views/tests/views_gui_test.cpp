@@ -2,6 +2,7 @@
 // real tube of the demo project's cal: the tube read from its file, its
 // landmarks placed where the probe passed them, the views following the
 // centre to the indication, and the next file read from the view's button.
+#include "../../datamodel/tests/basistest.h"
 #include "viewsgui.h"
 #include <basislib/datalinker.h>
 #include <basislib/locbargeometry.h>
@@ -57,13 +58,7 @@ protected:
     ds = Dset[0];
     screen->layout->strips[0]->axis = 0;
     screen->layout->strips[1]->axis = 1;
-    ds->data_dir = L"ecdata\\";
-    ds->getCalList();
-    ASSERT_EQ(1, ds->cal_list.numCal());
-    ds->cal = ds->cal_list[0];
-    ds->cal.setPollTime();
-    ds->linker->scanCal(ds->cal);
-    ds->setCal();
+    ASSERT_TRUE(OpenDemoCal(*ds));
   }
   void TearDown() override {
     delete screen;

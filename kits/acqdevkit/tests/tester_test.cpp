@@ -214,6 +214,26 @@ TEST_F(TesterKit, DroppedBlocksLeaveOneGapAndAStallLosesNothing) {
   EXPECT_EQ(0, t->lostBlocks());
 }
 
+// A limited tester delivers exactly that many blocks each time it turns on.
+TEST_F(TesterKit, ALimitedTesterDeliversItsBlocksEachTimeItTurnsOn) {
+  Tester *t = host.make(1, 8000);
+  PumpUntil([&] { return !host.configs[1].empty(); });
+  simtester::Command()(1, "limit", 5);
+  for (int turn = 1; turn <= 2; ++turn) {
+    SCOPED_TRACE(turn);
+    host.next[1] = 0;
+    t->turnOn(true, 1);
+    ASSERT_TRUE(PumpUntil([&] { return host.next[1] == 5u * TESTER_BLOCK_SCANS; }));
+    runFor(200);
+    t->turnOn(false, 0);
+    host.drainAll();
+    EXPECT_EQ(5 * turn, produced(1));
+    EXPECT_EQ(5u * TESTER_BLOCK_SCANS, host.next[1]);
+    EXPECT_EQ(0, host.gaps[1]);
+  }
+  simtester::Command()(1, "limit", 0);
+}
+
 TEST_F(TesterKit, AReadFailureEndsTheLoopAndReachesTheHostAtTheNextWakeUp) {
   Tester *t = host.make(3, 4000);
   PumpUntil([&] { return !host.configs[3].empty(); });

@@ -48,15 +48,6 @@ HWND MakeDeliveryWindow(QuellaformController *owner) {
   return hwnd;
 }
 
-bool PeerAllowed(sockaddr_in const &peer, JArray<JString> const &peers) {
-  if ((ntohl(peer.sin_addr.s_addr) >> 24) == 127) return true;
-  for (int i = 0; i < peers.getCount(); ++i) {
-    in_addr allowed;
-    allowed.s_addr = inet_addr(Narrow(peers[i]).c_str());
-    if (allowed.s_addr != INADDR_NONE && allowed.s_addr == peer.sin_addr.s_addr) return true;
-  }
-  return false;
-}
 
 } // namespace
 
@@ -110,7 +101,7 @@ struct QuellaformController::Link {
         Sleep(20);
         continue;
       }
-      if (PeerAllowed(peer, peers)) serve(s);
+      if (PeerAllowed(peer.sin_addr.s_addr, peers)) serve(s);
       closesocket(s);
     }
   }
@@ -202,6 +193,15 @@ void QuellaformController::deliverQueued() {
 }
 
 bool QuellaformController::onBuildingThread() const { return GetCurrentThreadId() == link->buildingThread; }
+
+bool PeerAllowed(unsigned long address, JArray<JString> const &peers) {
+  if ((ntohl(address) >> 24) == 127) return true;
+  for (int i = 0; i < peers.getCount(); ++i) {
+    unsigned long allowed = inet_addr(Narrow(peers[i]).c_str());
+    if (allowed != INADDR_NONE && allowed == address) return true;
+  }
+  return false;
+}
 
 JArray<JString> RemotePeers() {
   JArray<JString> peers;

@@ -3,6 +3,7 @@
 // handler on the building thread, in the order they were sent.
 #include <remotekit/controller.h>
 #include <gtest/gtest.h>
+#include <testsupport/boxes.h>
 #include <testsupport/paths.h>
 #include <cstring>
 #include <thread>
@@ -140,4 +141,43 @@ TEST(Controller, PacketsFromAnotherProcessArriveInOrder) {
     EXPECT_EQ(recorder.packets[i].payload.ints[0], i);
     EXPECT_TRUE(recorder.onBuilder[i]);
   }
+}
+
+namespace {
+// The address a.b.c.d as a socket holds it (network byte order in memory).
+unsigned long Ipv4(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+  unsigned char bytes[4] = {a, b, c, d};
+  unsigned long value = 0;
+  std::memcpy(&value, bytes, 4);
+  return value;
+}
+} // namespace
+
+TEST(Controller, OnlyLoopbackAndListedPeersMaySend) {
+  JArray<JString> none;
+  JArray<JString> listed;
+  for (wchar_t const *peer : {L"10.1.2.3", L"not an address", L"", L"192.168.0.7"}) listed.add(JString(peer));
+  struct Case {
+    unsigned long address;
+    bool withNone, withListed;
+  } const cases[] = {
+      {Ipv4(127, 0, 0, 1), true, true},     {Ipv4(127, 200, 1, 9), true, true}, {Ipv4(10, 1, 2, 3), false, true},
+      {Ipv4(192, 168, 0, 7), false, true},  {Ipv4(10, 1, 2, 4), false, false}, {Ipv4(3, 1, 2, 10), false, false},
+      {Ipv4(255, 255, 255, 255), false, false},
+  };
+  for (auto const &c : cases) {
+    EXPECT_EQ(PeerAllowed(c.address, none), c.withNone) << std::hex << c.address;
+    EXPECT_EQ(PeerAllowed(c.address, listed), c.withListed) << std::hex << c.address;
+  }
+}
+
+TEST(Controller, PeersAreReadFromTheEnvironmentList) {
+  SetEnvironmentVariableW(L"TOLVARAN_REMOTE_PEERS", L" 10.1.2.3; 192.168.0.7,,10.0.0.1 ");
+  JArray<JString> peers = RemotePeers();
+  SetEnvironmentVariableW(L"TOLVARAN_REMOTE_PEERS", nullptr);
+  ASSERT_EQ(peers.getCount(), 3);
+  EXPECT_EQ(Narrow(peers[0]), "10.1.2.3");
+  EXPECT_EQ(Narrow(peers[1]), "192.168.0.7");
+  EXPECT_EQ(Narrow(peers[2]), "10.0.0.1");
+  EXPECT_EQ(RemotePeers().getCount(), 0);
 }

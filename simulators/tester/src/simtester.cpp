@@ -21,6 +21,7 @@ struct Control {
   bool fail = false;
   int rate = DEFAULT_RATE;
   bool announce = true;
+  int limit = 0; // blocks delivered after turning on; 0: no limit
   int produced = 0;
   int dropped = 0;
 };
@@ -144,9 +145,18 @@ void SimTester::deliver(uint32_t first, int rate) {
 // instrument's own buffer.
 void SimTester::readLoop() {
   int rate = static_cast<int>(header.sample_rate);
+  int limit;
+  {
+    std::lock_guard<std::mutex> hold(control_lock);
+    limit = ControlOf(probe).limit;
+  }
   auto start = std::chrono::steady_clock::now();
   uint32_t next = 0;
   for (long long k = 0; is_on; ++k) {
+    if (limit > 0 && k >= limit) {
+      waitUntil(std::chrono::steady_clock::time_point::max());
+      break;
+    }
     auto due = start + std::chrono::microseconds(k * block_len * 1000000LL / rate);
     if (!waitUntil(due)) break;
     int stall, drop;
@@ -178,8 +188,9 @@ void SimTester::readLoop() {
 
 class SimTesterType : public TesterType {
 public:
+  explicit SimTesterType(char const *typeName) : typeName(typeName) {}
   bool doesRpc() override { return true; }
-  JString name() override { return JString(TYPE_NAME); }
+  JString name() override { return JString(typeName); }
   Tester *makeTester(int probe, TesterCallbacks *cb) override {
     Tester *t = new SimTester(this, probe, cb);
     int rate;
@@ -193,9 +204,15 @@ public:
     t->setConfigName(name);
     return t;
   }
+
+private:
+  char const *typeName;
 };
 
-SimTesterType sim_tester_type;
+SimTesterType sim_tester_type(TYPE_NAME);
+// The KTA acquisition screen asks for this type; until its own driver comes,
+// the simulated tester stands in for it.
+SimTesterType kta_tester_type(KTA_TYPE_NAME);
 
 } // namespace
 
@@ -208,6 +225,7 @@ extern "C" __declspec(dllexport) void SimTesterCommand(int probe, char const *co
   else if (what == "fail") c.fail = true;
   else if (what == "rate") c.rate = value;
   else if (what == "config") c.announce = value != 0;
+  else if (what == "limit") c.limit = value;
 }
 
 extern "C" __declspec(dllexport) int SimTesterCount(int probe, char const *counter) {

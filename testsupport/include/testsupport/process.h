@@ -55,3 +55,9 @@ ProgramResult RunProgramAnsweringBoxes(std::wstring const &commandLine, std::vec
 
 // "path" in double quotes, for command lines.
 std::wstring Quoted(std::wstring const &path);
+
+// A process this one started, found by its program name ("notepad.exe") and
+// opened for reading and ending; null when none comes within the bound.
+HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid, unsigned boundMs = 60000);
+// The title of a visible top-level window of the process (empty when it has none).
+std::wstring VisibleTitleOf(DWORD pid);

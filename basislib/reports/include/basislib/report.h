@@ -141,9 +141,10 @@ public:
   // cannot be read whole is first moved aside to "<path>.damaged" (or
   // ".damaged2", ...), so that what was read of it is never stored over it.
   bool loadReport(JString const &path, int flags);
-  // The flags are cleared only when the report was written whole.
-  void storeReport(JFile &f);
-  void storeReport(JString const &path, bool remember);
-  // Stores to fileName; nothing without one.
-  void storeReport();
+  // The flags are cleared only when the report was written whole. False (after
+  // the error box) when it was not.
+  bool storeReport(JFile &f);
+  bool storeReport(JString const &path, bool remember);
+  // Stores to fileName; nothing (false) without one.
+  bool storeReport();
 };

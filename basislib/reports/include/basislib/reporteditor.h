@@ -170,8 +170,8 @@ public:
 
   // Commands.
   void loadReport(JString const &path, int flags);
-  void storeReport() { report->storeReport(); }
-  void storeReport(JString const &path, bool remember) { report->storeReport(path, remember); }
+  bool storeReport() { return report->storeReport(); }
+  bool storeReport(JString const &path, bool remember) { return report->storeReport(path, remember); }
   void sendUpdateReportMsg() { report->sendReportMsg(REPORT_MSG_CHANGE_ENTRIES, 0); }
   void clearReport();
   void setReport(Report const &source);
@@ -187,7 +187,7 @@ public:
   int removeCurRowEntries();
   int removeCurFileEntries();
   void printReport(JPrintDC &dc, JTablePrintArg &args);
-  void storePlainText(JString const &path) const;
+  bool storePlainText(JString const &path) const;
   // The modal update dialog over this editor.
   void openUpdateDialog();
 

@@ -43,6 +43,10 @@ BASISLIB_API DiskState CheckDisk(int probe, unsigned long long freeBytes, unsign
                                  int minFreeMB, int maxCalMB);
 // "%HD MB" below 1000 MB, else thousands with "GB".
 BASISLIB_API JString SizeText(long long mb);
+// The folder whose disk holds a cal's folder: the folder itself, or, while it
+// does not exist yet (it comes with its first file), the nearest folder above
+// it that does ("." for a relative path none of whose folders exists).
+BASISLIB_API JString DiskFolder(JString const &folder);
 } // namespace acq
 
 class BASISLIB_API AcqPanel : public JForm, public DataSetHandler, public TesterCallbacks, public PusherCallbacks {
@@ -148,9 +152,11 @@ public:
   void showWarning();
   bool doesTubeExist(int probe);
   bool checkDiskSpace(int probe);
-  void startAcquire(bool standardRun, JString const &comment);
+  // The direction (a PusherDir: 1 push, -1 pull) holds for this acquisition
+  // alone: a remote start's direction does not become the test options'.
+  void startAcquire(bool standardRun, JString const &comment, int direction);
   void stopAcquire();
-  bool openDataFile(int probe, bool standardRun, JString const &comment);
+  bool openDataFile(int probe, bool standardRun, JString const &comment, int direction);
   void closeDataFile(int probe);
   void clearAutoRun() {}
 

@@ -84,6 +84,11 @@ public:
   bool isCompIncluded(CalInfo const &info) const;
   bool isOutageIncluded(CalInfo const &info) const;
   bool isCalIncluded(CalInfo const &info) const;
+  // Takes the site row of the cal's site code and component (the cal's own
+  // where they are not empty) from the site table, and the cal's outage when it
+  // has one, and stores the project; false, with nothing changed, when the
+  // site table has no such row.
+  bool makeCalIncluded(CalInfo const &info);
   bool isFlagSet(int mask) const { return (flags & mask) != 0; }
   void clearFlag(int mask) { flags &= ~mask; }
 

@@ -49,5 +49,8 @@ private:
 
 // The addresses the environment allows besides the loopback interface.
 REMOTEKIT_API JArray<JString> RemotePeers();
+// Whether a sender at the IPv4 address (network byte order, as a socket gives
+// it) may send: any loopback address, or one of the peers.
+REMOTEKIT_API bool PeerAllowed(unsigned long address, JArray<JString> const &peers);
 // The port from the environment, or the default.
 REMOTEKIT_API int RemotePort();

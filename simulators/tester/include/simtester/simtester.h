@@ -11,6 +11,8 @@
 namespace simtester {
 
 char const TYPE_NAME[] = "SIMULATED";
+// The same simulated tester under the type the KTA acquisition screen asks for.
+char const KTA_TYPE_NAME[] = "VELD-200";
 int const DEFAULT_RATE = 1000;
 int const MAX_RATE = 40000; // the top rate: faster configurations run at this one
 // The sample record: index, four coils (X, Y as 16-bit each), the trigger coil, encoder 0.
@@ -55,7 +57,8 @@ inline void SimSample(unsigned char *out, uint32_t s, int rate, int rpm) {
 // once), "drop" (that many blocks skipped: their samples never come), "fail"
 // (the read loop ends with an error), "rate" (samples a second of the
 // configuration made next), "config" (0: the tester announces no
-// configuration when made).
+// configuration when made), "limit" (the blocks a tester delivers each time
+// it turns on, then none until it turns off; 0: no limit).
 typedef void (*CommandFn)(int probe, char const *command, int value);
 // Counters of the probe's newest tester: "produced" blocks handed to the
 // library, "dropped" blocks skipped on command.
