@@ -35,9 +35,15 @@ JWindow *MakeAutoPanelIn(JWindow *parent, ReportEditor *editor, JArgList *list) 
   return panel;
 }
 
-AutoPanel::AutoPanel(ReportEditor *editor) : AutoAnalysisPanel(editor), grid(nullptr), buttons() {}
+AutoPanel::AutoPanel(ReportEditor *editor)
+    : AutoAnalysisPanel(editor), sortDlg(nullptr), alive(std::make_shared<bool>(true)), grid(nullptr), buttons() {}
 
-AutoPanel::~AutoPanel() {}
+// A layout remade while a dialog of the panel is open leaves the dialog
+// without its panel: it then hands its sort to nobody.
+AutoPanel::~AutoPanel() {
+  *alive = false;
+  if (sortDlg) sortDlg->forgetPanel();
+}
 
 void AutoPanel::init(JWindow *parent, JArgList *list) {
   AutoOpt.load();
@@ -106,7 +112,11 @@ void AutoPanel::toggleHandler(JWindow *w, ToggleButtonEvent *e) {
   } else if (w == buttons[OPTIONS]) {
     if (e->state) ShowModal(new AutoOptionDlg(this), toggle(OPTIONS));
   } else if (w == buttons[SORTS]) {
-    if (e->state) ShowDialog(new AutoSortDlg(this), toggle(SORTS));
+    if (!e->state) return;
+    std::shared_ptr<bool> panelAlive = alive;
+    sortDlg = new AutoSortDlg(this);
+    ShowDialog(sortDlg, toggle(SORTS));
+    if (*panelAlive) sortDlg = nullptr; // the panel is still there
   }
 }
 

@@ -124,7 +124,9 @@ AutoRuleDlg::~AutoRuleDlg() {}
 
 void AutoRuleDlg::makeControls() {
   JArgList categoryArgs;
+  categoryArgs.add(WA_HAS_EDIT, true);
   categoryBox = MakeComboBox(buttonBar, &categoryArgs, JString(L"Category"), 30);
+  categoryBox->disableIsModified(); // a name typed there is no change of the rules yet
   buttonBar->add(categoryBox, SIDE_LEFT);
   lsetBox = MakeComboBox(buttonBar, &empty_arg_list, JString(L"Landmark Set"), 3);
   buttonBar->add(lsetBox, SIDE_LEFT);

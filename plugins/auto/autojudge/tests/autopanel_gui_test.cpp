@@ -165,7 +165,10 @@ TEST_F(AutoPanelGui, ThePlugInExportsMakeAutoPanel) {
   JArgList none;
   JWindow *made = make(owner->mainForm(), editor, &none);
   ASSERT_NE(nullptr, made);
-  EXPECT_NE(nullptr, dynamic_cast<AutoAnalysisPanel *>(made));
+  AutoAnalysisPanel *asPanel = dynamic_cast<AutoAnalysisPanel *>(made);
+  ASSERT_NE(nullptr, asPanel);
+  // The standard layout takes the result as the panel base: the same address.
+  EXPECT_EQ(static_cast<void *>(made), static_cast<void *>(asPanel));
   delete made; // the library stays loaded until its panel is gone
   FreeLibrary(lib);
 }

@@ -14,6 +14,7 @@ static TestApplication app("Auto Rule Test");
 #include <tavik/jlabel.h>
 #include <tavik/jmessagewin.h>
 #include <tavik/jtablewin.h>
+#include <testsupport/printed.h>
 
 namespace {
 
@@ -218,4 +219,86 @@ TEST_F(AutoRuleDlgGui, CancelAfterOnlySteppingThroughSignalsAsksNothing) {
   EXPECT_EQ(before, boxes.count());
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_FALSE(sortDlg->getSort().modified);
+}
+
+TEST_F(AutoRuleDlgGui, PrintsTheRuleTableWithTheCategoryHeading) {
+  ASSERT_FALSE(PdfDir().empty()) << "TOLVARAN_PDF_DIR is not set: run the tests through scripts/test";
+  std::wstring title = UniqueDocTitle(L"rules");
+  sortDlg->getSort().categories[0].name = title.c_str();
+  dlg->editCategory(0);
+  dlg->menuHandler(AutoRuleDlg::CMD_PRINT, 0);
+  std::vector<PrintedPdf> pdfs = WaitForPdfs(title, 1);
+  ASSERT_EQ(1u, pdfs.size());
+  EXPECT_EQ(1, pdfs[0].pages);
+  std::string name = Narrow(title);
+  EXPECT_TRUE(KeepPrintedPages(pdfs[0], L"autojudge_rules_print",
+                               {{1, "Category '" + name + "'"},
+                                {1, "Report Code 'DNT'"},
+                                {1, "Search 'Free Span'"},
+                                {1, "Ubend 'OFF'"},
+                                {1, "Min_Sep=10"},
+                                {1, "Thresh=300"},
+                                {1, "Point Range"},
+                                {1, "INFINITE"},
+                                {1, "Page 1 of 1"}}));
+  RemovePdfs(pdfs);
+}
+
+TEST_F(AutoRuleDlgGui, ClicksOnTheRuleTableStepItsCells) {
+  dlg->editCategory(0);
+  Settle();
+  JTableWin *t = dlg->getRuleTable();
+  AutoRule const &second = dlg->getWorking().rules[1];
+  PostCellPress(t, 1, AutoRuleDlg::RC_TYPE, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.type == RULE_PHASE; }, 3000));
+  EXPECT_EQ("Phase", Narrow(dlg->ruleCell(1, AutoRuleDlg::RC_TYPE)));
+  EXPECT_DOUBLE_EQ(0, second.from) << "FROM kept inside the phase's bounds";
+  PostCellPress(t, 1, AutoRuleDlg::RC_NOT, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.isNot == 1; }, 3000));
+  EXPECT_EQ("NOT", Narrow(dlg->ruleCell(1, AutoRuleDlg::RC_NOT)));
+  PostCellPress(t, 1, AutoRuleDlg::RC_CLASS, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.meas == L"Vmr"; }, 3000)) << "the next measurement after Vpp";
+  PostCellPress(t, 1, AutoRuleDlg::RC_ON, WM_LBUTTONDOWN, WM_LBUTTONUP, 0);
+  ASSERT_TRUE(PumpUntil([&] { return second.on == 0; }, 3000));
+  EXPECT_EQ("", Narrow(dlg->ruleCell(1, AutoRuleDlg::RC_CLASS)));
+  Settle();
+  boxes.answer(IDNO);
+  dlg->cancelHandler();
+  EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
+  EXPECT_EQ("Vpp", Narrow(sortDlg->getSort().categories[0].rules[1].meas)) << "No throws the edits away";
+}
+
+TEST_F(AutoRuleDlgGui, ShowThreshAtTheCursorAndNearTheEnds) {
+  dlg->editCategory(0);
+  Dset[0]->scrollTo(2400, 1);
+  dlg->testCommand(AutoRuleDlg::SHOW_THRESH);
+  for (int c = 0; c < Dset[0]->numChan(); ++c) {
+    Meas const &m = Dset[0]->chans[c].meas;
+    EXPECT_EQ("Thresh", Narrow(m.type_name)) << c;
+    ASSERT_EQ(3, m.numBall()) << c;
+    EXPECT_EQ(FuzzyBall(2397, 255, 4), m[0]);
+    EXPECT_EQ(FuzzyBall(2400, 65280, 4), m[1]);
+    EXPECT_EQ(FuzzyBall(2403, 16711680, 4), m[2]);
+    EXPECT_EQ("(", Narrow(m.text).substr(0, 1)) << Narrow(m.text);
+  }
+  Dset[0]->scrollTo(2, 1);
+  size_t before = boxes.count();
+  dlg->testCommand(AutoRuleDlg::SHOW_THRESH);
+  ASSERT_EQ(before + 1, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastTitle().find("12-1005"));
+}
+
+TEST_F(AutoRuleDlgGui, SyncAndNextPassedFindTheSignalsRows) {
+  dlg->editCategory(0);
+  dlg->testCommand(AutoRuleDlg::FIND_SIGNALS);
+  dlg->testCommand(AutoRuleDlg::SCREEN_DATA);
+  ASSERT_GE(dlg->getRows().getCount(), 2);
+  AutoSignal const &s = dlg->getWorking().signals[0];
+  Dset[0]->scrollTo((s.first + s.last) / 2, 1);
+  dlg->sync();
+  EXPECT_EQ(0, dlg->getResultTable()->curRow());
+  dlg->nextPassed(1);
+  EXPECT_EQ(1, dlg->getResultTable()->curRow()) << "the last row of a signal that passed all its rules";
+  EXPECT_EQ(0, dlg->getCurSignal());
+  EXPECT_EQ(2 * dlg->getWorking().signals.getCount(), dlg->getRows().getCount()) << "the table keeps its rows";
 }

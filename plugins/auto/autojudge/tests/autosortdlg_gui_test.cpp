@@ -13,6 +13,7 @@ static TestApplication app("Auto Sort Test");
 #include <tavik/jfile.h>
 #include <tavik/jtablewin.h>
 #include <deque>
+#include <testsupport/dialogdriver.h>
 #include <tavik/jprompt.h>
 #include <tavik/jmessagewin.h>
 
@@ -233,4 +234,26 @@ TEST_F(AutoSortDlgGui, ClickingOnSwitchesACategoryAndMarksTheSort) {
   dlg->cancelHandler();
   EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
   EXPECT_TRUE(dlg->isVisible()) << "cancel keeps the dialog open";
+}
+
+TEST_F(AutoSortDlgGui, APanelThatGoesWhileItsSortDialogIsOpenIsHandedNothing) {
+  AutoSortDlg *shown = nullptr;
+  AutoPanel *doomed = panel;
+  TickSteps steps({[&] { return (shown = ShownWindow<AutoSortDlg>()) != nullptr; },
+                   [&] {
+                     delete doomed; // the screen's layout is remade while the dialog is open
+                     panel = nullptr;
+                     return true;
+                   },
+                   [&] {
+                     shown->getSort().categories.add(AutoCategory());
+                     shown->okHandler();
+                     return true;
+                   }});
+  JToggleButton *sorts = static_cast<JToggleButton *>(doomed->getButton(AutoPanel::SORTS));
+  sorts->setState(true, false, false);
+  ToggleButtonEvent on(sorts, true, 0, Event::MOUSE_RELEASE | Event::MOUSE_LEFT);
+  doomed->toggleHandler(sorts, &on); // runs the dialog's loop until OK
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(3, onDisk(L"auto_rules\\demo.rul").numCategory()) << "OK still saved the sort";
 }

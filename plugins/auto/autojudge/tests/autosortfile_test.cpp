@@ -1,5 +1,5 @@
-// Rule-set files of every version, byte for byte, the options file, the
-// salted password digests, and the fuzz drivers of both readers.
+// Rule-set files of every version, byte for byte, files that are refused,
+// and the fuzz driver of their reader.
 #include "rulebytes.h"
 #include <autojudge/autooptions.h>
 #include <autojudge/autosort.h>
@@ -8,6 +8,7 @@
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <algorithm>
 
 using namespace rulebytes;
@@ -47,17 +48,6 @@ CategoryRec OldCategory() {
   c.rules = {OldRule()};
   return c;
 }
-
-bool Contains(std::vector<uint8_t> const &bytes, std::wstring const &text) {
-  std::vector<uint8_t> units;
-  for (wchar_t ch : text) {
-    units.push_back(static_cast<uint8_t>(ch & 0xFF));
-    units.push_back(static_cast<uint8_t>(ch >> 8));
-  }
-  return std::search(bytes.begin(), bytes.end(), units.begin(), units.end()) != bytes.end();
-}
-
-std::wstring Wide(JString const &s) { return std::wstring(static_cast<wchar_t *>(s), s.length()); }
 
 } // namespace
 
@@ -240,80 +230,6 @@ TEST(RuleSetFile, AFileThatCannotBeWrittenIsReported) {
   EXPECT_NE(std::string::npos, boxes.lastTitle().find("12-1011"));
 }
 
-TEST(AutoOptionsFile, DefaultsAndFieldsByteForByte) {
-  TempDir tmp;
-  AutoOptions o;
-  EXPECT_FALSE(o.enter_ndd);
-  EXPECT_TRUE(o.on_config_change);
-  EXPECT_TRUE(o.on_locate_error);
-  EXPECT_EQ(1000, o.max_calls);
-  EXPECT_EQ("config\\autojudge\\autojudge.opt", Narrow(o.getFileName()));
-  o.enter_ndd = true;
-  o.on_message = true;
-  o.max_calls = 0;
-  o.clear_existing = true;
-  o.sort_file = L"auto_rules\\demo.rul";
-  ASSERT_TRUE(o.store(tmp.jfile(L"autojudge.opt"), false));
-  OptionsRec r;
-  r.enterNdd = true;
-  r.onMessage = true;
-  r.maxCalls = 0;
-  r.clearExisting = true;
-  r.sortFile = L"auto_rules\\demo.rul";
-  EXPECT_EQ(OptionsFile(r).get(), ReadFileBytes(tmp.file(L"autojudge.opt")));
-  AutoOptions back;
-  ASSERT_TRUE(back.load(tmp.jfile(L"autojudge.opt"), false));
-  EXPECT_TRUE(back.enter_ndd && back.on_message && back.clear_existing);
-  EXPECT_EQ(0, back.max_calls);
-  EXPECT_EQ("auto_rules\\demo.rul", Narrow(back.sort_file));
-}
-
-TEST(AutoOptionsFile, AMissingFileLeavesTheDefaults) {
-  TempDir tmp;
-  BoxRecorder boxes;
-  AutoOptions o;
-  o.load(tmp.jfile(L"none.opt"), false);
-  EXPECT_EQ(0u, boxes.count());
-  EXPECT_EQ(1000, o.max_calls);
-  EXPECT_TRUE(o.sort_file.isNull());
-}
-
-TEST(PasswordDigest, SaltedSha256) {
-  // SHA-256 of "abc" (the standard's own example).
-  std::vector<unsigned char> abc = {'a', 'b', 'c'};
-  std::vector<unsigned char> d = Sha256(abc);
-  unsigned char const expected[] = {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
-                                    0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
-                                    0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
-  EXPECT_EQ(std::vector<unsigned char>(expected, expected + 32), d);
-  JString a = MakePasswordDigest(JString(L"pw")), b = MakePasswordDigest(JString(L"pw"));
-  EXPECT_NE(Narrow(a), Narrow(b)) << "every digest has its own salt";
-  EXPECT_TRUE(PasswordMatches(a, JString(L"pw")));
-  EXPECT_TRUE(PasswordMatches(b, JString(L"pw")));
-  EXPECT_FALSE(PasswordMatches(a, JString(L"pW")));
-  EXPECT_FALSE(PasswordMatches(a, JString()));
-  EXPECT_EQ("sha256$", Narrow(a).substr(0, 7));
-  EXPECT_EQ(7u + 32 + 1 + 64, Narrow(a).size());
-  // The text form with a known salt: SHA-256 over the salt and the units.
-  EXPECT_EQ("sha256$00$", Narrow(MakePasswordDigest(JString(L""), "00")).substr(0, 10));
-  for (char const *bad : {"", "pw", "sha256$", "sha256$zz$00", "md5$00$00"})
-    EXPECT_FALSE(PasswordMatches(JString(bad), JString(L"pw"))) << bad;
-}
-
-TEST(PasswordDigest, TheMasterPasswordIsAnInstallationSettingKeptAsADigest) {
-  JString file = MasterPasswordFile();
-  std::vector<uint8_t> before = ReadFileBytes(Wide(JFile(file).getPath()));
-  EXPECT_FALSE(MatchesMasterPassword(JString(L"anything"))) << "none until an administrator sets one";
-  ASSERT_TRUE(SetMasterPassword(JString(L"Master-Of-Sorts")));
-  EXPECT_TRUE(MatchesMasterPassword(JString(L"Master-Of-Sorts")));
-  EXPECT_FALSE(MatchesMasterPassword(JString(L"master-of-sorts")));
-  std::vector<uint8_t> stored = ReadFileBytes(Wide(JFile(file).getPath()));
-  EXPECT_FALSE(Contains(stored, L"Master-Of-Sorts"));
-  ASSERT_TRUE(SetMasterPassword(JString()));
-  EXPECT_FALSE(MatchesMasterPassword(JString(L"Master-Of-Sorts")));
-  if (!before.empty()) WriteFileBytes(Wide(JFile(file).getPath()), before);
-}
-
 TEST(Fuzz, RuleSetFiles) {
   SortRec s;
   s.password = L"sha256$00$00";
@@ -330,14 +246,4 @@ TEST(Fuzz, RuleSetFiles) {
       FuzzBounds(), [](AutoSort &sort, std::wstring const &path) { return sort.readQuietly(JString(path.c_str())); });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
-}
-
-TEST(Fuzz, OptionsFiles) {
-  OptionsRec o;
-  o.sortFile = L"auto_rules\\a.rul";
-  BoxRecorder boxes;
-  FuzzTally tally = RunObjectFuzzDriver<AutoOptions>(
-      {MakeFuzzSeed("options", OptionsFile(o))}, FUZZ_RUNS, 2613, FuzzBounds(),
-      [](AutoOptions &opt, std::wstring const &path) { return opt.load(JString(path.c_str()), false); });
-  EXPECT_GT(tally.taken, 0);
 }

@@ -2,6 +2,8 @@
 // field from their record layouts, for fixtures of every version.
 #pragma once
 #include <testsupport/bytes.h>
+#include <tavik/jstring.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,5 +98,17 @@ inline ByteWriter OptionsFile(OptionsRec const &o) {
   w.u8(o.onLocateError).i32(o.maxCalls).u8(o.reserved).u8(o.clearExisting).jstring(o.sortFile);
   return w;
 }
+
+// Whether the bytes hold the text's UTF-16 units (a password in clear, say).
+inline bool Contains(std::vector<uint8_t> const &bytes, std::wstring const &text) {
+  std::vector<uint8_t> units;
+  for (wchar_t ch : text) {
+    units.push_back(static_cast<uint8_t>(ch & 0xFF));
+    units.push_back(static_cast<uint8_t>(ch >> 8));
+  }
+  return std::search(bytes.begin(), bytes.end(), units.begin(), units.end()) != bytes.end();
+}
+
+inline std::wstring Wide(JString const &s) { return std::wstring(static_cast<wchar_t *>(s), s.length()); }
 
 } // namespace rulebytes

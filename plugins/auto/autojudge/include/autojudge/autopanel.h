@@ -5,6 +5,7 @@
 #pragma once
 #include <autojudge/autosort.h>
 #include <basislib/autoanalysispanel.h>
+#include <memory>
 
 class JArgList;
 class JPushButton;
@@ -57,6 +58,10 @@ private:
 
   JString stop_reason;
   AutoSort sort;
+  // The sort dialog while it is open; told when the panel goes first.
+  class AutoSortDlg *sortDlg;
+  // Shared with the handlers that run a dialog's loop: false once the panel is gone.
+  std::shared_ptr<bool> alive;
   JWindow *grid;
   JWindow *buttons[NUM_BUTTON];
 };

@@ -37,6 +37,11 @@ public:
   void deleteCategory();
   void editCategory(int index);
   void showSort();
+  // The panel (with its SORTS toggle) is going away: OK no longer hands it the sort.
+  void forgetPanel() {
+    panel = nullptr;
+    setToggleButton(nullptr);
+  }
 
   AutoSort &getSort() { return sort; }
   JString const &getRemembered() const { return remembered; }
