@@ -84,7 +84,7 @@ void AcquireTube(DemoPanel &panel, int col) {
   panel.tube[0].col = static_cast<short>(col);
   panel.tube[0].sec = 0;
   int before = Dset[0]->cal.numEntry();
-  panel.startAcquire(false, JString());
+  panel.startAcquire(false, JString(), TestOpt.acquireDuring);
   if (!Dset[0]->is_acquiring) DemoFail("the acquisition did not start");
   PumpUntil([&] { return panel.fileSamples(0) >= BLOCKS * TESTER_BLOCK_SCANS; }, "the tester delivered too little");
   panel.stopAcquire();

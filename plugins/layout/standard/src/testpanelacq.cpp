@@ -226,7 +226,7 @@ void TestPanel::rpcHandler(JWindow *, ToggleButtonEvent *e) {
 
 void TestPanel::acquireHandler(JWindow *, ToggleButtonEvent *e) {
   if (e->state)
-    startAcquire(e->isShifted(), JString());
+    startAcquire(e->isShifted(), JString(), TestOpt.acquireDuring);
   else
     stopAcquire();
 }
@@ -332,7 +332,7 @@ void TestPanel::addFlyTube(JString const &code) {
   uint32_t samples = ds->header.num_sample;
   ds->acq_count = 0;
   ds->header.num_sample = 0;
-  bool written = openDataFile(0, false, comment);
+  bool written = openDataFile(0, false, comment, TestOpt.acquireDuring);
   if (written) {
     flyFile = ds->header.file_name;
     closeDataFile(0);

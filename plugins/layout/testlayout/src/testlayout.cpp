@@ -70,7 +70,7 @@ public:
     case CONTROL_START_STOP:
       if (packet.start()) {
         TestOpt.acquireDuring = packet.direction();
-        startAcquire(false, JString("remote"));
+        startAcquire(false, JString("remote"), packet.direction());
       } else {
         stopAcquire();
       }
