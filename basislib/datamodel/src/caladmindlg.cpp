@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/caladmindlg.h>
 #include <basislib/datalinker.h>
 #include <basislib/dataset.h>
@@ -22,15 +23,6 @@ namespace {
 COLORREF const GREEN = RGB(0, 255, 0), YELLOW = RGB(255, 255, 0), RED = RGB(255, 0, 0), WHITE = RGB(255, 255, 255),
                BLACK = RGB(0, 0, 0), LIGHT_GREY = RGB(233, 233, 233);
 int const COPY_BLOCK = 8192;
-
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
 
 bool BeginsWith(JString const &folder, JString const &root) {
   return root.notNull() && folder.length() >= root.length() && _wcsnicmp(folder, root, root.length()) == 0;
@@ -215,7 +207,7 @@ CalCopyResult CopyCalFolder(JString const &sourceDir, JString const &destDrive, 
       CopyOneFile(entry, dest);
     } catch (TavikException &e) {
       JString reason = e.getErrorText();
-      if (hooks.error) hooks.error(ERRCODE(2, 1018), Format("Could not copy cal.\n%S", &reason));
+      if (hooks.error) hooks.error(ERRCODE(2, 1018), FormatText("Could not copy cal.\n%S", &reason));
       return CAL_COPY_FAILED;
     }
   }
@@ -294,7 +286,11 @@ void CalAdminDlg::makeControls() {
   JString own = GetFullPath(JString(L".")), ownDrive = own(0, 2);
   drives->deleteDrive(ownDrive);
   addButton(drives, SIDE_RIGHT);
-  if (opts.target_drive.isNull() || drives->selectString(opts.target_drive) < 0) drives->setText(JString());
+  int chosen = -1;
+  for (int i = 0; i < drives->numDrives() && opts.target_drive.notNull(); ++i)
+    if (drives->drive(i).root.beginsWith(opts.target_drive, false)) chosen = i;
+  if (chosen >= 0) drives->setCurSel(chosen, false);
+  else drives->setText(JString());
   drives->addEventHandler(new DriveSelectHandler<CalAdminDlg>(this, &CalAdminDlg::driveHandler));
   include_box = MakeComboBox(titleBar(), &empty_arg_list, JString(L"Include"), 11);
   include_box->addString(L"All");
@@ -412,7 +408,7 @@ void CalAdminDlg::cellText(int row, int column, JString &text, COLORREF &fg, COL
   }
   switch (column) {
   case COL_ENTRY:
-    text = Format("%5d", row + 1);
+    text = FormatText("%5d", row + 1);
     fg = GetSysColor(COLOR_BTNTEXT);
     bg = GetSysColor(COLOR_BTNFACE);
     break;
@@ -441,7 +437,7 @@ void CalAdminDlg::cellText(int row, int column, JString &text, COLORREF &fg, COL
     if (!Proj.isOutageIncluded(cal)) fg = RED;
     break;
   case COL_LEG: text = GetLegText(cal.leg); break;
-  case COL_CAL: text = Format("%3d", cal.cal_num); break;
+  case COL_CAL: text = FormatText("%3d", cal.cal_num); break;
   case COL_DIR: text = r.folder; break;
   default: break;
   }

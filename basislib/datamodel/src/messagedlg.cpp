@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/currentscreen.h>
 #include <basislib/dataaccessor.h>
 #include <basislib/datalinker.h>
@@ -20,15 +21,6 @@
 namespace {
 
 wchar_t const MESSAGE_TYPE[] = L"Data Message";
-
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
 
 int TextHeight(JDevContext &dc, JString const &text) {
   int w = 0, h = 0;
@@ -132,13 +124,9 @@ MessageDlg::MessageDlg(JWindow *parent, int dset)
       clear_button(nullptr), print_button(nullptr), print_all_button(nullptr), data_set(Dset[dset]),
       cur_index(Dset[dset]->cur_file), shown_index(-1), edit(nullptr), test_mode(false) {
   init(nullptr, &empty_arg_list);
-  JArgList labelArgs;
-  labelArgs.add(WA_TEXT_FONT, DEFAULT_FIXED_FONT);
-  dset_label = addLabel(&labelArgs, L"DSET 1", SIDE_LEFT);
+  dset_label = AddDataSetLabel(this, false);
   dset_label->addEventHandler(new MouseEventHandler<MessageDlg>(
       this, &MessageDlg::dsetLabelHandler, Event::MOUSE_PRESS | Event::MOUSE_LEFT | Event::MOUSE_RIGHT));
-  Layout *layout = Lay;
-  if (!layout || !layout->showDataSet()) dset_label->show(false);
   next_button = addPushButton(L"NEXT", SIDE_LEFT);
   next_button->addEventHandler(new MouseEventHandler<MessageDlg>(
       this, &MessageDlg::nextHandler, Event::MOUSE_RELEASE | Event::MOUSE_LEFT | Event::MOUSE_RIGHT));
@@ -163,7 +151,7 @@ MessageDlg::MessageDlg(JWindow *parent, int dset)
   edit = MakeEditControl(clientForm, &editArgs);
   clientForm->attachForm(edit, SIDE_LEFT, SIDE_TOP, SIDE_RIGHT, SIDE_BOTTOM);
   edit->addEventHandler(new EditControlHandler<MessageDlg>(this, &MessageDlg::editHandler));
-  static_cast<JLabel *>(dset_label)->setText(Format("DSET %d", data_set->dset + 1));
+  static_cast<JLabel *>(dset_label)->setText(FormatText("DSET %d", data_set->dset + 1));
   configureAll(false);
   clearAllModified();
   setTitle();
@@ -178,9 +166,7 @@ void MessageDlg::setTitle() {
   if (file_name.isNull()) {
     setCaption("New Message %d - %c", data_set->dset + 1, mark);
   } else {
-    JString ecdata = Proj.getProjDir();
-    ecdata += L"ecdata";
-    JString shown = GetRelPath(ecdata, file_name);
+    JString shown = GetRelPath(L"ecdata", file_name);
     setCaption("Message %d - %S%c", data_set->dset + 1, &shown, mark);
   }
 }
@@ -208,17 +194,13 @@ void MessageDlg::showDataSet(int dset) {
   if (dset < 0 || dset >= NUM_DSET || !Dset[dset]) return;
   data_set = Dset[dset];
   cur_index = data_set->cur_file;
-  static_cast<JLabel *>(dset_label)->setText(Format("DSET %d", dset + 1));
+  static_cast<JLabel *>(dset_label)->setText(FormatText("DSET %d", dset + 1));
   showCurrent();
 }
 
 void MessageDlg::dsetLabelHandler(JWindow *, MouseEvent *e) {
-  if (!e->isShifted()) {
-    InfoBox(this, "Press Shifted to change DataSet.");
-    return;
-  }
-  int step = (e->kind & Event::MOUSE_RIGHT) ? NUM_DSET - 1 : 1;
-  showDataSet((data_set->dset + step) % NUM_DSET);
+  int d = ShiftedDataSet(this, *e, data_set->dset);
+  if (d >= 0) showDataSet(d);
 }
 
 bool MessageDlg::next(bool forward) {
@@ -325,7 +307,7 @@ void MessageDlg::print(bool all) {
     CalEntry const &e = cal[i];
     if (e.type != CAL_ENTRY_MESSAGE || (!all && i != cur_index)) continue;
     texts.push_back(TrimEnd(data_set->linker ? data_set->linker->readMessage(e.file_name) : JString()));
-    titles.push_back(Format("Message %d of %d Tlist Entry %d\n", e.dup_index, e.dup_count, e.file_num));
+    titles.push_back(FormatText("Message %d of %d Tlist Entry %d\n", e.dup_index, e.dup_count, e.file_num));
   }
   if (texts.empty()) {
     warn_printf(ERRCODE(2, 1092), "No Messages.");
@@ -336,9 +318,9 @@ void MessageDlg::print(bool all) {
 
 void MessageDlg::printMessages(std::vector<JString> const &titles, std::vector<JString> const &texts) {
   JDateTime now; // the current time
-  JString footer = Format("%{%m/%d/%Y %X}t", &now);
+  JString footer = FormatText("%{%m/%d/%Y %X}t", &now);
   JString site = Proj.siteCode(), comp = Proj.compName(), outage = Proj.getOutage();
-  JString heading = Format("Messages for Site: %S   Comp: %S   Outage: %S   Cal: %d", &site, &comp, &outage,
+  JString heading = FormatText("Messages for Site: %S   Comp: %S   Outage: %S   Cal: %d", &site, &comp, &outage,
                            data_set->cal.cal_num);
   if (!printer.choose(this, false)) return;
   if (!printer.startDoc(JString(L"Messages"))) {

@@ -3,11 +3,11 @@
 // and FETCH with their log and refusals, a copy stopped part-way by switching
 // the toggle off (OK, Cancel and the close box disabled meanwhile, the toggle
 // not), and the shell's delete with its confirmation.
-#include "../../reports/tests/reviewgui.h"
-#include "basistest.h"
+#include "demodialog.h"
 #include <basislib/caladmindlg.h>
 #include <gtest/gtest.h>
 #include <tavik/jbutton.h>
+#include <tavik/jcombobox.h>
 #include <tavik/jsystem.h>
 #include <testsupport/bytes.h>
 #include <testsupport/dialogdriver.h>
@@ -15,6 +15,8 @@
 #include <testsupport/screenshot.h>
 
 static TestApplication app("Cal Admin Test");
+
+TestApplication &TheApp() { return app; }
 
 namespace {
 
@@ -58,14 +60,10 @@ std::string Cell(CalAdminDlg *d, int row, int column, COLORREF *bg = nullptr, CO
   return Narrow(text);
 }
 
-class CalAdminGui : public ::testing::Test {
+class CalAdminGui : public DemoDialogTest {
 protected:
   void SetUp() override {
-    owner = StatusWindow::open(app, L"Cal Admin");
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
+    DemoDialogTest::SetUp();
     ecdata = Full(L"ecdata");
     targetData = OnE(ecdata);
     RemoveTree(targetData);
@@ -75,14 +73,10 @@ protected:
   }
   void TearDown() override {
     RemoveTree(targetData);
-    for (wchar_t const *c : {L"\\000003.CAL", L"\\000004.CAL", L"\\000007.CAL"}) RemoveTree(ecdata + c);
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
+    for (wchar_t const *c : {L"\\000005.CAL", L"\\000004.CAL", L"\\000007.CAL"}) RemoveTree(ecdata + c);
+    DemoDialogTest::TearDown();
   }
 
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
   std::wstring ecdata, targetData;
 };
 
@@ -91,11 +85,11 @@ protected:
 TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
   MakeCal(targetData + L"\\000001.CAL", 1);
   MakeCal(targetData + L"\\000007.CAL", 2);
-  MakeCal(ecdata + L"\\000003.CAL", 2);
-  SetArchiveBit(JString((ecdata + L"\\000003.CAL").c_str()));
+  MakeCal(ecdata + L"\\000005.CAL", 2);
+  SetArchiveBit(JString((ecdata + L"\\000005.CAL").c_str()));
   struct {
-    std::string caption, loc1, loc3, loc7, v, dir3, archiveStatus, refusal, fetchStatus, log;
-    COLORREF bg1 = 0, bg3 = 0, bg7 = 0;
+    std::string caption, drive, loc1, loc5, loc7, v, dir5, archiveStatus, refusal, fetchStatus, log;
+    COLORREF bg1 = 0, bg5 = 0, bg7 = 0;
     int rows = 0, current = -1;
     bool archiveAfter = true, toggleAfterRefusal = true;
   } seen;
@@ -103,25 +97,26 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
                      CalAdminDlg *d = Shown();
                      if (!d) return false;
                      seen.caption = CaptionOf(d);
+                     seen.drive = Narrow(d->getDrives()->getCurDrive());
                      seen.rows = static_cast<int>(d->rows().size());
                      seen.current = d->getTable()->curRow();
                      seen.loc1 = Cell(d, RowOf(d, 1), CalAdminDlg::COL_LOCATION, &seen.bg1);
-                     seen.loc3 = Cell(d, RowOf(d, 3), CalAdminDlg::COL_LOCATION, &seen.bg3);
+                     seen.loc5 = Cell(d, RowOf(d, 5), CalAdminDlg::COL_LOCATION, &seen.bg5);
                      seen.loc7 = Cell(d, RowOf(d, 7), CalAdminDlg::COL_LOCATION, &seen.bg7);
-                     seen.v = Cell(d, RowOf(d, 3), CalAdminDlg::COL_V);
-                     seen.dir3 = Cell(d, RowOf(d, 3), CalAdminDlg::COL_DIR);
+                     seen.v = Cell(d, RowOf(d, 5), CalAdminDlg::COL_V);
+                     seen.dir5 = Cell(d, RowOf(d, 5), CalAdminDlg::COL_DIR);
                      SaveWindowBmp(d->getWindow(), L"cal_admin_dialog");
-                     d->getTable()->setCurRow(RowOf(d, 3), true);
+                     d->getTable()->setCurRow(RowOf(d, 5), true);
                      PostClick(d->getArchive());
                      return true;
                    },
                    [&] {
                      CalAdminDlg *d = Shown();
-                     if (d->isCopying() || d->rows()[RowOf(d, 3)].kind() != CAL_ROW_BOTH) return false;
+                     if (d->isCopying() || d->rows()[RowOf(d, 5)].kind() != CAL_ROW_BOTH) return false;
                      seen.archiveStatus = MessageText(d);
-                     seen.archiveAfter = GetArchiveBit(JString((ecdata + L"\\000003.CAL").c_str()));
-                     std::vector<uint8_t> log = ReadFileBytes(L"temp\\cal_admin.log");
-                     seen.log = std::string(log.begin(), log.end());
+                     seen.archiveAfter = GetArchiveBit(JString((ecdata + L"\\000005.CAL").c_str()));
+                     for (uint8_t c : ReadFileBytes(L"temp\\cal_admin.log"))
+                       if (c != '\r') seen.log += static_cast<char>(c);
                      d->getTable()->setCurRow(RowOf(d, 1), true);
                      d->getArchive()->setState(true, false, false);
                      d->copyCal(true); // a pair: refused
@@ -141,21 +136,22 @@ TEST_F(CalAdminGui, PairedTableArchiveAndFetch) {
   ShowCalAdmin(owner, ds);
   ASSERT_TRUE(steps.done());
   EXPECT_EQ("All Cals In - ecdata\\", seen.caption);
-  EXPECT_EQ(3, seen.rows);
+  EXPECT_EQ(0u, seen.drive.find("E:")) << "the saved target drive: " << seen.drive;
+  EXPECT_EQ(4, seen.rows) << "the demo's cals 1 and 3, a project-only and a target-only cal";
   EXPECT_EQ(0, seen.current) << "the data set's open cal";
   EXPECT_EQ("BOTH", seen.loc1);
   EXPECT_EQ(RGB(255, 255, 255), seen.bg1);
-  EXPECT_EQ("PROJECT", seen.loc3);
-  EXPECT_EQ(RGB(0, 255, 0), seen.bg3);
+  EXPECT_EQ("PROJECT", seen.loc5);
+  EXPECT_EQ(RGB(0, 255, 0), seen.bg5);
   EXPECT_EQ("TARGET", seen.loc7);
   EXPECT_EQ(RGB(255, 255, 0), seen.bg7);
   EXPECT_EQ("Y", seen.v);
-  EXPECT_EQ(0u, seen.dir3.find("000003.CAL")) << seen.dir3;
+  EXPECT_EQ(0u, seen.dir5.find("000005.CAL")) << seen.dir5;
   EXPECT_NE(std::string::npos, seen.archiveStatus.find("Successfully copied cal.")) << seen.archiveStatus;
   EXPECT_FALSE(seen.archiveAfter) << "ARCHIVE clears the archive bit";
-  EXPECT_TRUE(Exists(targetData + L"\\000003.CAL\\0001_001_001_000.DAT"));
+  EXPECT_TRUE(Exists(targetData + L"\\000005.CAL\\0001_001_001_000.DAT"));
   EXPECT_NE(std::string::npos, seen.log.find("* Copy Files\n")) << seen.log;
-  EXPECT_NE(std::string::npos, seen.log.find("[  1 of   2] Copy " + Narrow(ecdata) + "\\000003.CAL\\0000_001_000_000.DAT"))
+  EXPECT_NE(std::string::npos, seen.log.find("[  1 of   2] Copy " + Narrow(ecdata) + "\\000005.CAL\\0000_001_000_000.DAT"))
       << seen.log;
   EXPECT_NE(std::string::npos, seen.refusal.find("Select a project-only cal.")) << seen.refusal;
   EXPECT_FALSE(seen.toggleAfterRefusal);
@@ -172,6 +168,7 @@ TEST_F(CalAdminGui, ACopyStoppedPartWayKeepsItsFilesAndTheArchiveBit) {
   MakeCal(ecdata + L"\\000004.CAL", files);
   JString folder((ecdata + L"\\000004.CAL").c_str());
   SetArchiveBit(folder);
+  bool keepsBit = GetArchiveBit(folder); // some file systems keep no archive bit on folders
   struct {
     bool ok = true, cancel = true, toggle = false, fetch = false, closeGreyed = false;
     std::string status;
@@ -186,7 +183,8 @@ TEST_F(CalAdminGui, ACopyStoppedPartWayKeepsItsFilesAndTheArchiveBit) {
                    },
                    [&] {
                      CalAdminDlg *d = Shown();
-                     if (!d->isCopying()) return false; // ticks come inside the copy's message processing
+                     // Ticks come inside the copy's message processing: stop once a file arrived.
+                     if (!d->isCopying() || !Exists(targetData + L"\\000004.CAL\\0000_001_000_000.DAT")) return false;
                      seen.ok = IsWindowEnabled(d->getOkButton()->getWindow());
                      seen.cancel = IsWindowEnabled(d->getCancelButton()->getWindow());
                      seen.toggle = IsWindowEnabled(d->getArchive()->getWindow());
@@ -214,26 +212,28 @@ TEST_F(CalAdminGui, ACopyStoppedPartWayKeepsItsFilesAndTheArchiveBit) {
   EXPECT_TRUE(seen.fetch);
   EXPECT_EQ(std::string::npos, seen.status.find("Successfully")) << seen.status;
   EXPECT_TRUE(seen.bothAfter);
-  EXPECT_TRUE(GetArchiveBit(folder)) << "a stopped archive keeps the bit";
+  if (keepsBit) {
+    EXPECT_TRUE(GetArchiveBit(folder)) << "a stopped archive keeps the bit";
+  }
   EXPECT_TRUE(Exists(targetData + L"\\000004.CAL\\0000_001_000_000.DAT")) << "what was copied stays";
-  EXPECT_FALSE(Exists(targetData + L"\\0399_001_009_000.DAT"));
   wchar_t last[64];
   swprintf(last, 64, L"\\000004.CAL\\%04d_001_00%d_000.DAT", files - 1, (files - 1) % 10);
   EXPECT_FALSE(Exists(targetData + last)) << "stopped before the end";
 }
 
 TEST_F(CalAdminGui, DeletingAProjectCalAsksTheShellAndClosesTheOpenCal) {
-  MakeCal(ecdata + L"\\000003.CAL", 1);
+  MakeCal(ecdata + L"\\000005.CAL", 1);
   std::string status, error;
-  bool confirmed = false;
+  bool confirmed = false, running = false;
   TickSteps steps({[&] {
     CalAdminDlg *d = Shown();
-    if (!d) return false;
+    if (!d || running) return false; // ticks inside the shell's own loop wait
+    running = true;
     d->getTable()->clearCurRow();
     d->deleteCal(false);
     error = MessageText(d);
-    ds->cal.cal_num = 3; // as if the data set had this cal open
-    d->getTable()->setCurRow(RowOf(d, 3), true);
+    ds->cal.cal_num = 5; // as if the data set had this cal open
+    d->getTable()->setCurRow(RowOf(d, 5), true);
     DialogDriver confirm(L"", [&](HWND dialog) {
       confirmed = true;
       PressButton(dialog, IDYES);
@@ -248,7 +248,7 @@ TEST_F(CalAdminGui, DeletingAProjectCalAsksTheShellAndClosesTheOpenCal) {
   ASSERT_TRUE(steps.done());
   EXPECT_NE(std::string::npos, error.find("Select a target cal.")) << error;
   EXPECT_TRUE(confirmed) << "the shell asked";
-  EXPECT_FALSE(Exists(ecdata + L"\\000003.CAL"));
-  EXPECT_NE(std::string::npos, status.find("Deleted \"" + Narrow(ecdata) + "\\000003.CAL\".")) << status;
+  EXPECT_FALSE(Exists(ecdata + L"\\000005.CAL"));
+  EXPECT_NE(std::string::npos, status.find("Deleted \"" + Narrow(ecdata) + "\\000005.CAL\".")) << status;
   EXPECT_EQ(-1, ds->cal.cal_num) << "the open cal was closed first";
 }

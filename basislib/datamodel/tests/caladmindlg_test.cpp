@@ -33,6 +33,10 @@ std::string TextOf(std::wstring const &path) {
   return out;
 }
 
+unsigned long long Seconds(FILETIME const &t) {
+  return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000;
+}
+
 std::wstring OnE(std::wstring const &path) { return L"E:" + path.substr(2); }
 
 // A cal folder of `files` small files (one in a subfolder) under a temporary folder.
@@ -135,7 +139,7 @@ TEST(CalCopy, CopiesEveryFileWithItsTimesAndLogs) {
     WIN32_FILE_ATTRIBUTE_DATA a, b;
     ASSERT_TRUE(GetFileAttributesExW((source + f).c_str(), GetFileExInfoStandard, &a));
     ASSERT_TRUE(GetFileAttributesExW((OnE(source) + f).c_str(), GetFileExInfoStandard, &b));
-    EXPECT_EQ(a.ftLastWriteTime.dwLowDateTime / 10000000, b.ftLastWriteTime.dwLowDateTime / 10000000) << "the time kept";
+    EXPECT_EQ(Seconds(a.ftLastWriteTime), Seconds(b.ftLastWriteTime)) << "the time kept, to the second";
   }
   ASSERT_EQ(4u, copied.size()) << "files only: the subfolder comes with its file";
   std::string text = TextOf(log);

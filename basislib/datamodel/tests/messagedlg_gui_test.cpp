@@ -5,8 +5,7 @@
 // message; a message met while reading opens the dialog; the messages print
 // "Message 1 of 3 ..." on the test printer, a message taller than the page
 // alone on its page.
-#include "../../reports/tests/reviewgui.h"
-#include "basistest.h"
+#include "demodialog.h"
 #include "datafilebytes.h"
 #include <basislib/datasetservices.h>
 #include <basislib/messagedlg.h>
@@ -21,29 +20,24 @@
 
 static TestApplication app("Message Dialog Test");
 
+TestApplication &TheApp() { return app; }
+
 namespace {
 
 MessageDlg *Shown() { return ShownWindow<MessageDlg>(); }
 
-class MessageDialogGui : public ::testing::Test {
+class MessageDialogGui : public DemoDialogTest {
 protected:
-  void SetUp() override {
-    owner = StatusWindow::open(app, L"Messages");
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
-    ASSERT_EQ(CAL_ENTRY_EOD, ds->cal[ds->cal.numEntry() - 1].type) << "the demo cal ends with its marker";
-    ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY));
-  }
+  // The demo cal as it was for the next test: no messages, its marker at 9.
   void TearDown() override {
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
-  }
-  JToggleButton *toggle() {
-    JToggleButton *b = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"MESSAGE");
-    b->setState(true, false, false);
-    return b;
+    std::wstring dir = static_cast<wchar_t *>(ds->cal.getDirName());
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((dir + L"\\*.MSG").c_str(), &found);
+    for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &found))
+      DeleteFileW((dir + L"\\" + found.cFileName).c_str());
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    ByteWriter().saveTo(dir + L"\\0009_000_000_000.EOD");
+    DemoDialogTest::TearDown();
   }
   // A message file added to the cal as the file list would find it.
   void addMessage(int n, std::wstring const &text) {
@@ -56,10 +50,7 @@ protected:
     ASSERT_TRUE(ds->cal.addEntry(e));
   }
   std::vector<uint8_t> bytesOf(int n) { return ReadFileBytes(static_cast<wchar_t *>(MessageFileName(ds->cal.getDirName(), n))); }
-
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
+  JToggleButton *toggle() { return DemoDialogTest::toggle(L"MESSAGE"); }
 };
 
 } // namespace
@@ -74,7 +65,8 @@ TEST_F(MessageDialogGui, ANewMessageTakesTheMarkersPlace) {
                      if (!d) return false;
                      before = CaptionOf(d);
                      readOnly = (GetWindowLongW(d->getEdit()->getControl(), GWL_STYLE) & ES_READONLY) != 0;
-                     d->getEdit()->setText(JString(L"Probe changed\nafter tube R5 C10"), true);
+                     d->getEdit()->setText(JString(L"Probe changed\nafter tube R5 C10"), false);
+                     SendMessageW(d->getEdit()->getControl(), WM_CHAR, L'!', 1); // typed at the caret
                      return true;
                    },
                    [&] {
@@ -92,7 +84,7 @@ TEST_F(MessageDialogGui, ANewMessageTakesTheMarkersPlace) {
   int n = entries - 1;
   EXPECT_EQ(entries, ds->cal.numEntry()) << "the marker went, the message came";
   EXPECT_EQ(CAL_ENTRY_MESSAGE, ds->cal[n].type);
-  EXPECT_EQ(datafile::MessageFile(L"Probe changed\nafter tube R5 C10").get(), bytesOf(n));
+  EXPECT_EQ(datafile::MessageFile(L"!Probe changed\nafter tube R5 C10").get(), bytesOf(n));
   EXPECT_EQ(n, ds->cur_file);
   EXPECT_EQ(n, static_cast<int>(ds->header.entry_number));
   JString name = MessageFileName(ds->cal.getDirName(), n);

@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
 #include <tavik/jgrid.h>
@@ -13,15 +14,6 @@ namespace {
 int const MAX_ROWS_SHOWN = 20;
 COLORREF const WHITE = 0xFFFFFF, RED = 0x0000FF;
 int const ENCODER_BASE = 100;
-
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
 
 struct ColumnSpec {
   wchar_t const *title;
@@ -43,7 +35,7 @@ bool Shown(BalanceOptions const &o, int column) {
   }
 }
 
-JString Spread(double v) { return Format(v < 1000 ? "%7.3f" : "%7.0f", v); }
+JString Spread(double v) { return FormatText(v < 1000 ? "%7.3f" : "%7.0f", v); }
 
 } // namespace
 
@@ -111,7 +103,7 @@ BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
   }
   if (column == BAL_GAIN) {
     CoilGainChan *g = c >= 0 && c < n ? ds.lookupGainChan(&chan) : nullptr;
-    if (g && c < g->gains.getCount() && g->gains[c] >= 0) cell.text = Format("%2d/%2d", g->gains[c], chan.aux_code);
+    if (g && c < g->gains.getCount() && g->gains[c] >= 0) cell.text = FormatText("%2d/%2d", g->gains[c], chan.aux_code);
     return cell;
   }
   BalanceStats s = ComputeBalanceStats(chan, c, ds.liss_before, ds.liss_after, n);
@@ -120,7 +112,7 @@ BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
   case BAL_Y: {
     if (!s.has_balance) break;
     double v = column == BAL_X ? s.bal_x : s.bal_y;
-    cell.text = Format("%4.0f%%", v);
+    cell.text = FormatText("%4.0f%%", v);
     if (std::fabs(v) >= 75) {
       cell.foreground = WHITE;
       cell.background = RED;
@@ -134,13 +126,13 @@ BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
     if (s.has_window) cell.text = Spread(s.dev_y);
     break;
   case BAL_CORR:
-    if (s.has_window) cell.text = s.has_corr ? Format("%7.3f", s.corr) : JString(L"???");
+    if (s.has_window) cell.text = s.has_corr ? FormatText("%7.3f", s.corr) : JString(L"???");
     break;
   case BAL_VOLTS:
-    if (s.has_window) cell.text = Format("%12.2F", s.volts);
+    if (s.has_window) cell.text = FormatText("%12.2F", s.volts);
     break;
   case BAL_BITS:
-    if (s.has_window && s.volts >= 0.0001) cell.text = Format("%4.1f", std::log2(s.volts));
+    if (s.has_window && s.volts >= 0.0001) cell.text = FormatText("%4.1f", std::log2(s.volts));
     break;
   default: break;
   }
@@ -152,7 +144,7 @@ BalanceCell GetSlotCell(DataSet &ds, int slot, int coil, int encoder) {
   int c = ds.center_point;
   bool inside = c >= 0 && c < ds.numPoint();
   if (coil == 0 && encoder == 0) {
-    cell.text = Format("%d", slot + 1);
+    cell.text = FormatText("%d", slot + 1);
   } else if (coil > 0) {
     SlotStatusChan *status = inside ? ds.lookupStatusChan(slot) : nullptr;
     if (status && c < status->status.getCount()) {
@@ -162,7 +154,7 @@ BalanceCell GetSlotCell(DataSet &ds, int slot, int coil, int encoder) {
     }
   } else {
     int value = 0;
-    if (ds.getEncoder(slot, encoder - 1, value)) cell.text = Format("%14D", static_cast<long>(value));
+    if (ds.getEncoder(slot, encoder - 1, value)) cell.text = FormatText("%14D", static_cast<long>(value));
   }
   return cell;
 }
@@ -170,13 +162,13 @@ BalanceCell GetSlotCell(DataSet &ds, int slot, int coil, int encoder) {
 JString BalancePointText(DataSet const &ds, int which) {
   int c = ds.center_point;
   switch (which) {
-  case 0: return Format("%D", static_cast<long>(c));
+  case 0: return FormatText("%D", static_cast<long>(c));
   case 1:
     if (c < 0 || c >= ds.time_stamps.getCount()) return JString();
-    return Format("%13.7f", static_cast<double>(ds.time_stamps[c]) * 1e-9);
+    return FormatText("%13.7f", static_cast<double>(ds.time_stamps[c]) * 1e-9);
   default:
     if (c < 0 || c >= ds.flag_words.getCount()) return JString();
-    return Format("%08b", ds.flag_words[c] & 0xFF);
+    return FormatText("%08b", ds.flag_words[c] & 0xFF);
   }
 }
 
@@ -255,12 +247,12 @@ void BalanceDlg::makeContent() {
   for (int k = 1; k <= 64 && ds; ++k)
     if (ds->isTesterCoilUsed(k)) {
       slot_coil[n++] = k;
-      slot_table->addCol(Format("OVR\n%d", k), COL_WIDTH, 2);
+      slot_table->addCol(FormatText("OVR\n%d", k), COL_WIDTH, 2);
     }
   for (int e = 1; e <= 16 && ds; ++e)
     if (ds->isEncoderUsed(e - 1)) {
       slot_coil[n++] = ENCODER_BASE + e;
-      slot_table->addCol(Format("ENCODER\n%d", e), COL_WIDTH, 14);
+      slot_table->addCol(FormatText("ENCODER\n%d", e), COL_WIDTH, 14);
     }
   slot_table->addEventHandler(new TableWinCellEventHandler<BalanceDlg>(this, &BalanceDlg::slotCellHandler));
 }
@@ -347,7 +339,9 @@ void BalanceDlg::command(int cmd) {
   setIsModified(true);
   delete content;
   makeContent();
-  configureAll(true);
+  // The new content's natural size makes the dialog's size again.
+  content->configureAll(false);
+  content->reconfigureContainers();
   refresh();
   activate(true);
 }

@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/chantype.h>
 #include <basislib/dataset.h>
 #include <basislib/layout.h>
@@ -20,15 +21,6 @@ namespace {
 wchar_t const DEGREE = 0x00B0;
 wchar_t const COEFF_FILE[] = L"temp\\filter_coeff.txt";
 
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
-
 bool ShowsDataSets() {
   Layout *layout = Lay;
   return layout && layout->showDataSet();
@@ -42,13 +34,13 @@ JString GetSetupCell(DataSet const &ds, int row, int column) {
   if (row < 0 || row >= ds.numChan()) return JString();
   Channel const &c = ds.chans[row];
   switch (column) {
-  case SETUP_CHAN: return Format("%3d", row + 1);
+  case SETUP_CHAN: return FormatText("%3d", row + 1);
   case SETUP_NAME: return c.type_name == L"RAW" ? c.getFreqLabel(CHAN_NAME_SHORT) : c.getChanLabel(CHAN_NAME_SHORT);
-  case SETUP_SPAN: return Format("%D", static_cast<long>(c.span * 10 / 248));
-  case SETUP_YFAC: return c.y_factor == 1.0 ? JString() : Format("%.2f", c.y_factor);
-  case SETUP_ROT: return Format("%3d%C", c.rotation, DEGREE);
-  case SETUP_TEST_COIL: return Format("%3d", c.test_coil);
-  case SETUP_PROBE_COIL: return Format("%3d", c.probe_coil);
+  case SETUP_SPAN: return FormatText("%D", static_cast<long>(c.span * 10 / 248));
+  case SETUP_YFAC: return c.y_factor == 1.0 ? JString() : FormatText("%.2f", c.y_factor);
+  case SETUP_ROT: return FormatText("%3d%C", c.rotation, DEGREE);
+  case SETUP_TEST_COIL: return FormatText("%3d", c.test_coil);
+  case SETUP_PROBE_COIL: return FormatText("%3d", c.probe_coil);
   case SETUP_BAL: return c.fixed_bal ? JString(L"SAV") : JString();
   default: return JString();
   }
@@ -121,9 +113,7 @@ SetupDlg::SetupDlg(JWindow *parent)
   current = this;
   init(nullptr, &empty_arg_list);
   if (ShowsDataSets()) {
-    JArgList fixed;
-    fixed.add(WA_TEXT_FONT, DEFAULT_FIXED_FONT);
-    dset_label = addLabel(&fixed, L"DSET 1", SIDE_LEFT);
+    dset_label = AddDataSetLabel(this, false);
     dset_label->addEventHandler(new MouseEventHandler<SetupDlg>(
         this, &SetupDlg::dsetHandler, Event::MOUSE_PRESS | Event::MOUSE_LEFT | Event::MOUSE_RIGHT));
   }
@@ -270,7 +260,7 @@ void SetupDlg::selectPage() {
 void SetupDlg::setCaption() {
   JString file = GetFilePart(data_set->setup_file);
   JDialog::setCaption("Setup - %S", &file);
-  if (dset_label) static_cast<JLabel *>(dset_label)->setText(Format("DSET %d", data_set->dset + 1));
+  if (dset_label) static_cast<JLabel *>(dset_label)->setText(FormatText("DSET %d", data_set->dset + 1));
 }
 
 void SetupDlg::showDataSet(int dset) {
@@ -283,12 +273,8 @@ void SetupDlg::showDataSet(int dset) {
 }
 
 void SetupDlg::dsetHandler(JWindow *, MouseEvent *e) {
-  if (!e->isShifted()) {
-    InfoBox(this, "Press Shifted to change DataSet.");
-    return;
-  }
-  int step = (e->kind & Event::MOUSE_RIGHT) ? NUM_DSET - 1 : 1;
-  showDataSet((data_set->dset + step) % NUM_DSET);
+  int d = ShiftedDataSet(this, *e, data_set->dset);
+  if (d >= 0) showDataSet(d);
 }
 
 void SetupDlg::tabHandler(JWindow *, TabEvent *e) {

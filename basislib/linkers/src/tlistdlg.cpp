@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/caladmindlg.h>
 #include <basislib/datalinker.h>
 #include <basislib/layout.h>
@@ -22,15 +23,6 @@ COLORREF const TUBE_BACKGROUND = 0xFFFF80; // light cyan: numbers from the file'
 COLORREF const OTHER_BACKGROUND = 0xE9E9E9;
 COLORREF const GAP_BACKGROUND = 0xA0A0A0;
 int const TABLE_ROWS = 20;
-
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
 
 wchar_t const *LegName(int leg) {
   switch (leg) {
@@ -63,8 +55,8 @@ JString TubeText(CalEntry const &e, int column, SteamGen const &model) {
 
 JString TlistCalText(CalInfo const &cal) {
   wchar_t mark = cal.in_project ? L' ' : L'*';
-  if (cal.leg == -1) return Format("%10d %c", cal.cal_num, mark);
-  return Format("%3d %6U %c", cal.cal_num, LegName(cal.leg), mark);
+  if (cal.leg == -1) return FormatText("%10d %c", cal.cal_num, mark);
+  return FormatText("%3d %6U %c", cal.cal_num, LegName(cal.leg), mark);
 }
 
 int TlistOpenCalIndex(CalList const &list, int calNum, int leg) {
@@ -91,18 +83,18 @@ TlistCell GetTlistCell(CalEntry const &e, int column, SteamGen const &model) {
   case TLIST_SEC:
   case TLIST_ROW:
   case TLIST_COL: cell.text = TubeText(e, column, model); break;
-  case TLIST_SIZE: cell.text = Format("%10D", static_cast<long>(e.size)); break;
+  case TLIST_SIZE: cell.text = FormatText("%10D", static_cast<long>(e.size)); break;
   case TLIST_TIME:
-    if (e.type == CAL_ENTRY_DATA && e.row >= 990) cell.text = Format("%{%H:%M}t", &time);
+    if (e.type == CAL_ENTRY_DATA && e.row >= 990) cell.text = FormatText("%{%H:%M}t", &time);
     break;
   case TLIST_DUPL:
-    if (e.dup_count > 1) cell.text = Format("%2d/%d", e.dup_index, e.dup_count);
+    if (e.dup_count > 1) cell.text = FormatText("%2d/%d", e.dup_index, e.dup_count);
     break;
   case TLIST_QA:
-    if (e.report_count > 0) cell.text = Format("%2d", e.report_count);
+    if (e.report_count > 0) cell.text = FormatText("%2d", e.report_count);
     break;
-  case TLIST_CREATE: cell.text = Format("%t", &time); break;
-  case TLIST_FILE: cell.text = Format(" %S", &e.file_name); break;
+  case TLIST_CREATE: cell.text = FormatText("%t", &time); break;
+  case TLIST_FILE: cell.text = FormatText(" %S", &e.file_name); break;
   default: break;
   }
   return cell;
@@ -110,7 +102,7 @@ TlistCell GetTlistCell(CalEntry const &e, int column, SteamGen const &model) {
 
 bool AcceptDataDir(JString const &chosen, JString const &projDir, JString &dir) {
   JString rel = GetRelPath(projDir, chosen);
-  if (rel == chosen || _wcsicmp(rel, L"ecdata\\") == 0) {
+  if (rel == chosen || rel == JString(L"ecdata\\")) {
     dir = rel;
     return true;
   }
@@ -191,13 +183,9 @@ void TlistDlg::menuHandler(unsigned id, unsigned code) {
 }
 
 void TlistDlg::makeControls() {
-  JArgList fixed;
-  fixed.add(WA_TEXT_FONT, DEFAULT_FIXED_FONT);
-  dset_button = addPushButton(&fixed, L"DSET 1", SIDE_LEFT);
+  dset_button = AddDataSetLabel(this, true);
   dset_button->addEventHandler(new MouseEventHandler<TlistDlg>(
       this, &TlistDlg::dsetHandler, Event::MOUSE_PRESS | Event::MOUSE_LEFT | Event::MOUSE_RIGHT));
-  Layout *layout = Lay;
-  if (!layout || !layout->showDataSet()) dset_button->show(false);
   show_file_button = addPushButton(L"SHOW FILE", SIDE_LEFT);
   show_file_button->addEventHandler(
       new MouseEventHandler<TlistDlg>(this, &TlistDlg::showFileHandler, Event::MOUSE_RELEASE | Event::MOUSE_LEFT));
@@ -288,7 +276,7 @@ void TlistDlg::refreshTable() {
 
 void TlistDlg::setCaption() {
   JDialog::setCaption("TLIST %d - %S %S", data_set->dset + 1, &data_set->format_name, &data_set->data_dir);
-  static_cast<JLabel *>(dset_button)->setText(Format("DSET %d", data_set->dset + 1));
+  static_cast<JLabel *>(dset_button)->setText(FormatText("DSET %d", data_set->dset + 1));
 }
 
 void TlistDlg::showDataSet(int dset) {
@@ -366,12 +354,8 @@ void TlistDlg::dataSetMessageHandler(DataSetMsg *msg) {
 }
 
 void TlistDlg::dsetHandler(JWindow *, MouseEvent *e) {
-  if (!e->isShifted()) {
-    InfoBox(this, "Press Shifted to change DataSet.");
-    return;
-  }
-  int step = (e->kind & Event::MOUSE_RIGHT) ? NUM_DSET - 1 : 1;
-  showDataSet((data_set->dset + step) % NUM_DSET);
+  int d = ShiftedDataSet(this, *e, data_set->dset);
+  if (d >= 0) showDataSet(d);
 }
 
 void TlistDlg::showFileHandler(JWindow *, MouseEvent *) {

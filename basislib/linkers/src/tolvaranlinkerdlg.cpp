@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/channel.h>
 #include <basislib/datalinker.h>
 #include <basislib/systemoptions.h>
@@ -27,18 +28,9 @@ wchar_t const DEGREE = 0x00B0;
 // Spans are shown to users as span x 10 / 248.
 int ShownSpan(int span) { return span * 10 / 248; }
 
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
-
 JString DiskText(TolvaranHeader const &h) {
   if (h.disk < 1 || h.disk_letter < 0 || h.disk_letter > 1) return JString();
-  return Format("%d%c", h.disk, 'A' + h.disk_letter);
+  return FormatText("%d%c", h.disk, 'A' + h.disk_letter);
 }
 
 JString DirectionText(int dir) { return JString(dir == -1 ? L"PULL" : dir == 1 ? L"PUSH" : L"???"); }
@@ -121,38 +113,38 @@ JString GetViewerField(TolvaranHeader const &h, SteamGen const &model, int field
   switch (field) {
   case VF_OWNER: return h.site.owner_name;
   case VF_SITE_CODE: return h.site.site_code;
-  case VF_UNIT: return Format("%d", h.site.unit_number);
+  case VF_UNIT: return FormatText("%d", h.site.unit_number);
   case VF_COMP: return h.site.comp_name;
   case VF_MODEL: return model.model_name;
   case VF_OUTAGE: return h.outage_name;
-  case VF_DATE: return Format("%{%m/%d/%Y}t", &h.outage_date);
-  case VF_CAL_NUM: return Format("%d", static_cast<int>(h.cal_num));
+  case VF_DATE: return FormatText("%{%m/%d/%Y}t", &h.outage_date);
+  case VF_CAL_NUM: return FormatText("%d", static_cast<int>(h.cal_num));
   case VF_DISK: return DiskText(h);
   case VF_LEG: return JString(h.leg == 1 ? L"INLET" : L"OUTLET");
   case VF_MATERIAL: return HasGroup(model) ? model.getTubeMaterial(0) : JString();
-  case VF_ID: return HasGroup(model) ? Format("%.3f", model.getTubeID(0)) : JString();
-  case VF_OD: return HasGroup(model) ? Format("%.3f", model.getTubeOD(0)) : JString();
+  case VF_ID: return HasGroup(model) ? FormatText("%.3f", model.getTubeID(0)) : JString();
+  case VF_OD: return HasGroup(model) ? FormatText("%.3f", model.getTubeOD(0)) : JString();
   case VF_PROBE_MODEL: return p.model;
   case VF_PROBE_VENDOR: return p.vendor;
   case VF_EXT_TYPE: return p.ext_type;
   case VF_EXT_VENDOR: return p.ext_vendor;
-  case VF_HEAD_SIZE: return Format("%d", p.size);
+  case VF_HEAD_SIZE: return FormatText("%d", p.size);
   case VF_HEAD_SN: return p.serial;
-  case VF_SHAFT_LENGTH: return Format("%d", p.shaft_length);
+  case VF_SHAFT_LENGTH: return FormatText("%d", p.shaft_length);
   case VF_SHAFT_SN: return p.shaft_serial;
-  case VF_EXT_LENGTH: return Format("%d", p.ext_length);
+  case VF_EXT_LENGTH: return FormatText("%d", p.ext_length);
   case VF_REF_HEAD_SN: return p.ref_serial;
   case VF_SLIP_SN: return p.slip_serial;
   case VF_REF_SHAFT_SN: return p.ref_shaft_serial;
   case VF_CONFIG: return GetFileNamePart(h.config_name);
-  case VF_RATE: return Format("%d", static_cast<int>(h.sample_rate));
-  case VF_NUM_CHAN: return Format("%d", h.num_data_chan);
-  case VF_OFFSET: return Format("%D", static_cast<int>(h.data_offset));
-  case VF_SPEED: return Format("%.2f", static_cast<double>(h.probe_speed));
-  case VF_RPM: return h.rpc_rpm ? Format("%d", static_cast<int>(h.rpc_rpm)) : JString();
+  case VF_RATE: return FormatText("%d", static_cast<int>(h.sample_rate));
+  case VF_NUM_CHAN: return FormatText("%d", h.num_data_chan);
+  case VF_OFFSET: return FormatText("%D", static_cast<int>(h.data_offset));
+  case VF_SPEED: return FormatText("%.2f", static_cast<double>(h.probe_speed));
+  case VF_RPM: return h.rpc_rpm ? FormatText("%d", static_cast<int>(h.rpc_rpm)) : JString();
   case VF_DIR: return DirectionText(h.pusher_dir);
   case VF_SOURCE: return h.conv_format;
-  case VF_SAMPLES: return Format("%D", static_cast<int>(h.num_sample));
+  case VF_SAMPLES: return FormatText("%D", static_cast<int>(h.num_sample));
   case VF_PROCEDURE: return h.procedure;
   case VF_SOFTWARE: return h.soft_rev;
   case VF_TESTER: return h.tester.type;
@@ -169,12 +161,12 @@ JString GetViewerChanCell(TolvaranHeader const &h, int row, int col) {
   if (row < 0 || row >= TolvaranHeader::MAX_CHAN) return JString();
   ChannelInfo const &c = h.chan[row];
   switch (col) {
-  case VC_CHAN: return Format("%4d", row + 1);
+  case VC_CHAN: return FormatText("%4d", row + 1);
   case VC_FREQ: return FormatFreq(c.freq);
-  case VC_SPAN: return Format("%3d", ShownSpan(c.span));
-  case VC_ROT: return Format("%3d%C", c.rot, DEGREE);
-  case VC_COIL: return Format("%3d %U", c.tester_coil, c.getCoilText());
-  case VC_CTX: return Format("%3d", c.slot + 1);
+  case VC_SPAN: return FormatText("%3d", ShownSpan(c.span));
+  case VC_ROT: return FormatText("%3d%C", c.rot, DEGREE);
+  case VC_COIL: return FormatText("%3d %U", c.tester_coil, c.getCoilText());
+  case VC_CTX: return FormatText("%3d", c.slot + 1);
   default: return JString();
   }
 }
@@ -183,7 +175,7 @@ JString ViewerListingTitle() { return JString(L"CHAN      FREQ SPAN  ROT COIL CT
 
 JString ViewerListingLine(TolvaranHeader const &h, int i) {
   ChannelInfo const &c = h.chan[i];
-  return Format("%4d %9D %4d %3d%C %2d %3U %3d", i + 1, static_cast<int>(c.freq), ShownSpan(c.span), c.rot, DEGREE,
+  return FormatText("%4d %9D %4d %3d%C %2d %3U %3d", i + 1, static_cast<int>(c.freq), ShownSpan(c.span), c.rot, DEGREE,
                 c.tester_coil, c.getCoilText(), c.slot + 1);
 }
 

@@ -2,8 +2,7 @@
 // and default columns, the columns the View menu adds, one dialog at a time,
 // the point information following the centre point, and the options reaching
 // their file only through OK.
-#include "../../datamodel/tests/basistest.h"
-#include "../../reports/tests/reviewgui.h"
+#include "../../datamodel/tests/demodialog.h"
 #include <basislib/balancedlg.h>
 #include <gtest/gtest.h>
 #include <tavik/jprompt.h>
@@ -11,6 +10,8 @@
 #include <testsupport/screenshot.h>
 
 static TestApplication app("Balance Dialog Test");
+
+TestApplication &TheApp() { return app; }
 
 namespace {
 
@@ -22,25 +23,12 @@ std::vector<std::string> Titles(JTableWin *t) {
   return titles;
 }
 
-class BalanceDialogGui : public ::testing::Test {
+class BalanceDialogGui : public DemoDialogTest {
 protected:
   void SetUp() override {
-    owner = StatusWindow::open(app, L"Balance");
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
-    ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY));
+    DemoDialogTest::SetUp();
     DeleteFileW(L"config\\system\\balancedlg.opt");
   }
-  void TearDown() override {
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
-  }
-
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
 };
 
 } // namespace
@@ -50,7 +38,7 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
     std::string caption, chan0, point, pointAfter;
     std::vector<std::string> before, volts, all;
     int rows = 0, dialogs = 0;
-    bool slots = false;
+    bool slots = false, fits = false;
   } seen;
   TickSteps steps({[&] {
                      BalanceDlg *d = Shown();
@@ -67,11 +55,19 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
                      d->command(BalanceDlg::CMD_STATS);
                      d->command(BalanceDlg::CMD_SLOTS);
                      seen.all = Titles(d->getTable());
-                     seen.slots = d->getSlotTable() != nullptr;
+                     seen.slots = d->getSlotTable() != nullptr && IsWindowVisible(d->getSlotTable()->getWindow());
+                     RECT client, table;
+                     GetClientRect(d->getWindow(), &client);
+                     GetWindowRect(d->getTable()->getWindow(), &table);
+                     seen.fits = table.right - table.left <= client.right - client.left;
                      ds->center_point += 10;
                      DataAccessor::scrollAllTo(0, -1, 0);
                      seen.pointAfter = Narrow(d->pointLabel(0)->getText());
-                     SaveWindowBmp(d->getWindow(), L"balance_dialog");
+                     return true;
+                   },
+                   [&] {
+                     BalanceDlg *d = Shown();
+                     SaveWindowBmp(d->getWindow(), L"balance_dialog"); // once the new columns are painted
                      PostClick(d->getOkButton());
                      return true;
                    }});
@@ -87,6 +83,7 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
   EXPECT_EQ((std::vector<std::string>{"CHAN", "BALANCE\nX", "BALANCE\nY", "VOLTS\n(DDU)", "DEV\nX", "DEV\nY", "CORR"}),
             seen.all);
   EXPECT_TRUE(seen.slots);
+  EXPECT_TRUE(seen.fits) << "the dialog grew with its columns";
   EXPECT_NE(seen.point, seen.pointAfter);
   BalanceOptions stored;
   ASSERT_TRUE(stored.load());

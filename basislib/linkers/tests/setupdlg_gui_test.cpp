@@ -2,8 +2,7 @@
 // without an open cal; the "ALL" page with fixed balance set by a click on a
 // test coil; "&Undo Load Cal" greyed until a load; the filter-coefficient
 // listing opened in Notepad; Cancel with and without changes.
-#include "../../datamodel/tests/basistest.h"
-#include "../../reports/tests/reviewgui.h"
+#include "../../datamodel/tests/demodialog.h"
 #include <basislib/setupdlg.h>
 #include <gtest/gtest.h>
 #include <tavik/jbutton.h>
@@ -14,6 +13,8 @@
 
 static TestApplication app("Setup Dialog Test");
 
+TestApplication &TheApp() { return app; }
+
 namespace {
 
 SetupDlg *Shown() { return ShownWindow<SetupDlg>(); }
@@ -22,34 +23,14 @@ bool UndoGreyed(SetupDlg *d) {
   return (GetMenuState(d->getMenu(), SetupDlg::CMD_UNDO, MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
 
-class SetupDialogGui : public ::testing::Test {
+class SetupDialogGui : public DemoDialogTest {
 protected:
-  void SetUp() override {
-    owner = StatusWindow::open(app, L"Setup", 300, 80);
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
-    ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY));
-  }
-  void TearDown() override {
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
-  }
-  JToggleButton *toggle() {
-    JToggleButton *b = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"SETUP");
-    b->setState(true, false, false);
-    return b;
-  }
   std::vector<bool> flags() {
     std::vector<bool> f;
     for (int i = 0; i < ds->numChan(); ++i) f.push_back(ds->chans[i].fixed_bal);
     return f;
   }
-
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
+  JToggleButton *toggle() { return DemoDialogTest::toggle(L"SETUP"); }
 };
 
 } // namespace
@@ -129,6 +110,7 @@ TEST_F(SetupDialogGui, FixedBalanceByCoilCoefficientsAndCancel) {
   ASSERT_GE(boxes.count(), 1u);
   EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"temp\\prev.set"));
+  DeleteFileW(ds->makeCalSetupFileName()); // the next test reads files without it
 }
 
 TEST_F(SetupDialogGui, CancelWithoutChangesClosesAtOnce) {

@@ -3,8 +3,7 @@
 // events), the Format menu sorted with the data set's format checked, the
 // data-directory commands and their texts, and a file of the demo cal read
 // after closing and opening the cal from the box.
-#include "../../datamodel/tests/basistest.h"
-#include "../../reports/tests/reviewgui.h"
+#include "../../datamodel/tests/demodialog.h"
 #include <basislib/datalinker.h>
 #include <basislib/tlistdlg.h>
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include <testsupport/screenshot.h>
 
 static TestApplication app("Tlist Dialog Test");
+
+TestApplication &TheApp() { return app; }
 
 namespace {
 
@@ -44,29 +45,9 @@ std::vector<std::string> FormatItems(HMENU bar, std::vector<bool> &checked) {
   return items;
 }
 
-class TlistDialogGui : public ::testing::Test {
+class TlistDialogGui : public DemoDialogTest {
 protected:
-  void SetUp() override {
-    owner = StatusWindow::open(app, L"Tlist");
-    LoadTreeTypes();
-    DataSet::init();
-    ds = Dset[0];
-    ASSERT_TRUE(OpenDemoCal(*ds));
-    ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY));
-  }
-  void TearDown() override {
-    DataSet::freeAll();
-    StatusWindow::close(app, owner);
-  }
-  JToggleButton *toggle() {
-    JToggleButton *b = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"TLIST");
-    b->setState(true, false, false);
-    return b;
-  }
-
-  BoxRecorder boxes;
-  StatusWindow *owner = nullptr;
-  DataSet *ds = nullptr;
+  JToggleButton *toggle() { return DemoDialogTest::toggle(L"TLIST"); }
 };
 
 } // namespace
@@ -106,7 +87,7 @@ TEST_F(TlistDialogGui, TheDemoCalListedWithItsCellsAndFormats) {
   ShowTlist(owner, toggle(), 0);
   ASSERT_TRUE(steps.done());
   EXPECT_EQ("TLIST 1 - Tolvaran ecdata\\", seen.caption);
-  EXPECT_EQ(2, seen.items) << "the demo cal and \"Cal Closed\"";
+  EXPECT_EQ(3, seen.items) << "the demo's two cals and \"Cal Closed\"";
   EXPECT_EQ("         1  ", seen.calItem) << "the demo folder gives no leg";
   EXPECT_EQ("Cal Closed", seen.closedItem);
   EXPECT_EQ(10, seen.rows);
@@ -163,7 +144,7 @@ TEST_F(TlistDialogGui, ACalOpenedFromTheBoxAndAFileRead) {
                      if (!d) return false;
                      d->getCalBox()->setCurItem(-1, true); // "Cal Closed"
                      rowsClosed = d->getTable()->numRow();
-                     d->getCalBox()->setCurItem(0, true);
+                     d->getCalBox()->setCurItem(ds->cal_list[0].cal_num == 1 ? 0 : 1, true); // the demo cal 1
                      rowsOpen = d->getTable()->numRow();
                      d->getTable()->setCurRow(5, true);
                      PostClick(d->getOkButton());

@@ -102,7 +102,7 @@ TEST(TlistTexts, DataDirectoryRule) {
     bool accepted;
     char const *dir;
   } cases[] = {{L"C:\\plant\\proj\\ecdata\\", true, "ecdata\\"},
-               {L"C:\\plant\\proj\\ECDATA\\", true, "ECDATA\\"},
+               {L"C:\\plant\\proj\\ECDATA\\", false, ""}, // exactly "ecdata\\"
                {L"C:\\plant\\proj\\other\\", false, ""},
                {L"D:\\archive\\ecdata\\", true, "D:\\archive\\ecdata\\"}};
   for (auto const &c : cases) {

@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/channel.h>
 #include <basislib/currentscreen.h>
 #include <basislib/layout.h>
@@ -26,15 +27,6 @@ int const TABLE_ROWS = 10;
 COLORREF const SHADED = 0xE9E9E9;
 wchar_t const DEGREE = 0x00B0;
 LookupTablesEditor tablesEditor;
-
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
 
 enum Kind { LABEL, EDIT, DIGITS, COMBO, RANGE };
 
@@ -115,8 +107,8 @@ JString FieldText(TolvaranHeader const &h, DataSet const *ds, int field) {
   bool group = SG.numGroup() > 0;
   switch (field) {
   case VF_MATERIAL: return group ? SG.getTubeMaterial(CurrentGroup(ds)) : JString();
-  case VF_ID: return group ? Format("%.3f", SG.getTubeID(CurrentGroup(ds))) : JString();
-  case VF_OD: return group ? Format("%.3f", SG.getTubeOD(CurrentGroup(ds))) : JString();
+  case VF_ID: return group ? FormatText("%.3f", SG.getTubeID(CurrentGroup(ds))) : JString();
+  case VF_OD: return group ? FormatText("%.3f", SG.getTubeOD(CurrentGroup(ds))) : JString();
   case VF_DIR:
     return JString(h.pusher_dir == -1 ? L"PULL" : h.pusher_dir == 0 ? L"STOP" : h.pusher_dir == 1 ? L"PUSH" : L"???");
   default: return GetViewerField(h, SG, field);
@@ -145,15 +137,15 @@ JString SummaryChanCell(TolvaranHeader const &h, int row, int col) {
   ChannelInfo const &c = h.chan[row];
   bool data = c.isDataChan();
   switch (col) {
-  case SC_IDX: return Format("%3d", row + 1);
+  case SC_IDX: return FormatText("%3d", row + 1);
   case SC_TYPE: return JString(ChanTypeName(c.type));
-  case SC_CHAN: return Format("%4d", c.index + 1);
+  case SC_CHAN: return FormatText("%4d", c.index + 1);
   case SC_FREQ: return data ? FormatFreq(c.freq) : JString();
-  case SC_SPAN: return data ? Format("%3d", c.span * 10 / 248) : JString();
-  case SC_YFAC: return data && c.y_factor != 1 ? Format("%.2f", c.y_factor) : JString();
-  case SC_ROT: return data ? Format("%3d%C", c.rot, DEGREE) : JString();
-  case SC_COIL: return Format("%2d %3U", c.tester_coil, c.getCoilText());
-  case SC_CTX: return Format("%3d", c.slot + 1);
+  case SC_SPAN: return data ? FormatText("%3d", c.span * 10 / 248) : JString();
+  case SC_YFAC: return data && c.y_factor != 1 ? FormatText("%.2f", c.y_factor) : JString();
+  case SC_ROT: return data ? FormatText("%3d%C", c.rot, DEGREE) : JString();
+  case SC_COIL: return FormatText("%2d %3U", c.tester_coil, c.getCoilText());
+  case SC_CTX: return FormatText("%3d", c.slot + 1);
   default: return JString();
   }
 }
@@ -311,7 +303,7 @@ void SummaryDlg::setData() {
   Summary &s = summaries[cur];
   JString file = s.fileName.notNull() ? GetRelPath(L"ecdata", s.fileName) : JString();
   setCaption("Summary %d - %S", cur + 1, &file);
-  static_cast<JLabel *>(dsetLabel)->setText(Format("DSET %d", cur + 1));
+  static_cast<JLabel *>(dsetLabel)->setText(FormatText("DSET %d", cur + 1));
   comment->setText(s.text, false);
   h.computeChanCounts();
   for (int f = 0; f < VF_NUM_FIELD; ++f) {

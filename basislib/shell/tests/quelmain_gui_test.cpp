@@ -436,8 +436,10 @@ TEST_F(QuelMainGui, TogglesAndMenuOpenTheDataFileDialogs) {
   DataSet *ds = Dset[0];
   ds->data_dir = L"ecdata\\";
   ds->getCalList();
-  ASSERT_EQ(ds->cal_list.numCal(), 1);
-  ds->cal = ds->cal_list[0];
+  int one = 0;
+  while (one < ds->cal_list.numCal() && ds->cal_list[one].cal_num != 1) ++one;
+  ASSERT_LT(one, ds->cal_list.numCal()) << "the demo cal 1";
+  ds->cal = ds->cal_list[one];
   ds->cal.setPollTime();
   ds->linker->scanCal(ds->cal);
   ds->setCal();

@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/curvedlg.h>
 #include <basislib/curveplot.h>
 #include <basislib/curvtype.h>
@@ -33,15 +34,6 @@ int const GAP = 5;
 int const TABLE_COLUMN_GAP = 10;
 enum { POINTS_PNT, POINTS_X, POINTS_PCNT };
 enum { CURVES_NUM, CURVES_TYPE, CURVES_DESC };
-
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
 
 Lissajous *FirstLiss() {
   Layout *layout = Lay;
@@ -430,7 +422,7 @@ void CurveDlg::print() {
 void CurveDlg::printTable(JDevContext &p, JString const &xLabel, int x, int y, int bottom) {
   JArray<JPoint<double>> table = channel->currentCurve()->getTable();
   p.setFont(L"Courier New", 9, 0, FW_NORMAL);
-  JString header = Format("%7S %4s", &xLabel, "Pcnt");
+  JString header = FormatText("%7S %4s", &xLabel, "Pcnt");
   int T = 0, L = 0;
   p.stringExtent(header, &T, &L);
   int step = T + TABLE_COLUMN_GAP;

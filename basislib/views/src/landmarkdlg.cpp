@@ -1,3 +1,4 @@
+#include <basislib/dialogtext.h>
 #include <basislib/dataset.h>
 #include <basislib/landmarkdlg.h>
 #include <component/steamgen.h>
@@ -34,15 +35,6 @@ Landmark const *SameName(DataSet const *ds, JString const &name) {
   return nullptr;
 }
 
-JString Format(char const *fmt, ...) {
-  JString s;
-  va_list args;
-  va_start(args, fmt);
-  s._vsprint(fmt, args);
-  va_end(args);
-  return s;
-}
-
 } // namespace
 
 LandmarkOptions::LandmarkOptions() {
@@ -77,17 +69,17 @@ JString LegText(int leg) {
 JString LandmarkCellText(Landmark const &l, int row, int col, DataSet const *ds) {
   Landmark const *found = col == LAND_POINT || col == LAND_DIST ? SameName(ds, l.name) : nullptr;
   switch (col) {
-  case LAND_NUM: return Format("%3d", row + 1);
+  case LAND_NUM: return FormatText("%3d", row + 1);
   case LAND_NAME: return l.name;
   case LAND_TYPE: return l.type;
   case LAND_SUB: return l.sub_type;
-  case LAND_POS: return l.usesAngle() ? JString() : Format("%7.2f", static_cast<double>(l.dist));
-  case LAND_POINT: return found && found->loc_index >= 0 ? Format("%8D", found->loc_index) : JString();
-  case LAND_DIST: return found ? Format("%8.2f", static_cast<double>(found->comp_dist)) : JString();
+  case LAND_POS: return l.usesAngle() ? JString() : FormatText("%7.2f", static_cast<double>(l.dist));
+  case LAND_POINT: return found && found->loc_index >= 0 ? FormatText("%8D", found->loc_index) : JString();
+  case LAND_DIST: return found ? FormatText("%8.2f", static_cast<double>(found->comp_dist)) : JString();
   case LAND_LEG: return LegText(l.leg);
-  case LAND_FIRST: return Format("%3d", static_cast<int>(l.first_row));
-  case LAND_LAST: return Format("%3d", static_cast<int>(l.last_row));
-  case LAND_ANGLE: return l.usesAngle() ? Format("%6.2f", static_cast<double>(l.angle)) : JString();
+  case LAND_FIRST: return FormatText("%3d", static_cast<int>(l.first_row));
+  case LAND_LAST: return FormatText("%3d", static_cast<int>(l.last_row));
+  case LAND_ANGLE: return l.usesAngle() ? FormatText("%6.2f", static_cast<double>(l.angle)) : JString();
   case LAND_REQ: return JString(l.isRequired() ? L"Y" : L"N");
   }
   return JString();

@@ -69,7 +69,7 @@ public:
       return true;
     case CONTROL_START_STOP:
       if (packet.start()) {
-        TestOpt.acquireDuring = packet.direction();
+        // The remote start's direction holds for this acquisition only.
         startAcquire(false, JString("remote"), packet.direction());
       } else {
         stopAcquire();
