@@ -92,8 +92,13 @@ AutoAnalysisPanel *MakePanel(JLibrary &handle, JString const &name, JWindow *par
     return nullptr;
   }
   auto make = reinterpret_cast<MakeAutoPanelFn>(entry);
-  AutoAnalysisPanel *panel = make(parent, editor, &empty_arg_list);
-  if (panel) HoldFor(panel, entry);
+  JWindow *made = make(parent, editor, &empty_arg_list);
+  auto *panel = dynamic_cast<AutoAnalysisPanel *>(made);
+  if (!panel) {
+    delete made; // a window of another kind has no place beside the editor
+    return nullptr;
+  }
+  HoldFor(panel, entry);
   return panel;
 }
 

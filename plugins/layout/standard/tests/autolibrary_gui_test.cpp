@@ -117,3 +117,16 @@ TEST_F(AutoLibraryWindow, ALibraryWithoutTheEntryPointShowsAnErrorBox) {
   EXPECT_EQ("Entry point 'MakeAutoPanel' not found.", boxes.lastText());
   EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1197)"));
 }
+
+// The installation's own automatic-analysis library.
+TEST_F(StandardWindow, TheRunTreesAutojudgeMakesItsPanel) {
+  BoxRecorder boxes;
+  makeLayout(L"Screening");
+  layout->s.comp[COMP_REPORT] = true;
+  layout->s.comp[COMP_AUTO] = true;
+  layout->s.autoLibrary = L"autojudge.dll";
+  show();
+  EXPECT_NE(nullptr, layout->getAutoPanel());
+  EXPECT_EQ(0u, boxes.count());
+  SaveWindowBmp(main->getWindow(), L"standard_autojudge_panel");
+}

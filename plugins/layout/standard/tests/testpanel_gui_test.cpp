@@ -124,6 +124,7 @@ protected:
     Defect d;
     d.name = L"PLG";
     d.fly = true;
+    d.required = DEFECT_REQ_CODE; // a quick code needs no measurement or location
     DefLst.insert(d, 0);
     d.name = L"RST";
     d.fly = false;
@@ -143,9 +144,18 @@ TEST_F(FlyPanelWindow, ADefectTubeWritesAnEmptyFileAndMovesOn) {
   MessageAreaLines lines;
   Click(panel->flyButton(0)); // not shifted: only a warning
   EXPECT_EQ(0, Dset[0]->cal.numEntry());
+  int entries = Dset[0]->report.numEntry();
   Click(panel->flyButton(0), 0, true);
   ASSERT_EQ(1, Dset[0]->cal.numEntry());
   EXPECT_EQ(2, Dset[0]->cal[0].row);
+  // The screen has a report: the tube's entry with the code.
+  std::string said;
+  for (auto const &l : lines.lines) said += Narrow(l.second) + "\n";
+  for (RecordedBox const &b : boxes.all()) said += Narrow(b.text) + "\n";
+  ASSERT_EQ(entries + 1, Dset[0]->report.numEntry()) << said << " cur_file " << Dset[0]->cur_file;
+  bool found = false;
+  for (int i = 0; i < Dset[0]->report.numEntry(); ++i) found = found || Dset[0]->report[i].defect == L"PLG";
+  EXPECT_TRUE(found);
   EXPECT_EQ(L"3", Text(panel->numberLabel(0)));
 }
 

@@ -21,8 +21,9 @@ extern int WA_RPC_SPEED;   // bool: the RPC speed readout
 extern int WA_NUM_ENCODER; // int: encoder readouts
 extern int WA_PLAN_ROWS;   // int: rows of the plan table
 
-// The entry point of an automatic-analysis library.
-typedef AutoAnalysisPanel *(*MakeAutoPanelFn)(JWindow *parent, ReportEditor *editor, JArgList *args);
+// The entry point of an automatic-analysis library: the panel window, an
+// AutoAnalysisPanel.
+typedef JWindow *(*MakeAutoPanelFn)(JWindow *parent, ReportEditor *editor, JArgList *args);
 char const MAKE_AUTO_PANEL[] = "MakeAutoPanel";
 
 class StandardLayout : public Layout {

@@ -32,8 +32,7 @@ struct UnloadMark {
 
 } // namespace
 
-extern "C" __declspec(dllexport) AutoAnalysisPanel *MakeAutoPanel(JWindow *parent, ReportEditor *editor,
-                                                                  JArgList *) {
+extern "C" __declspec(dllexport) JWindow *MakeAutoPanel(JWindow *parent, ReportEditor *editor, JArgList *) {
   auto *panel = new CountingPanel(editor);
   panel->build(parent);
   return panel;
