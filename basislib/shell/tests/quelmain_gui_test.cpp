@@ -3,7 +3,9 @@
 // screens switched by function key, the reduced menu without a project, the
 // queue of screen images printed on the test printer, and remote-control
 // packets from another thread and another connection applied on the
-// user-interface thread in order.
+// user-interface thread in order; the tool windows and editors its toggles and
+// menu open, each toggle pressed while its window is open.
+#include "../../datamodel/tests/basistest.h"
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/datalinker.h>
@@ -24,6 +26,8 @@
 #include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -148,6 +152,84 @@ protected:
   }
 };
 QuelMain *QuelMainGui::main = nullptr;
+
+// Visible top-level windows of this thread other than the main window.
+std::vector<HWND> OtherWindows() {
+  std::vector<HWND> found;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        if (IsWindowVisible(h) && (!Mp || h != Mp->getWindow())) reinterpret_cast<std::vector<HWND> *>(p)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A visible top-level window of this thread whose title starts with the prefix.
+HWND FindTitled(std::wstring const &prefix) {
+  struct Search {
+    std::wstring prefix;
+    HWND found;
+  } search{prefix, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        auto *s = reinterpret_cast<Search *>(p);
+        wchar_t title[256] = {};
+        GetWindowTextW(h, title, 256);
+        if (IsWindowVisible(h) && std::wstring(title).compare(0, s->prefix.size(), s->prefix) == 0) {
+          s->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Runs open() and, inside whatever loop runs then, waits for the window
+// titled `prefix`, notes the toggle's state while it shows and closes it.
+void OpenAndClose(BoxRecorder &boxes, std::wstring const &prefix, std::function<void()> const &open,
+                JToggleButton *toggle) {
+  HWND seen = nullptr;
+  bool pressedWhileOpen = false;
+  DWORD giveUp = GetTickCount() + 10000;
+  TickSteps steps({[&] {
+    seen = FindTitled(prefix);
+    if (!seen && GetTickCount() < giveUp) return false;
+    if (!seen) {
+      // Whatever opened instead is closed, so that the test goes on.
+      for (HWND other : OtherWindows()) {
+        wchar_t title[256] = {};
+        GetWindowTextW(other, title, 256);
+        ADD_FAILURE() << "instead: \"" << Narrow(title) << "\"";
+        PostMessageW(other, WM_CLOSE, 0, 0);
+      }
+      return true;
+    }
+    pressedWhileOpen = toggle && toggle->getState() != 0;
+    PostMessageW(seen, WM_CLOSE, 0, 0);
+    return true;
+  }});
+  open();
+  EXPECT_TRUE(PumpUntil([&] { return steps.done(); }, 15000)) << Narrow(prefix.c_str());
+  for (auto const &box : boxes.all())
+    EXPECT_EQ(box.text, L"Do you wish to save changes?") << Narrow(prefix.c_str()) << ": " << Narrow(box.text);
+  boxes.clear();
+  ASSERT_NE(seen, nullptr) << Narrow(prefix.c_str());
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(seen) || !IsWindowVisible(seen); }, 10000));
+  if (toggle) {
+    EXPECT_TRUE(pressedWhileOpen) << Narrow(prefix.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return toggle->getState() == 0; }, 5000)) << Narrow(prefix.c_str());
+  }
+}
+
+void PressToggle(JToggleButton *t) {
+  t->setState(1);
+  ToggleButtonEvent e(t, true, 0, Event::MOUSE_LEFT);
+  Mp->toggleHandler(t, &e);
+}
 
 } // namespace
 
@@ -434,15 +516,7 @@ TEST_F(QuelMainGui, LoweringImagesPerPageInTheOptionsPrintsTheQueue) {
 TEST_F(QuelMainGui, TogglesAndMenuOpenTheDataFileDialogs) {
   BoxRecorder boxes;
   DataSet *ds = Dset[0];
-  ds->data_dir = L"ecdata\\";
-  ds->getCalList();
-  int one = 0;
-  while (one < ds->cal_list.numCal() && ds->cal_list[one].cal_num != 1) ++one;
-  ASSERT_LT(one, ds->cal_list.numCal()) << "the demo cal 1";
-  ds->cal = ds->cal_list[one];
-  ds->cal.setPollTime();
-  ds->linker->scanCal(ds->cal);
-  ds->setCal();
+  ASSERT_TRUE(OpenDemoCal(*ds));
   struct Opening {
     JToggleButton *toggle; // null: the menu command
     wchar_t const *className;
@@ -477,4 +551,41 @@ TEST_F(QuelMainGui, TogglesAndMenuOpenTheDataFileDialogs) {
   EXPECT_EQ(openings[3].caption, "Balance - DSET 1");
   EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.lastText() : std::string());
   ds->closeCal();
+}
+
+TEST_F(QuelMainGui, LoadersAreSet) {
+  EXPECT_NE(MainServices.loadTesterTypes, nullptr);
+  EXPECT_NE(MainServices.loadPusherTypes, nullptr);
+  EXPECT_NE(MainServices.loadLandmarkOptions, nullptr);
+  EXPECT_NE(MainServices.loadReportMacros, nullptr);
+}
+
+TEST_F(QuelMainGui, ToggleOpensItsWindowAndIsReleasedWhenItCloses) {
+  BoxRecorder boxes;
+  ASSERT_TRUE(OpenDemoCal(*Dset[0]));
+  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_NO_HISTORY));
+  struct Case {
+    JToggleButton *toggle;
+    wchar_t const *title;
+  } const cases[] = {
+      {main->summaryToggle, L"Summary"},   {main->curveToggle, L"Curve"},     {main->autoLocToggle, L"Auto Loc 1"},
+      {main->historyToggle, L"History"},   {main->reportToggle, L"Report 1"}, {main->compareToggle, L"Compare"},
+  };
+  for (auto const &c : cases) {
+    ASSERT_NE(c.toggle, nullptr) << Narrow(c.title);
+    OpenAndClose(boxes, c.title, [&] { PressToggle(c.toggle); }, c.toggle);
+  }
+  Dset[0]->closeCal();
+}
+
+TEST_F(QuelMainGui, MenuEditorsOpenTheirDialogs) {
+  BoxRecorder boxes;
+  struct Case {
+    int command;
+    wchar_t const *title;
+  } const cases[] = {
+      {CMD_DEFECT_LIST, L"Defect List"}, {CMD_LANDMARKS, L"Landmarks"}, {CMD_REPORT_MACROS, L"Edit Macros"},
+  };
+  for (auto const &c : cases)
+    OpenAndClose(boxes, c.title, [&] { main->menuHandler(c.command, 0); }, nullptr);
 }
