@@ -55,16 +55,19 @@ protected:
     delete dirEnv;
   }
   JString project() const { return JString((projectDir + L"\\project.evn").c_str()); }
-  // The stub's report once it has been written (at most 20 s).
+  // The stub's report once it can be read (at most 20 s; a loaded machine
+  // may show the file a moment before another process can open it).
   std::map<std::string, std::string> stubReport() {
-    for (int i = 0; i < 400 && GetFileAttributesW(report.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
     std::map<std::string, std::string> values;
-    std::ifstream in(Narrow(report).c_str());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.erase(0, 3);
-      size_t eq = line.find('=');
-      if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    for (int i = 0; i < 400 && values.empty(); ++i) {
+      if (i > 0) Sleep(50);
+      std::ifstream in(Narrow(report).c_str());
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) line.erase(0, 3);
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+      }
     }
     return values;
   }

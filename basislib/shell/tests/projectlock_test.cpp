@@ -50,7 +50,7 @@ TEST_F(ProjectLockTest, OneOfTwoInstancesHoldsTheLockUntilItEnds) {
   std::wstring reportA = tmp.file(L"a.txt"), reportB = tmp.file(L"b.txt"), release = tmp.file(L"release");
   StartedProgram first(probe, {{L"PROJECT_PROBE_REPORT", reportA}, {L"PROJECT_PROBE_HOLD", release}});
   ASSERT_TRUE(first.started());
-  ASSERT_TRUE(WaitFor([&] { return Exists(reportA); }));
+  ASSERT_TRUE(WaitFor([&] { return ReportLine(reportA, "hasLock") != "?"; }));
   EXPECT_EQ("1", ReportLine(reportA, "hasLock"));
   EXPECT_TRUE(Exists(lockFile));
 
@@ -74,7 +74,8 @@ TEST_F(ProjectLockTest, AChildOfTheHolderDoesNotKeepTheLock) {
                                 {L"PROJECT_PROBE_CHILD_REPORT", childReport},
                                 {L"PROJECT_PROBE_CHILD_HOLD", childRelease}});
   ASSERT_TRUE(holder.started());
-  ASSERT_TRUE(WaitFor([&] { return Exists(report) && Exists(childReport); }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return ReportLine(report, "hasLock") != "?" && ReportLine(childReport, "hasLock") != "?"; }));
   EXPECT_EQ("1", ReportLine(report, "hasLock"));
   EXPECT_EQ("0", ReportLine(childReport, "hasLock"));
 
