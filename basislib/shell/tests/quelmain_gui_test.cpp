@@ -154,37 +154,37 @@ protected:
 QuelMain *QuelMainGui::main = nullptr;
 
 // Visible top-level windows of this thread other than the main window.
+BOOL CALLBACK CollectOther(HWND h, LPARAM p) {
+  if (IsWindowVisible(h) && (!Mp || h != Mp->getWindow())) reinterpret_cast<std::vector<HWND> *>(p)->push_back(h);
+  return TRUE;
+}
+
 std::vector<HWND> OtherWindows() {
   std::vector<HWND> found;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        if (IsWindowVisible(h) && (!Mp || h != Mp->getWindow())) reinterpret_cast<std::vector<HWND> *>(p)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), &CollectOther, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
 // A visible top-level window of this thread whose title starts with the prefix.
+struct TitleSearch {
+  std::wstring prefix;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND h, LPARAM p) {
+  auto *s = reinterpret_cast<TitleSearch *>(p);
+  wchar_t title[256] = {};
+  GetWindowTextW(h, title, 256);
+  if (IsWindowVisible(h) && std::wstring(title).compare(0, s->prefix.size(), s->prefix) == 0) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND FindTitled(std::wstring const &prefix) {
-  struct Search {
-    std::wstring prefix;
-    HWND found;
-  } search{prefix, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        auto *s = reinterpret_cast<Search *>(p);
-        wchar_t title[256] = {};
-        GetWindowTextW(h, title, 256);
-        if (IsWindowVisible(h) && std::wstring(title).compare(0, s->prefix.size(), s->prefix) == 0) {
-          s->found = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TitleSearch search{prefix, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchTitle, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
