@@ -254,6 +254,11 @@ JString QuelMain::captionText() const {
 
 void QuelMain::drawCaption() { setCaption(captionText()); }
 
+void QuelMain::newFileHandler(DataSet *, NewFileMsgType, bool) {
+  labelLoc();
+  drawCaption();
+}
+
 void QuelMain::sizeHandler(unsigned sizeType) {
   JMainWin::sizeHandler(sizeType);
   if (sizeType != SIZE_MINIMIZED && sizeType != SIZE_RESTORED && sizeType != SIZE_MAXIMIZED) return;

@@ -589,3 +589,15 @@ TEST_F(QuelMainGui, MenuEditorsOpenTheirDialogs) {
   for (auto const &c : cases)
     OpenAndClose(boxes, c.title, [&] { main->menuHandler(c.command, 0); }, nullptr);
 }
+
+TEST_F(QuelMainGui, TheCaptionFollowsTheFileRead) {
+  ASSERT_TRUE(OpenDemoCal(*Dset[0]));
+  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_NO_HISTORY));
+  wchar_t shown[512] = {};
+  GetWindowTextW(main->getWindow(), shown, 512);
+  std::string caption = Narrow(shown);
+  std::string expected = "Cal=1 File=" + std::to_string(Dset[0]->cur_file) + " ";
+  EXPECT_NE(std::string::npos, caption.find(expected)) << caption;
+  EXPECT_EQ(Narrow(main->captionText()), caption);
+  Dset[0]->closeCal();
+}
