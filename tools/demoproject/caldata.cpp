@@ -33,13 +33,13 @@ int const STANDARD_LENGTH = 24;  // inches
 // 2024-04-02 08:00:00 UTC, the project's date; each pass a minute later.
 long const FIRST_PASS = 1712044800L + 3600;
 
-struct ChanSpec {
+struct ChanLayout {
   unsigned freq;
   int coil;
   int mode; // 1 absolute, 2 differential
 };
 
-ChanSpec const CHANNELS[NUM_CHAN] = {{400000, 1, 2}, {400000, 2, 1}, {100000, 1, 2}, {100000, 2, 1}};
+ChanLayout const CHANNELS[NUM_CHAN] = {{400000, 1, 2}, {400000, 2, 1}, {100000, 1, 2}, {100000, 2, 1}};
 
 // One feature along the tube: where, how wide, and its vector on each channel.
 struct Feature {

@@ -15,11 +15,11 @@ int const MAX_ROWS_SHOWN = 20;
 COLORREF const WHITE = 0xFFFFFF, RED = 0x0000FF;
 int const ENCODER_BASE = 100;
 
-struct ColumnSpec {
+struct ColumnLayout {
   wchar_t const *title;
   int width;
 };
-ColumnSpec const COLUMNS[BAL_NUM_COL] = {{L"CHAN", 0},       {L"BALANCE\nX", 5}, {L"BALANCE\nY", 5},
+ColumnLayout const COLUMNS[BAL_NUM_COL] = {{L"CHAN", 0},       {L"BALANCE\nX", 5}, {L"BALANCE\nY", 5},
                                          {L"VOLTS\n(DDU)", 12}, {L"GAIN\n(dB)", 5}, {L"BITS", 4},
                                          {L"DEV\nX", 7},     {L"DEV\nY", 7},     {L"CORR", 7}};
 

@@ -14,13 +14,13 @@ COLORREF const DIFFERS_TEXT = 0xFFFFFF;
 COLORREF const DIFFERS_BACKGROUND = 0x0000FF;
 COLORREF const WARNING_BACKGROUND = 0x00FFFF;
 
-struct ColumnSpec {
+struct ColumnLayout {
   char const *title;
   int width; // 0: the title's width
   bool right;
 };
 
-ColumnSpec const COLUMNS[SETUP_DIFF_NUM_COL] = {
+ColumnLayout const COLUMNS[SETUP_DIFF_NUM_COL] = {
     {"CHAN", 0, true},
     {"CURRENT\nFREQ", 8, true},
     {"CURRENT\nSLOT", 4, false},
@@ -119,14 +119,14 @@ SetupDiffDlg::SetupDiffDlg(JWindow *parent, DataSet *ds, JArray<Channel> const &
   tableArgs.add(WA_VERTICAL_SCROLLBAR, ds->numChan() > MAX_ROWS_SHOWN);
   table = MakeTableWin(column, &tableArgs);
   for (int c = 0; c < SETUP_DIFF_NUM_COL; ++c) {
-    ColumnSpec const &spec = COLUMNS[c];
-    JString title(spec.title);
+    ColumnLayout const &column = COLUMNS[c];
+    JString title(column.title);
     if (c == SETUP_DIFF_CHAN)
       col_id[c] = table->addCol(title, COL_BUTTON, 1, COL_ALIGN, 2);
-    else if (spec.right)
-      col_id[c] = table->addCol(title, COL_WIDTH, spec.width, COL_ALIGN, 2);
+    else if (column.right)
+      col_id[c] = table->addCol(title, COL_WIDTH, column.width, COL_ALIGN, 2);
     else
-      col_id[c] = table->addCol(title, COL_WIDTH, spec.width);
+      col_id[c] = table->addCol(title, COL_WIDTH, column.width);
   }
   table->addEventHandler(new TableWinCellEventHandler<SetupDiffDlg>(this, &SetupDiffDlg::cellHandler));
   table->setNumRow(ds->numRawChan());

@@ -53,7 +53,7 @@ JString StandardField(TolvaranHeader const &h, int field) {
 }
 
 // One labelled value of the dialog: its label, field width and field.
-struct FieldSpec {
+struct FieldLayout {
   char const *label;
   int width;
   int field;
@@ -65,36 +65,36 @@ struct Group {
   char const *title;
   int rows;
   int perRow;
-  FieldSpec const *fields;
+  FieldLayout const *fields;
 };
 
-FieldSpec const SITE[] = {{"OWNER       ", 32, VF_OWNER, false}, {"SITE CODE   ", 12, VF_SITE_CODE, false},
+FieldLayout const SITE[] = {{"OWNER       ", 32, VF_OWNER, false}, {"SITE CODE   ", 12, VF_SITE_CODE, false},
                           {"UNIT ", 12, VF_UNIT, false},         {"COMP        ", 12, VF_COMP, false},
                           {"MODEL", 12, VF_MODEL, false},        {"OUTAGE      ", 12, VF_OUTAGE, false},
                           {"DATE ", 12, VF_DATE, false}};
-FieldSpec const CAL[] = {{"CAL NUM     ", 5, VF_CAL_NUM, false}, {"DISK", 6, VF_DISK, false},
+FieldLayout const CAL[] = {{"CAL NUM     ", 5, VF_CAL_NUM, false}, {"DISK", 6, VF_DISK, false},
                          {"LEG", 6, VF_LEG, false},             {"MATERIAL    ", 12, VF_MATERIAL, false},
                          {"ID", 5, VF_ID, false},               {"OD", 5, VF_OD, false}};
-FieldSpec const OPERATORS[] = {{"OPERATOR ID ", 12, VF_OPER_ID1, true}, {" LEVEL", 5, VF_OPER_LEVEL1, false},
+FieldLayout const OPERATORS[] = {{"OPERATOR ID ", 12, VF_OPER_ID1, true}, {" LEVEL", 5, VF_OPER_LEVEL1, false},
                                {"OPERATOR ID ", 12, VF_OPER_ID2, true}, {" LEVEL", 5, VF_OPER_LEVEL2, false}};
-FieldSpec const STANDARDS[] = {{"TYPE        ", 12, VF_STD_TYPE1, true}, {"    SN", 12, VF_STD_SN1, true},
+FieldLayout const STANDARDS[] = {{"TYPE        ", 12, VF_STD_TYPE1, true}, {"    SN", 12, VF_STD_SN1, true},
                                {"TYPE        ", 12, VF_STD_TYPE2, true}, {"    SN", 12, VF_STD_SN2, true},
                                {"TYPE        ", 12, VF_STD_TYPE3, true}, {"    SN", 12, VF_STD_SN3, true}};
-FieldSpec const PROBE[] = {{"MODEL       ", 12, VF_PROBE_MODEL, false}, {"VENDOR", 12, VF_PROBE_VENDOR, false},
+FieldLayout const PROBE[] = {{"MODEL       ", 12, VF_PROBE_MODEL, false}, {"VENDOR", 12, VF_PROBE_VENDOR, false},
                            {"EXT TYPE    ", 12, VF_EXT_TYPE, false},    {"VENDOR", 12, VF_EXT_VENDOR, false},
                            {"HEAD SIZE   ", 5, VF_HEAD_SIZE, false},    {"HEAD SN", 12, VF_HEAD_SN, false},
                            {"SHAFT LENGTH", 5, VF_SHAFT_LENGTH, false}, {"SHAFT SN", 12, VF_SHAFT_SN, false},
                            {"EXT LENGTH  ", 5, VF_EXT_LENGTH, false},   {"REF HEAD SN", 12, VF_REF_HEAD_SN, false},
                            {"SLIP SN     ", 5, VF_SLIP_SN, false},      {"REF SHAFT SN", 12, VF_REF_SHAFT_SN, false}};
-FieldSpec const CONFIG_NAME[] = {{"CONFIG   ", 29, VF_CONFIG, false}};
-FieldSpec const CONFIG[] = {{"RATE     ", 6, VF_RATE, false}, {"#CH", 5, VF_NUM_CHAN, false},
+FieldLayout const CONFIG_NAME[] = {{"CONFIG   ", 29, VF_CONFIG, false}};
+FieldLayout const CONFIG[] = {{"RATE     ", 6, VF_RATE, false}, {"#CH", 5, VF_NUM_CHAN, false},
                             {"OFF", 5, VF_OFFSET, false},      {"SPEED    ", 6, VF_SPEED, false},
                             {"RPM", 5, VF_RPM, false},         {"DIR", 5, VF_DIR, false}};
-FieldSpec const FILE_FIELDS[] = {{"SOURCE   ", 9, VF_SOURCE, false},
+FieldLayout const FILE_FIELDS[] = {{"SOURCE   ", 9, VF_SOURCE, false},
                                  {"SAMPLES", 8, VF_SAMPLES, false},
                                  {"PROCEDURE", 27, VF_PROCEDURE, false, true},
                                  {"SOFTWARE ", 27, VF_SOFTWARE, false, true}};
-FieldSpec const EQUIPMENT[] = {{"TESTER   ", 9, VF_TESTER, false},  {" SN", 10, VF_TESTER_SN, false},
+FieldLayout const EQUIPMENT[] = {{"TESTER   ", 9, VF_TESTER, false},  {" SN", 10, VF_TESTER_SN, false},
                                {"PUSHER   ", 9, VF_PUSHER, false},  {" SN", 10, VF_PUSHER_SN, false},
                                {"FIXTURE  ", 9, VF_FIXTURE, false}, {" SN", 10, VF_FIXTURE_SN, false}};
 
@@ -242,13 +242,13 @@ JArgList FixedFont() {
 }
 
 // A framed group of labelled values, perRow to a line.
-JWindow *MakeGroup(JWindow *parent, char const *title, FieldSpec const *specs, int count, int perRow,
+JWindow *MakeGroup(JWindow *parent, char const *title, FieldLayout const *layouts, int count, int perRow,
                    JPromptLab **fields) {
   JFrame *frame = MakeFrame(parent, &empty_arg_list, "%s", title);
   JRowPack *pack = MakeRowPack(frame, &empty_arg_list);
   int onLine = 0;
   for (int i = 0; i < count; ++i) {
-    FieldSpec const &s = specs[i];
+    FieldLayout const &s = layouts[i];
     if (onLine == perRow || (onLine > 0 && s.alone)) {
       pack->newLine();
       onLine = 0;

@@ -21,13 +21,13 @@ COLORREF const SOFT_TEXT = RGB(0, 0, 0);
 COLORREF const SOFT_BACKGROUND = 0xFFFF; // yellow
 COLORREF const DONE_BACKGROUND = 65280;  // green
 
-struct ColumnSpec {
+struct ColumnLayout {
   wchar_t const *title; // null: a tube label of the model
   int width;
   int field;
 };
 
-ColumnSpec const COLUMNS[CC_NUM_COLUMN] = {
+ColumnLayout const COLUMNS[CC_NUM_COLUMN] = {
     {L"LINE", 4, -1},          {L"FILE", 4, -1},        {L"OTYP", 4, -1},          {L"RES", 3, -1},
     {L"DONE", 4, -1},          {nullptr, 3, COMPARE_SEC}, {nullptr, 3, COMPARE_ROW}, {nullptr, 3, COMPARE_COL},
     {L"VOLTS", 9, COMPARE_VOLTS}, {L"DEG", 4, COMPARE_PHASE}, {L"CODE", 4, COMPARE_DEFECT}, {L"PCNT", 4, COMPARE_PCNT},

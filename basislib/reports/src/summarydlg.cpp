@@ -31,7 +31,7 @@ LookupTablesEditor tablesEditor;
 enum Kind { LABEL, EDIT, DIGITS, COMBO, RANGE };
 
 // One control of the form: its prompt, kind, width in characters and field.
-struct Spec {
+struct FieldLayout {
   char const *label;
   Kind kind;
   int width;
@@ -40,41 +40,41 @@ struct Spec {
   bool newLine; // starts a line of its group
 };
 
-Spec const SITE[] = {{"OWNER       ", LABEL, 40, VF_OWNER},
+FieldLayout const SITE[] = {{"OWNER       ", LABEL, 40, VF_OWNER},
                      {"SITE CODE   ", LABEL, 18, VF_SITE_CODE, false, true}, {"UNIT ", LABEL, 12, VF_UNIT},
                      {"COMP        ", LABEL, 18, VF_COMP, false, true},      {"MODEL", LABEL, 12, VF_MODEL},
                      {"OUTAGE      ", LABEL, 18, VF_OUTAGE, false, true},    {" DATE ", LABEL, 12, VF_DATE}};
-Spec const CAL[] = {{"CAL NUM     ", RANGE, 11, VF_CAL_NUM}, {"  DISK", EDIT, 6, VF_DISK, true},
+FieldLayout const CAL[] = {{"CAL NUM     ", RANGE, 11, VF_CAL_NUM}, {"  DISK", EDIT, 6, VF_DISK, true},
                     {"LEG", COMBO, 9, VF_LEG},
                     {"MATERIAL    ", LABEL, 18, VF_MATERIAL, false, true}, {"ID", LABEL, 5, VF_ID},
                     {"OD", LABEL, 5, VF_OD}};
-Spec const OPERATORS[] = {{"OPERATOR ID ", COMBO, 18, VF_OPER_ID1, true}, {"  LEVEL", LABEL, 5, VF_OPER_LEVEL1},
+FieldLayout const OPERATORS[] = {{"OPERATOR ID ", COMBO, 18, VF_OPER_ID1, true}, {"  LEVEL", LABEL, 5, VF_OPER_LEVEL1},
                           {"OPERATOR ID ", COMBO, 18, VF_OPER_ID2, true, true}, {"  LEVEL", LABEL, 5, VF_OPER_LEVEL2}};
-Spec const STANDARDS[] = {{"TYPE        ", COMBO, 18, VF_STD_TYPE1}, {"     SN", COMBO, 12, VF_STD_SN1, true},
+FieldLayout const STANDARDS[] = {{"TYPE        ", COMBO, 18, VF_STD_TYPE1}, {"     SN", COMBO, 12, VF_STD_SN1, true},
                           {"TYPE        ", COMBO, 18, VF_STD_TYPE2, false, true}, {"     SN", COMBO, 12, VF_STD_SN2, true},
                           {"TYPE        ", COMBO, 18, VF_STD_TYPE3, false, true}, {"     SN", COMBO, 12, VF_STD_SN3, true}};
-Spec const PROBE[] = {{"MODEL       ", COMBO, 18, VF_PROBE_MODEL},         {" VENDOR", LABEL, 12, VF_PROBE_VENDOR},
+FieldLayout const PROBE[] = {{"MODEL       ", COMBO, 18, VF_PROBE_MODEL},         {" VENDOR", LABEL, 12, VF_PROBE_VENDOR},
                       {"EXT TYPE    ", COMBO, 18, VF_EXT_TYPE, false, true}, {" VENDOR", EDIT, 12, VF_EXT_VENDOR, true},
                       {"HEAD SIZE   ", DIGITS, 9, VF_HEAD_SIZE, false, true}, {" HEAD SN", EDIT, 12, VF_HEAD_SN, true},
                       {"SHAFT LENGTH", DIGITS, 9, VF_SHAFT_LENGTH, false, true}, {" SHAFT SN", EDIT, 12, VF_SHAFT_SN, true},
                       {"EXT LENGTH  ", DIGITS, 9, VF_EXT_LENGTH, false, true}, {" REF HEAD SN", EDIT, 12, VF_REF_HEAD_SN, true},
                       {"SLIP SN     ", EDIT, 9, VF_SLIP_SN, true, true},      {" REF SHAFT SN", EDIT, 12, VF_REF_SHAFT_SN, true}};
-Spec const CONFIG[] = {{"CONFIG   ", LABEL, 31, VF_CONFIG},
+FieldLayout const CONFIG[] = {{"CONFIG   ", LABEL, 31, VF_CONFIG},
                        {"RATE     ", LABEL, 8, VF_RATE, false, true}, {"#CH", LABEL, 5, VF_NUM_CHAN}, {"OFF", LABEL, 7, VF_OFFSET},
                        {"SPEED    ", LABEL, 8, VF_SPEED, false, true}, {"RPM", LABEL, 5, VF_RPM}, {"DIR", LABEL, 7, VF_DIR}};
-Spec const FILE_GROUP[] = {{"SOURCE   ", LABEL, 12, VF_SOURCE}, {"SAMPLES", LABEL, 9, VF_SAMPLES},
+FieldLayout const FILE_GROUP[] = {{"SOURCE   ", LABEL, 12, VF_SOURCE}, {"SAMPLES", LABEL, 9, VF_SAMPLES},
                            {"PROCEDURE", EDIT, 31, VF_PROCEDURE, false, true},
                            {"SOFTWARE ", LABEL, 31, VF_SOFTWARE, false, true}};
-Spec const EQUIPMENT[] = {{"TESTER   ", COMBO, 20, VF_TESTER},         {" SN", COMBO, 14, VF_TESTER_SN},
+FieldLayout const EQUIPMENT[] = {{"TESTER   ", COMBO, 20, VF_TESTER},         {" SN", COMBO, 14, VF_TESTER_SN},
                           {"PUSHER   ", COMBO, 20, VF_PUSHER, false, true}, {" SN", COMBO, 14, VF_PUSHER_SN},
                           {"FIXTURE  ", COMBO, 20, VF_FIXTURE, false, true}, {" SN", COMBO, 14, VF_FIXTURE_SN}};
 
 struct Group {
   char const *title;
-  Spec const *specs;
+  FieldLayout const *fields;
   int count;
 };
-template <size_t N> Group G(char const *title, Spec const (&specs)[N]) { return {title, specs, static_cast<int>(N)}; }
+template <size_t N> Group G(char const *title, FieldLayout const (&fields)[N]) { return {title, fields, static_cast<int>(N)}; }
 Group const GROUPS[] = {G("SITE", SITE),           G("CAL", CAL),        G("OPERATORS", OPERATORS),
                         G("STANDARDS", STANDARDS), G("PROBE", PROBE),    G("TESTER CONFIG", CONFIG),
                         G("FILE", FILE_GROUP),     G("EQUIPMENT", EQUIPMENT)};
@@ -234,7 +234,7 @@ JWindow *SummaryDlg::makeGroup(JWindow *column, int g) {
   }
   JRowPack *pack = MakeRowPack(inside, &empty_arg_list);
   for (int i = 0; i < group.count; ++i) {
-    Spec const &s = group.specs[i];
+    FieldLayout const &s = group.fields[i];
     if (s.newLine) pack->newLine();
     JArgList args;
     args.add(WA_TEXT_FONT, DEFAULT_FIXED_FONT);

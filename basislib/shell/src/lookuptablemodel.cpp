@@ -6,7 +6,7 @@
 
 namespace {
 
-struct TabSpec {
+struct TabLayout {
   wchar_t const *name;
   wchar_t const *printHeader;
   int keyColumn; // -1: insertions never copy
@@ -14,7 +14,7 @@ struct TabSpec {
   LookupColumn columns[7];
 };
 
-TabSpec const TABS[LookupTableModel::NUM_TAB] = {
+TabLayout const TABS[LookupTableModel::NUM_TAB] = {
     {L"Components", L"Sites", 0, true,
      {{L"SITE CODE", 12, false}, {L"COMPONENT", 15, false}, {L"OWNER", 27, false}, {L"TZ", 12, true},
       {L"UNIT", 4, true}}},

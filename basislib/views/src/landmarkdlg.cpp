@@ -20,11 +20,11 @@ int const MIN_LANDMARK_BYTES = 4 + 2 * MIN_STRING_BYTES + 4 + 4 + 4 + 2 + 2;
 int const CMD_PRINT = 1;
 int const SHOWN_ROWS = 20;
 
-struct ColumnSpec {
+struct ColumnLayout {
   wchar_t const *title;
   int width;
 };
-ColumnSpec const COLUMNS[LAND_NUM_COL] = {{L"NUM", 3},   {L"NAME", 4},  {L"TYPE", 4},  {L"SUB", 4},
+ColumnLayout const COLUMNS[LAND_NUM_COL] = {{L"NUM", 3},   {L"NAME", 4},  {L"TYPE", 4},  {L"SUB", 4},
                                           {L"POS", 7},   {L"POINT", 8}, {L"DIST", 8},  {L"LEG", 6},
                                           {L"FIRST", 5}, {L"LAST", 5},  {L"ANGLE", 6}, {L"REQ", 3}};
 

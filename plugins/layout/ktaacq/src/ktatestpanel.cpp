@@ -26,11 +26,11 @@ namespace {
 COLORREF const GREEN = RGB(0, 255, 0), WHITE = RGB(255, 255, 255), BLACK = RGB(0, 0, 0), RED = RGB(255, 0, 0),
                YELLOW = RGB(255, 255, 0), LIGHT_GREY = RGB(233, 233, 233);
 
-struct ColumnSpec {
+struct ColumnLayout {
   wchar_t const *title;
   int width;
 };
-ColumnSpec const COLUMNS[TestPanel::NUM_COL] = {{L"PROBE", 5}, {L"EN", 2},      {L"CAL", 3},
+ColumnLayout const COLUMNS[TestPanel::NUM_COL] = {{L"PROBE", 5}, {L"EN", 2},      {L"CAL", 3},
                                                 {L"ROW", 3},   {L"COL", 3},     {L"TIME", 5},
                                                 {L"SAMPLES", 9}, {L"PROBE SN", 10}, {L"STD SN", 12}};
 
@@ -112,15 +112,15 @@ void TestPanel::buildHeader() {
   packArgs.add(WA_MARGIN_HEIGHT, 4);
   JRowPack *pack = MakeRowPack(this, &packArgs);
   JArgList labelArgs;
-  struct Spec {
+  struct FieldLayout {
     wchar_t const *prompt;
     int width;
     bool newLine;
-  } const specs[NUM_HEADER] = {{L"Plant", 5, false}, {L"Outage", 3, false}, {L"SG", 1, false}, {L"Leg", 6, false},
+  } const fields[NUM_HEADER] = {{L"Plant", 5, false}, {L"Outage", 3, false}, {L"SG", 1, false}, {L"Leg", 6, false},
                                {L"Date", 10, true},  {L"Disk", 5, false},   {L"Config", 2, false}};
   for (int i = 0; i < NUM_HEADER; ++i) {
-    if (specs[i].newLine) pack->newLine();
-    header[i] = MakePromptLab(pack, &labelArgs, JString(specs[i].prompt), 6, specs[i].width);
+    if (fields[i].newLine) pack->newLine();
+    header[i] = MakePromptLab(pack, &labelArgs, JString(fields[i].prompt), 6, fields[i].width);
   }
   for (int i = 0; i < 2; ++i) {
     pack->newLine();
