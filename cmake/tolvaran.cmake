@@ -127,6 +127,10 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# Test programs and their helpers are built often and run once: they compile
+# at a lower optimisation than the run tree.
+set(TOLVARAN_TEST_OPTIMIZE -O1)
+
 # Parsing the Windows headers and GoogleTest takes most of a small file's
 # compile time: libraries read them from a precompiled header of their own,
 # and all test programs share one.
@@ -135,6 +139,7 @@ function(tolvaran_precompile target)
 endfunction()
 add_library(test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/test_pch.cpp)
 target_link_libraries(test_pch PRIVATE gtest)
+target_compile_options(test_pch PRIVATE ${TOLVARAN_TEST_OPTIMIZE})
 target_precompile_headers(test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/test.h)
 
 # The Wine prefix of the tests is made once, before tests run in parallel.
@@ -154,6 +159,7 @@ function(tolvaran_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport_main testsupport gmock gtest ${T_LIBS})
   target_precompile_headers(${name} REUSE_FROM test_pch)
+  target_compile_options(${name} PRIVATE ${TOLVARAN_TEST_OPTIMIZE})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TEST_DIR})
   if(T_PROJECT)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-project ${T_PROJECT} $<TARGET_FILE:${name}>)
@@ -226,6 +232,7 @@ function(tolvaran_add_tests prefix)
     get_filename_component(prog ${src} NAME_WE)
     add_executable(${prog} WIN32 ${src})
     target_link_libraries(${prog} PRIVATE ${T_LIBS} testsupport)
+    target_compile_options(${prog} PRIVATE ${TOLVARAN_TEST_OPTIMIZE})
     set_target_properties(${prog} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVARAN_TEST_DIR})
     list(APPEND helpers ${prog})
   endforeach()
