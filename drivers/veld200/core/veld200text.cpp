@@ -1,21 +1,14 @@
 // The text export of a configuration: its settings, then tables of the coils,
 // slots and slices in use, for people to read in Notepad.
+#include "listingfile.h"
 #include <veld200/veld200config.h>
 #include <tavik/jdesktop.h>
-#include <tavik/jexception.h>
-#include <tavik/jfile.h>
-#include <tavik/jsafestore.h>
 
 namespace {
 
 wchar_t const DEGREE_SIGN = 0x00B0;
 
 Veld200Config::EditorStart StartEditor = &StartNotePad;
-
-void Bar(JFile &f, int width) {
-  JString dashes(width, L'-');
-  f.print("# %S\n", &dashes);
-}
 
 void Value(JFile &f, char const *label, int value) { f.print("%-23s = %d\n", label, value); }
 
@@ -59,9 +52,9 @@ void Settings(JFile &f, Veld200Config const &c) {
 }
 
 void CoilTable(JFile &f, Veld200Config const &c) {
-  Bar(f, 40);
+  PrintBar(f, 40);
   f.print("# %4s %4s %12s\n", "COIL", "MODE", "NAME");
-  Bar(f, 40);
+  PrintBar(f, 40);
   for (int k = 0; k < NUM_VELD_COIL; ++k) {
     if (!c.isCoilUsed(k)) continue;
     f.print("%6d %4d %12S\n", k + 1, c.coils[k].mode, &c.coils[k].name);
@@ -70,10 +63,10 @@ void CoilTable(JFile &f, Veld200Config const &c) {
 }
 
 void SlotTable(JFile &f, Veld200Config const &c) {
-  Bar(f, 73);
+  PrintBar(f, 73);
   f.print("# %4s %6s %6s %6s | %3s %3s %3s %3s %3s %3s %3s %3s | %2s %2s %2s %2s\n", "SLOT", "DELAY", "WAVES", "TIME",
           "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "E1", "E2", "E3", "E4");
-  Bar(f, 73);
+  PrintBar(f, 73);
   for (int i = 0; i < NUM_VELD_SLOT; ++i) {
     Veld200Slot const &s = c.slots[i];
     if (!s.isUsed()) continue;
@@ -101,10 +94,10 @@ void Frequency(JFile &f, Veld200Slice const &s) {
 }
 
 void SliceTable(JFile &f, Veld200Config const &c) {
-  Bar(f, 70);
+  PrintBar(f, 70);
   f.print("# %4s %5s %3s %7s     %8s %8s | %2s %2s %2s %2s %2s %2s %2s %2s\n", "SLOT", "SLICE", "DRV", "FREQ", "PHASE",
           "GAIN", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8");
-  Bar(f, 70);
+  PrintBar(f, 70);
   for (int i = 0; i < NUM_VELD_SLOT; ++i) {
     Veld200Slot const &slot = c.slots[i];
     if (!slot.isUsed()) continue;
@@ -136,16 +129,7 @@ void Veld200Config::writeText(JFile &f, JDateTime const &now) const {
 
 bool Veld200Config::printText(JString const &path, JDateTime const &now) {
   JString written;
-  try {
-    JSafeStore out(path);
-    out.open(L"w");
-    writeText(out.file(), now);
-    out.commit();
-    written = out.getTarget();
-  } catch (TavikException &e) {
-    e.popupMessage(ERRCODE(16, 1023), "Could not print Virtex config.");
-    return false;
-  }
+  if (!WriteListing(path, ERRCODE(16, 1023), [&](JFile &f) { writeText(f, now); }, &written)) return false;
   StartEditor(written, true);
   return true;
 }

@@ -2,10 +2,8 @@
 // its offset, number and name) and the configuration read back from the
 // words (options, channels, slots and slices).
 #include "wordmath.h"
+#include "listingfile.h"
 #include <veld200/virtexmemory.h>
-#include <tavik/jexception.h>
-#include <tavik/jfile.h>
-#include <tavik/jsafestore.h>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -170,11 +168,6 @@ void SlotWords(JFile &f, VirtexMemory const &m, int i) {
 
 char const *OnOff(bool on) { return on ? "ON" : "--"; }
 
-void Bar(JFile &f, int width) {
-  JString dashes(width, L'-');
-  f.print("# %S\n", &dashes);
-}
-
 // The slot's lowest frequency below 100 MHz, to 0.1 Hz; 100 MHz when it has none.
 double LowestFrequency(VirtexSlot const &s) {
   double lowest = 100000000.0;
@@ -186,10 +179,10 @@ double LowestFrequency(VirtexSlot const &s) {
 }
 
 void ListedSlots(JFile &f, VirtexMemory const &m) {
-  Bar(f, 66);
+  PrintBar(f, 66);
   f.print("# %4s %6s %6s | %3s %3s %3s %3s %3s %3s %3s %3s | %2s %2s %2s %2s\n", "SLOT", "DELAY", "WAVES", "C1", "C2",
           "C3", "C4", "C5", "C6", "C7", "C8", "E1", "E2", "E3", "E4");
-  Bar(f, 66);
+  PrintBar(f, 66);
   for (int i = 0; i < NUM_VELD_SLOT; ++i) {
     VirtexSlot const &s = m.slots[i];
     if (s.num_demod == 0) continue;
@@ -218,10 +211,10 @@ void ListedFrequency(JFile &f, double hz) {
 }
 
 void ListedSlices(JFile &f, VirtexMemory const &m) {
-  Bar(f, 90);
+  PrintBar(f, 90);
   f.print("# %4s %5s %3s %7s     %8s %8s | %8s %8s | %2s %2s %2s %2s %2s %2s %2s %2s\n", "SLOT", "SLICE", "DRV", "FREQ",
           "PHASE", "GAIN", "CPHASE", "CGAIN", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8");
-  Bar(f, 90);
+  PrintBar(f, 90);
   for (int i = 0; i < NUM_VELD_SLOT; ++i) {
     VirtexSlot const &slot = m.slots[i];
     if (slot.num_demod == 0) continue;
@@ -242,19 +235,6 @@ void ListedSlices(JFile &f, VirtexMemory const &m) {
   }
 }
 
-// Writes the listing beside its target and shows the box on failure.
-template <class Write> bool StoreListing(JString const &path, ERRCODE code, Write write) {
-  try {
-    JSafeStore out(path);
-    out.open(L"w");
-    write(out.file());
-    out.commit();
-    return true;
-  } catch (TavikException &e) {
-    e.popupMessage(code, "Could not print Virtex config.");
-    return false;
-  }
-}
 
 } // namespace
 
@@ -299,9 +279,9 @@ void VirtexMemory::writeConfiguration(JFile &f, char const *title, JDateTime con
 }
 
 bool VirtexMemory::printMemoryMap(char const *title, JString const &path, JDateTime const &now) const {
-  return StoreListing(path, ERRCODE(16, 1017), [&](JFile &f) { writeMemoryMap(f, title, now); });
+  return WriteListing(path, ERRCODE(16, 1017), [&](JFile &f) { writeMemoryMap(f, title, now); });
 }
 
 bool VirtexMemory::printConfiguration(char const *title, JString const &path, JDateTime const &now) const {
-  return StoreListing(path, ERRCODE(16, 1026), [&](JFile &f) { writeConfiguration(f, title, now); });
+  return WriteListing(path, ERRCODE(16, 1026), [&](JFile &f) { writeConfiguration(f, title, now); });
 }

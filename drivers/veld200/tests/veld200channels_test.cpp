@@ -1,19 +1,12 @@
 // The channel list of a configuration: sample order, offsets and widths, the
 // fields of each kind of channel, agreement with the image's sample layout,
 // and the raw data header it fills.
+#include "slices.h"
 #include <veld200/veld200channels.h>
 #include <veld200/virtexmemory.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-Veld200Slice &Use(Veld200Config &c, int slot, int slice, double freq, int driver, std::initializer_list<int> coils) {
-  Veld200Slice &s = c.slots[slot].slices[slice];
-  s.freq = freq;
-  s.driver = driver;
-  for (int k : coils) s.coil_on[k] = true;
-  return s;
-}
 
 struct Expected {
   int type, index, offset, size, testCoil, slot;
@@ -40,7 +33,7 @@ TEST(Veld200Channels, ThirtyTwoBitDataOfCoilsOneAndThreeWithRms) {
   Veld200Config c;
   c.bit32_mode = true;
   c.use_rms_chans = true;
-  Use(c, 0, 0, 100000, 0, {0, 2});
+  UseSlice(c, 0, 0, 100000, 0, {0, 2});
   Veld200ChannelList list = Veld200Channels(c);
   ExpectChannels(list, {{CHAN_DATA32, 0, 0, 8, 1, 0},
                         {CHAN_DATA32, 1, 8, 8, 3, 0},
@@ -53,11 +46,11 @@ TEST(Veld200Channels, EveryKindInSampleOrder) {
   Veld200Config c;
   c.use_index_chan = c.use_flags_chan = c.use_time_chan = c.use_rms_chans = c.use_gain_chans = true;
   c.use_encoder_chans = c.use_status_chans = true;
-  Veld200Slice &a = Use(c, 1, 0, 12345.9, 2, {3});
+  Veld200Slice &a = UseSlice(c, 1, 0, 12345.9, 2, {3});
   a.drive_gain = 0.625;
-  Use(c, 1, 2, 24691.8, 1, {0, 3});
-  Use(c, 4, 1, 50000, 0, {7});
-  Use(c, 6, 0, 0, 0, {5}); // unused: no channels
+  UseSlice(c, 1, 2, 24691.8, 1, {0, 3});
+  UseSlice(c, 4, 1, 50000, 0, {7});
+  UseSlice(c, 6, 0, 0, 0, {5}); // unused: no channels
   c.slots[1].probe_coil[3] = 19;
   c.slots[1].gain_index[3] = 5;
   c.slots[1].encoder_on[2] = true;
@@ -113,9 +106,9 @@ TEST(Veld200Channels, BytesPerSampleAgreeWithTheImagesLayout) {
   for (int mask = 0; mask < 256; ++mask) {
     Veld200Config c;
     for (int b = 0; b < 8; ++b) c.*switches[b] = (mask >> b) & 1;
-    Use(c, 0, 0, 100000, 0, {0, 1});
-    Use(c, 0, 3, 200000, 2, {1, 6});
-    Use(c, 9, 1, 300000, 0, {4});
+    UseSlice(c, 0, 0, 100000, 0, {0, 1});
+    UseSlice(c, 0, 3, 200000, 2, {1, 6});
+    UseSlice(c, 9, 1, 300000, 0, {4});
     c.slots[0].encoder_on[1] = c.slots[9].encoder_on[0] = c.slots[9].encoder_on[2] = true;
     c.slots[12].encoder_on[3] = true;
     VirtexMemory m;
@@ -133,8 +126,8 @@ TEST(Veld200Channels, BytesPerSampleAgreeWithTheImagesLayout) {
 TEST(Veld200Channels, TheHeaderGetsTheListAndItsCounts) {
   Veld200Config c;
   c.use_time_chan = c.use_gain_chans = c.use_status_chans = true;
-  Use(c, 0, 0, 100000, 0, {0, 1, 2});
-  Use(c, 2, 1, 200000, 2, {5});
+  UseSlice(c, 0, 0, 100000, 0, {0, 1, 2});
+  UseSlice(c, 2, 1, 200000, 2, {5});
   TolvaranHeader h;
   h.config_name = L"kept";
   h.sample_rate = 777;
@@ -162,7 +155,7 @@ TEST(Veld200Channels, TheLargestConfigurationFitsTheHeader) {
   c.use_index_chan = c.use_flags_chan = c.use_time_chan = c.use_rms_chans = c.use_gain_chans = true;
   c.use_encoder_chans = c.use_status_chans = true;
   for (int i = 0; i < NUM_VELD_SLOT; ++i) {
-    for (int j = 0; j < NUM_VELD_SLICE; ++j) Use(c, i, j, 100000.0 * (j + 1), 0, {0, 1, 2, 3, 4, 5, 6, 7});
+    for (int j = 0; j < NUM_VELD_SLICE; ++j) UseSlice(c, i, j, 100000.0 * (j + 1), 0, {0, 1, 2, 3, 4, 5, 6, 7});
     for (bool &on : c.slots[i].encoder_on) on = true;
   }
   Veld200ChannelList list = Veld200Channels(c);

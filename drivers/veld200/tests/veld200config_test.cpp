@@ -1,19 +1,9 @@
 // The configuration model: defaults, what makes a slice, slot or coil used,
 // the channel numbering of the data stream, and clear.
+#include "slices.h"
 #include <veld200/veld200config.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-
-namespace {
-
-// Slice j of slot i at freq with the given coils (from 0) on.
-void Use(Veld200Config &c, int slot, int slice, double freq, std::initializer_list<int> coils) {
-  Veld200Slice &s = c.slots[slot].slices[slice];
-  s.freq = freq;
-  for (int k : coils) s.coil_on[k] = true;
-}
-
-} // namespace
 
 TEST(Veld200Config, ANewConfigurationHoldsTheDefaults) {
   Veld200Config c;
@@ -77,12 +67,12 @@ TEST(Veld200Config, ASliceNeedsAFrequencyAndACoil) {
 
 TEST(Veld200Config, CountsOfCoilsEncodersAndSlots) {
   Veld200Config c;
-  Use(c, 0, 0, 10000, {0, 2});
-  Use(c, 0, 1, 0, {1, 3, 5}); // no frequency: not counted unless all slices are asked for
-  Use(c, 0, 3, 50000, {2, 7});
+  UseSlice(c, 0, 0, 10000, 0, {0, 2});
+  UseSlice(c, 0, 1, 0, 0, {1, 3, 5}); // no frequency: not counted unless all slices are asked for
+  UseSlice(c, 0, 3, 50000, 0, {2, 7});
   c.slots[0].encoder_on[1] = true;
   c.slots[4].encoder_on[2] = true; // an unused slot samples no encoder
-  Use(c, 9, 2, 400000, {6});
+  UseSlice(c, 9, 2, 400000, 0, {6});
 
   EXPECT_EQ(4, c.slots[0].countCoils(false));
   EXPECT_EQ(7, c.slots[0].countCoils(true));
@@ -101,10 +91,10 @@ TEST(Veld200Config, CountsOfCoilsEncodersAndSlots) {
 
 TEST(Veld200Config, ChannelNumbersFollowSlotSliceCoilOrder) {
   Veld200Config c;
-  Use(c, 1, 0, 10000, {3, 1});
-  Use(c, 1, 2, 20000, {0});
-  Use(c, 1, 3, 0, {5}); // unused slice
-  Use(c, 6, 1, 30000, {7, 2});
+  UseSlice(c, 1, 0, 10000, 0, {3, 1});
+  UseSlice(c, 1, 2, 20000, 0, {0});
+  UseSlice(c, 1, 3, 0, 0, {5}); // unused slice
+  UseSlice(c, 6, 1, 30000, 0, {7, 2});
   struct Case {
     int slot, slice, coil, number;
   } const cases[] = {
@@ -141,7 +131,7 @@ TEST(Veld200Config, ClearKeepsTheNameTheExplanationAndTheViewSettings) {
   c.rft_gain[5] = 9;
   c.coils[2].mode = VELD_COIL_DIF;
   c.coils[2].name = L"C3";
-  Use(c, 4, 2, 250000, {1});
+  UseSlice(c, 4, 2, 250000, 0, {1});
   c.slots[4].delay = 9;
   c.slots[4].probe_coil[0] = 17;
   c.slots[4].time_ok = false;

@@ -2,6 +2,7 @@
 // editor through its seam), the memory map and the configuration read back
 // from an image, for two configurations against expected text files, at a
 // fixed time in UTC; and the boxes of failed listings.
+#include "slices.h"
 #include <veld200/veld200config.h>
 #include <veld200/virtexmemory.h>
 #include <gtest/gtest.h>
@@ -38,16 +39,6 @@ public:
   ~EditorSeam() { Veld200Config::setEditorStart(nullptr); }
 };
 
-Veld200Slice &Use(Veld200Config &c, int slot, int slice, double freq, int unit, int driver,
-                  std::initializer_list<int> coils) {
-  Veld200Slice &s = c.slots[slot].slices[slice];
-  s.freq = freq;
-  s.freq_unit = unit;
-  s.driver = driver;
-  for (int k : coils) s.coil_on[k] = true;
-  return s;
-}
-
 // A bobbin probe: two coils at four frequencies in two slots.
 Veld200Config Bobbin() {
   Veld200Config c;
@@ -64,14 +55,14 @@ Veld200Config Bobbin() {
   a.waves = 2;
   a.gain_index[0] = 4;
   a.gain_index[1] = 2;
-  Use(c, 0, 0, 400000, 1000, 0, {0, 1});
-  Use(c, 0, 1, 100000, 1000, 2, {0, 1}).drive_phase = 90;
+  UseSlice(c, 0, 0, 400000, 0, {0, 1});
+  UseSlice(c, 0, 1, 100000, 2, {0, 1}).drive_phase = 90;
   c.slots[0].slices[1].drive_gain = 0.5;
   Veld200Slot &b = c.slots[1];
   b.delay = 220;
   b.gain_index[0] = b.gain_index[1] = 6;
-  Use(c, 1, 0, 25000, 1000, 0, {0, 1});
-  Use(c, 1, 1, 10000, 1, 2, {0, 1}).drive_phase = -45.5;
+  UseSlice(c, 1, 0, 25000, 0, {0, 1});
+  UseSlice(c, 1, 1, 10000, 2, {0, 1}, 1).drive_phase = -45.5;
   return c;
 }
 
@@ -106,12 +97,12 @@ Veld200Config Array() {
     s.waves = 1 + i;
     for (int k = 0; k < 8; ++k) s.gain_index[k] = static_cast<uint16_t>((k + i) % 8);
     s.encoder_on[i] = true;
-    Veld200Slice &a = Use(c, i, 0, 150000 + 50000 * i, 1000, 0, {2 * i, 2 * i + 1});
+    Veld200Slice &a = UseSlice(c, i, 0, 150000 + 50000 * i, 0, {2 * i, 2 * i + 1});
     a.drive_gain = 0.6;
     a.drive_phase = 15.0 * i;
     a.comp_gain = 0.3;
     a.comp_phase = 180.0 + 10 * i;
-    Veld200Slice &b = Use(c, i, 1, 2 * (150000 + 50000 * i), 1000, 2, {2 * i});
+    Veld200Slice &b = UseSlice(c, i, 1, 2 * (150000 + 50000 * i), 2, {2 * i});
     b.drive_gain = 0.35;
     b.comp_gain = 0.2;
     b.comp_phase = -30;
@@ -119,7 +110,7 @@ Veld200Config Array() {
   Veld200Slot &last = c.slots[5];
   last.delay = 12;
   last.encoder_on[0] = last.encoder_on[3] = true;
-  Use(c, 5, 2, 1500000, 1000000, 2, {7, 6, 0});
+  UseSlice(c, 5, 2, 1500000, 2, {7, 6, 0}, 1000000);
   return c;
 }
 

@@ -8,6 +8,7 @@
 // 357913941; 120: 1431655765), a gain fraction * 32768 truncated (0.75:
 // 24576; 0.5: 16384; 0.25: 8192; 0.6: 19660; 0.3: 9830); a delay of 50 us is
 // 3300 cycles; the gain window stops 198 cycles before integration.
+#include "slices.h"
 #include <veld200/virtexmemory.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
@@ -25,27 +26,31 @@ std::vector<uint8_t> Bytes(VirtexMemory const &m) {
   return std::vector<uint8_t>(p, p + sizeof m);
 }
 
-Veld200Slice &Use(Veld200Config &c, int slot, int slice, double freq, int driver, std::initializer_list<int> coils) {
-  Veld200Slice &s = c.slots[slot].slices[slice];
-  s.freq = freq;
-  s.driver = driver;
-  for (int k : coils) s.coil_on[k] = true;
-  return s;
-}
-
 // 10 kHz on driver 0 and coil 1, 25 kHz on driver 2 and coil 2, in slot 1.
 Veld200Config TenAndTwentyFive(int waves, int sampleRate) {
   Veld200Config c;
   c.sample_rate = sampleRate;
   c.slots[0].waves = waves;
-  Use(c, 0, 0, 10000, 0, {0});
-  Use(c, 0, 1, 25000, 2, {1});
+  UseSlice(c, 0, 0, 10000, 0, {0});
+  UseSlice(c, 0, 1, 25000, 2, {1});
   return c;
+}
+
+// Its image: dynamic gain on; demodulators 0 and 9; the slot is the last, so
+// its clock starts 3300 cycles before the end of 3300 + integ cycles.
+void TenAndTwentyFiveWords(Image &m, uint32_t delayCount, int integ, int normShift, int basePeriod) {
+  m.core("option_mask", 1 << 2).core("coil_mask", 3).core("slot_mask", 1).core("driver_mask", 5);
+  m.core("num_slot", 1).core("num_chan", 2).core("delay_count", delayCount);
+  m.slot(0, "num_demod", 2).slot(0, "skip_count", 3300).slot(0, "integ_count", integ);
+  m.slot(0, "integ_end", 3300 + integ).slot(0, "xclock_start", integ).slot(0, "gain_stop", 3102);
+  m.slot(0, "gain_start", 3102 - basePeriod).slot(0, "gain_shift", 7).slot(0, "norm_shift", normShift);
+  m.slot(0, "coil_mask", 3).slot(0, "demod_mask", 0x201);
+  m.dacGain(0, 0, 0, 24576).dacGain(0, 2, 1, 24576).dds(0, 0, 650752, 0).dds(0, 1, 1626881, 0);
 }
 
 // 100 kHz on driver 0 and coil 5 (gain stage 3) in slot 3.
 void HundredKilohertzInSlotThree(Veld200Config &c) {
-  Use(c, 2, 0, 100000, 0, {4});
+  UseSlice(c, 2, 0, 100000, 0, {4});
   c.slots[2].gain_index[4] = 3;
 }
 
@@ -66,12 +71,12 @@ Veld200Config InternalReference() {
   Veld200Config c;
   c.internal_ref = true;
   c.dynamic_gain = false;
-  Veld200Slice &a = Use(c, 0, 0, 100000, 0, {0});
+  Veld200Slice &a = UseSlice(c, 0, 0, 100000, 0, {0});
   a.drive_gain = 0.5;
   a.drive_phase = 45;
   a.comp_gain = 0.25;
   a.comp_phase = -90;
-  Veld200Slice &b = Use(c, 0, 1, 200000, 3, {1});
+  Veld200Slice &b = UseSlice(c, 0, 1, 200000, 3, {1});
   b.drive_gain = 0.6;
   b.drive_phase = 30;
   b.comp_gain = 0.3;
@@ -122,16 +127,8 @@ TEST(VirtexMemory, ImagesOfConfigurations) {
   ImageCase const cases[] = {
       {"10 and 25 kHz, waves 10: base 5000 Hz (divisor 2)",
        [] { return TenAndTwentyFive(10, 500); }, true,
-       [](Image &m) {
-         // 66e6 / 10000 * 10 = 66000 cycles (2^16 <= 66000: shifts 7 and 9); base period 66e6 / 5000 = 13200.
-         m.core("option_mask", 1 << 2).core("coil_mask", 3).core("slot_mask", 1).core("driver_mask", 5);
-         m.core("num_slot", 1).core("num_chan", 2).core("delay_count", 132000);
-         m.slot(0, "num_demod", 2).slot(0, "skip_count", 3300).slot(0, "integ_count", 66000);
-         m.slot(0, "integ_end", 69300).slot(0, "xclock_start", 66000).slot(0, "gain_stop", 3102);
-         m.slot(0, "gain_start", 3102 - 13200).slot(0, "gain_shift", 7).slot(0, "norm_shift", 9);
-         m.slot(0, "coil_mask", 3).slot(0, "demod_mask", 0x201);
-         m.dacGain(0, 0, 0, 24576).dacGain(0, 2, 1, 24576).dds(0, 0, 650752, 0).dds(0, 1, 1626881, 0);
-       },
+       // 66e6 / 10000 * 10 = 66000 cycles (2^16 <= 66000: shifts 7 and 9); base period 66e6 / 5000 = 13200.
+       [](Image &m) { TenAndTwentyFiveWords(m, 132000, 66000, 9, 13200); },
        [](Veld200Config const &c) {
          Veld200Slot const &s = c.slots[0];
          EXPECT_EQ(10000.0, s.min_freq);
@@ -147,16 +144,8 @@ TEST(VirtexMemory, ImagesOfConfigurations) {
        }},
       {"10 and 25 kHz, waves 1: divisor 2 not allowed, 25 kHz flagged",
        [] { return TenAndTwentyFive(1, 1000); }, true,
-       [](Image &m) {
-         // 6600 cycles (2^12 <= 6600: shifts 7 and 5); base period 6600.
-         m.core("option_mask", 1 << 2).core("coil_mask", 3).core("slot_mask", 1).core("driver_mask", 5);
-         m.core("num_slot", 1).core("num_chan", 2).core("delay_count", 66000);
-         m.slot(0, "num_demod", 2).slot(0, "skip_count", 3300).slot(0, "integ_count", 6600);
-         m.slot(0, "integ_end", 9900).slot(0, "xclock_start", 6600).slot(0, "gain_stop", 3102);
-         m.slot(0, "gain_start", 3102 - 6600).slot(0, "gain_shift", 7).slot(0, "norm_shift", 5);
-         m.slot(0, "coil_mask", 3).slot(0, "demod_mask", 0x201);
-         m.dacGain(0, 0, 0, 24576).dacGain(0, 2, 1, 24576).dds(0, 0, 650752, 0).dds(0, 1, 1626881, 0);
-       },
+       // 6600 cycles (2^12 <= 6600: shifts 7 and 5); base period 6600.
+       [](Image &m) { TenAndTwentyFiveWords(m, 66000, 6600, 5, 6600); },
        [](Veld200Config const &c) {
          Veld200Slot const &s = c.slots[0];
          EXPECT_EQ(1, s.base_divisor);
@@ -187,7 +176,7 @@ TEST(VirtexMemory, ImagesOfConfigurations) {
        [] {
          Veld200Config c;
          c.dynamic_gain = false;
-         Use(c, 0, 0, 100000, 0, {0});
+         UseSlice(c, 0, 0, 100000, 0, {0});
          HundredKilohertzInSlotThree(c);
          return c;
        },
@@ -223,7 +212,7 @@ TEST(VirtexMemory, ImagesOfConfigurations) {
          c.coils[3].cap_bits = 0x1FF; // damaged: a capacitor byte keeps to its 8 bits
          c.coils[5].cap_bank = 3;     // and a bank to its one bit
          c.slots[0].encoder_on[0] = c.slots[0].encoder_on[2] = true;
-         Use(c, 0, 0, 100000, 0, {0, 1});
+         UseSlice(c, 0, 0, 100000, 0, {0, 1});
          c.slots[0].gain_index[1] = 0x17; // damaged: a stage keeps to its nibble
          return c;
        },
@@ -249,7 +238,7 @@ TEST(VirtexMemory, ImagesOfConfigurations) {
        [] {
          Veld200Config c;
          c.dynamic_gain = false;
-         Use(c, 5, 3, 1000000, 2, {7});
+         UseSlice(c, 5, 3, 1000000, 2, {7});
          c.slots[5].delay = 7;
          return c;
        },
@@ -296,7 +285,7 @@ TEST(VirtexMemory, DynamicGainWithoutContinuousModeNeeds330MoreCycles) {
     c.sample_rate = 100;
     c.continuous_mode = k.continuous;
     c.slots[0].delay = k.delay;
-    Use(c, 0, 0, 10000, 0, {0});
+    UseSlice(c, 0, 0, 10000, 0, {0});
     VirtexMemory m;
     m.compute(c, true, true);
     EXPECT_EQ(k.ok, c.slots[0].delay_ok) << k.continuous << " " << k.delay;
@@ -311,8 +300,8 @@ TEST(VirtexMemory, ASampleRateOfZeroFailsTheFirstSlotWithOneMessage) {
   Veld200Config c;
   c.sample_rate = 0;
   c.dynamic_gain = false;
-  Use(c, 0, 0, 100000, 0, {0});
-  Use(c, 4, 0, 100000, 0, {1});
+  UseSlice(c, 0, 0, 100000, 0, {0});
+  UseSlice(c, 4, 0, 100000, 0, {1});
   VirtexMemory m;
   m.compute(c, true, true);
   EXPECT_EQ(0u, m.core.delay_count);
@@ -330,7 +319,7 @@ TEST(VirtexMemory, TheSlotThatNoLongerFitsIsNamed) {
   Veld200Config c;
   c.dynamic_gain = false;
   c.sample_rate = 10000; // 6600 cycles a sample
-  for (int i = 0; i < 3; ++i) Use(c, i, 0, 100000, 0, {i}); // 3300 + 660 + 66 cycles each
+  for (int i = 0; i < 3; ++i) UseSlice(c, i, 0, 100000, 0, {i}); // 3300 + 660 + 66 cycles each
   VirtexMemory m;
   m.compute(c, true, true);
   EXPECT_TRUE(c.slots[0].time_ok);
@@ -346,7 +335,7 @@ TEST(VirtexMemory, TooManyWavesAreHeldAtTheLargestCount) {
   c.dynamic_gain = false;
   c.sample_rate = 1;
   c.slots[0].waves = 4000; // 66e6 / 100 * 4000 = 2.64e9 cycles
-  Use(c, 0, 0, 100, 0, {0});
+  UseSlice(c, 0, 0, 100, 0, {0});
   VirtexMemory m;
   m.compute(c, true, true);
   EXPECT_FALSE(c.slots[0].waves_ok);
@@ -377,7 +366,7 @@ TEST(VirtexMemory, ShiftsAtThePowersOfTwo) {
     c.dynamic_gain = false;
     c.sample_rate = 1;
     c.slots[0].waves = k.waves;
-    Use(c, 0, 0, k.freq, 0, {0});
+    UseSlice(c, 0, 0, k.freq, 0, {0});
     VirtexMemory m;
     m.compute(c, false, true);
     EXPECT_EQ(k.integ, m.slots[0].integ_count) << k.freq;
@@ -390,7 +379,7 @@ TEST(VirtexMemory, Explanations) {
   // Without explain the text stays; with it and nothing wrong it is "No Errors".
   Veld200Config fine;
   fine.dynamic_gain = false;
-  Use(fine, 0, 0, 100000, 0, {0});
+  UseSlice(fine, 0, 0, 100000, 0, {0});
   fine.explanation = L"earlier text";
   VirtexMemory m;
   m.compute(fine, false, true);
@@ -405,9 +394,9 @@ TEST(VirtexMemory, Explanations) {
   Veld200Config c;
   c.sample_rate = 100;
   c.dynamic_gain = false;
-  Use(c, 0, 0, 10000, 0, {0});
-  Use(c, 0, 1, 20000, 0, {1});
-  for (Veld200Slice *s : {&Use(c, 3, 0, 10000, 2, {0}), &Use(c, 3, 2, 25000, 2, {3})}) {
+  UseSlice(c, 0, 0, 10000, 0, {0});
+  UseSlice(c, 0, 1, 20000, 0, {1});
+  for (Veld200Slice *s : {&UseSlice(c, 3, 0, 10000, 2, {0}), &UseSlice(c, 3, 2, 25000, 2, {3})}) {
     s->drive_gain = 0.4;
     s->comp_gain = 0.6;
   }
@@ -427,8 +416,8 @@ TEST(VirtexMemory, ASliceOnADriverTheInstrumentLacksDrivesNothing) {
   Veld200Config c;
   c.dynamic_gain = false;
   c.internal_ref = true;
-  Use(c, 0, 0, 100000, 7, {0}); // a damaged file
-  Use(c, 0, 1, 100000, -1, {1});
+  UseSlice(c, 0, 0, 100000, 7, {0}); // a damaged file
+  UseSlice(c, 0, 1, 100000, -1, {1});
   VirtexMemory m;
   m.compute(c, true, true);
   EXPECT_EQ(0u, m.core.driver_mask);
@@ -448,8 +437,8 @@ TEST(VirtexMemory, DamagedNumbersGiveAnImageAndNoHang) {
   for (Case const &k : cases) {
     Veld200Config c;
     c.slots[0].waves = k.waves;
-    Use(c, 0, 0, k.freq, 0, {0});
-    Use(c, 0, 1, 3333.3, 2, {1});
+    UseSlice(c, 0, 0, k.freq, 0, {0});
+    UseSlice(c, 0, 1, 3333.3, 2, {1});
     VirtexMemory m;
     m.compute(c, true, true);
     EXPECT_EQ(2u, m.core.num_chan) << k.what;
@@ -525,8 +514,8 @@ namespace {
 // Slot 1: coils 1 and 2 at 100 kHz, encoder 2; slot 2: coil 3 at 200 kHz, encoders 1 and 4.
 Veld200Config LayoutBase() {
   Veld200Config c;
-  Use(c, 0, 0, 100000, 0, {0, 1});
-  Use(c, 1, 0, 200000, 0, {2});
+  UseSlice(c, 0, 0, 100000, 0, {0, 1});
+  UseSlice(c, 1, 0, 200000, 0, {2});
   c.slots[0].encoder_on[1] = true;
   c.slots[1].encoder_on[0] = c.slots[1].encoder_on[3] = true;
   c.slots[2].encoder_on[2] = true; // an unused slot samples nothing
@@ -594,7 +583,7 @@ TEST(VirtexMemory, SampleLayoutsWithEachAuxiliaryChannel) {
 TEST(VirtexMemory, SampleLayoutWithEverythingIn32BitMode) {
   Veld200Config c = LayoutBase();
   c.bit32_mode = true;
-  Use(c, 0, 1, 300000, 2, {1}); // coil 2 twice: one more data channel, no more RMS entries
+  UseSlice(c, 0, 1, 300000, 2, {1}); // coil 2 twice: one more data channel, no more RMS entries
   c.use_index_chan = c.use_flags_chan = c.use_time_chan = c.use_rms_chans = c.use_gain_chans = true;
   c.use_encoder_chans = c.use_status_chans = true;
   VirtexMemory m;
