@@ -1,3 +1,4 @@
+#include "wordmath.h"
 #include <veld200/veld200channels.h>
 
 namespace {
@@ -34,7 +35,7 @@ void DataChannels(ChannelWalk &walk, Veld200Config const &cfg) {
       for (int k = 0; k < NUM_VELD_COIL; ++k) {
         if (!slice.coil_on[k]) continue;
         ChannelInfo &c = cfg.bit32_mode ? walk.add(CHAN_DATA32, 8, i) : walk.add(CHAN_DATA16, 4, i);
-        c.freq = static_cast<uint32_t>(slice.freq);
+        c.freq = static_cast<uint32_t>(wordmath::Trunc64(slice.freq)); // whole Hz
         c.tester_coil = static_cast<uint16_t>(k + 1);
         c.probe_coil = slot.probe_coil[k];
         c.slice = static_cast<uint16_t>(j);
