@@ -12,7 +12,8 @@ namespace {
 
 int const CHANNELS_HEAD_SIZE = 12;
 static_assert(VELD200_BITS_IMAGE_OFFSET + sizeof(VirtexMemory) == VELD200_BITS_REFNULL_OFFSET, "image then table");
-static_assert(VELD200_BITS_REFNULL_OFFSET + sizeof(RefNullTable) == VELD200_BITS_CHANNELS_OFFSET, "table then channels");
+static_assert(VELD200_BITS_REFNULL_OFFSET + sizeof(RefNullTable) == VELD200_BITS_CHANNELS_OFFSET,
+              "table then channels");
 static_assert(VELD200_BITS_CHANNELS_OFFSET + CHANNELS_HEAD_SIZE + VELD200_BITS_MAX_CHAN * VELD200_BITS_ENTRY_SIZE ==
                   VELD200_BITS_FILE_SIZE,
               "the channel table ends the file");

@@ -144,7 +144,8 @@ void SlotWords(JFile &f, VirtexMemory const &m, int i) {
   WordLine(f, base + 30, 7, "gain_shift", "%d", HalfAt(m, base + 30));
   CoreWord const masks[] = {{"coil_mask", "%08b"}, {"demod_mask", "%032b"}, {"encoder_mask", "%08b"},
                             {"coil_gain", "%032b"}};
-  for (int w = 8; w < 12; ++w) WordLine(f, base + 4 * w, w, masks[w - 8].name, masks[w - 8].format, WordAt(m, base + 4 * w));
+  for (int w = 8; w < 12; ++w)
+    WordLine(f, base + 4 * w, w, masks[w - 8].name, masks[w - 8].format, WordAt(m, base + 4 * w));
   f.print("\n");
   for (int d = 0; d < NUM_VELD_DRIVER; ++d) {
     f.print("DAC %d\n", d);

@@ -34,7 +34,9 @@ int CountBits(uint32_t v) {
 }
 
 // floor(log2(n)), computed as the instrument's tools do.
-int Log2(uint32_t n) { return n == 0 ? 0 : static_cast<int>(std::floor(std::log10(static_cast<double>(n)) / std::log10(2.0))); }
+int Log2(uint32_t n) {
+  return n == 0 ? 0 : static_cast<int>(std::floor(std::log10(static_cast<double>(n)) / std::log10(2.0)));
+}
 
 void SetShifts(VirtexSlot &s) {
   int k = Log2(static_cast<uint32_t>(s.integ_count));

@@ -136,7 +136,8 @@ TEST(Veld200Channels, TheHeaderGetsTheListAndItsCounts) {
   FillChannelList(c, h);
   Veld200ChannelList list = Veld200Channels(c);
   ASSERT_EQ(static_cast<uint32_t>(list.count()), h.num_chan);
-  for (int i = 0; i < list.count(); ++i) EXPECT_TRUE(h.chan[i] == list.channels[i] && h.chan[i].type == list.channels[i].type) << i;
+  for (int i = 0; i < list.count(); ++i)
+    EXPECT_TRUE(h.chan[i] == list.channels[i] && h.chan[i].type == list.channels[i].type) << i;
   EXPECT_EQ(static_cast<uint32_t>(list.bytes_per_sample), h.bytes_per_sample);
   EXPECT_EQ(8 + 4 * 4 + 4 * 2 + 2 * 4, list.bytes_per_sample);
   EXPECT_EQ(1, h.num_time_chan);

@@ -174,7 +174,8 @@ TEST(Veld200Listings, AnEmptyConfigurationGivesTheHeadingsAndEmptyTables) {
   Veld200Config c;
   ASSERT_TRUE(c.printText(JString(L"empty.txt"), WHEN));
   std::string text = ReadText(project.file(L"empty.txt"));
-  EXPECT_EQ(0u, text.find("# VELD-200 Tester Config ''\r\n# 11/14/2023 22:13:20\r\n\r\nnum_chan                = 0\r\n"));
+  EXPECT_EQ(0u,
+            text.find("# VELD-200 Tester Config ''\r\n# 11/14/2023 22:13:20\r\n\r\nnum_chan                = 0\r\n"));
   size_t tables = text.find("# ----------------------------------------\r\n");
   ASSERT_NE(std::string::npos, tables);
   std::string bar40 = "# " + std::string(40, '-') + "\r\n", bar73 = "# " + std::string(73, '-') + "\r\n",
@@ -215,5 +216,6 @@ TEST(Veld200Listings, AListingThatCannotBeWrittenShowsItsBox) {
   EXPECT_FALSE(image.printConfiguration("Virtex Config", full, WHEN));
   EXPECT_EQ("Tolvaran (16-1026)", boxes.lastTitle());
   ASSERT_EQ(3u, boxes.count());
-  for (RecordedBox const &b : boxes.all()) EXPECT_EQ(0u, b.text.find(L"Could not print Virtex config.")) << Narrow(b.text);
+  for (RecordedBox const &b : boxes.all())
+    EXPECT_EQ(0u, b.text.find(L"Could not print Virtex config.")) << Narrow(b.text);
 }
