@@ -4,8 +4,10 @@
 # Every fixture serves on a loopback address of its own, 127.<net>.<n>: the
 # net is taken from this build folder's path, so that builds side by side on
 # one machine never share an address, and n is handed out in order here.
-# Tests bind their own sockets to an address of their own the same way, so
-# fixed ports never collide either.
+# Tests bind their own TCP sockets to an address of their own the same way.
+# A UDP socket that Wine binds to a loopback address is bound to every
+# address of the loopback device, so a test's discovery socket takes a port
+# of its own instead: one of ten from a base taken from the build folder's path.
 
 include(ExternalProject)
 set(TOLVARAN_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
@@ -35,6 +37,21 @@ math(EXPR net_a "0x${net_a} % 254 + 1")
 math(EXPR net_b "0x${net_b}")
 set(TOLVARAN_LOOPBACK_NET 127.${net_a}.${net_b})
 set_property(GLOBAL PROPERTY tolvaran_next_loopback 10)
+string(SUBSTRING ${build_hash} 4 4 port_hash)
+math(EXPR TOLVARAN_PORT_BASE "20000 + (0x${port_hash} % 4000) * 10")
+set_property(GLOBAL PROPERTY tolvaran_next_port ${TOLVARAN_PORT_BASE})
+
+# The next port of this build's own ten, in out.
+function(tolvaran_new_port out)
+  get_property(n GLOBAL PROPERTY tolvaran_next_port)
+  math(EXPR last "${TOLVARAN_PORT_BASE} + 9")
+  if(n GREATER last)
+    message(FATAL_ERROR "no port left for the tests' discovery sockets")
+  endif()
+  math(EXPR next "${n} + 1")
+  set_property(GLOBAL PROPERTY tolvaran_next_port ${next})
+  set(${out} ${n} PARENT_SCOPE)
+endfunction()
 
 # The next loopback address of this build, in out.
 function(tolvaran_new_loopback out)
@@ -81,7 +98,8 @@ endfunction()
 #                            bind to every address bind to an address of the
 #                            test's own, the simulators' moved ports and PORTS
 #                            mapped, and with BROADCAST_TO the limited broadcast
-#                            sent to that simulator's discovery port;
+#                            sent to that simulator's discovery port while the
+#                            test's own discovery socket takes a port of its own;
 #   TOLVARAN_TEST_CONFIG_SUBKEY  a registry key of the test's own in place of
 #                            CONFIG_SUBKEY, for the drivers' "TCP_ADDR" values.
 function(tolvaran_simulator_test test)
@@ -99,7 +117,8 @@ function(tolvaran_simulator_test test)
   list(APPEND ports ${T_PORTS})
   if(T_BROADCAST_TO)
     get_property(address GLOBAL PROPERTY tolvaran_sim_${T_BROADCAST_TO}_address)
-    list(APPEND ports bcast=${address}:57720)
+    tolvaran_new_port(own_port)
+    list(APPEND ports 57720=${own_port} bcast=${address}:57720)
   endif()
   list(REMOVE_DUPLICATES ports)
   string(REPLACE ";" "," ports "${ports}")

@@ -108,7 +108,6 @@ private:
     uint8_t *d = r.bytes.data();
     PutWord(d, OFF_MAGIC, MAGIC);
     PutWord(d, OFF_TAG, TAG_VELD);
-    PutWord(d, OFF_COMMAND, CMD_READ);
     if (!ParseMac(words[1], d + OFF_MAC)) return "ERR bad MAC " + words[1];
     int const offsets[] = {OFF_TCP, OFF_MASK, OFF_GATEWAY};
     for (int i = 0; i < 3; ++i)

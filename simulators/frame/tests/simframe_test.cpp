@@ -475,7 +475,8 @@ TEST_F(SimProcess, TheFixtureScriptsStartInTheBackgroundAndEndExactlyThatProcess
   std::string start = std::string(SIM_SCRIPTS) + "/sim-start '" + dir + "' " + SIMECHO + " --address " + address +
                       " --port 7=" + std::to_string(LINES) + " --port 9=" + std::to_string(FIXED) + " --control " +
                       std::to_string(CONTROL);
-  std::string stop = std::string(SIM_SCRIPTS) + "/sim-stop '" + dir + "'";
+  // The folder named another way than at the start: still that simulator.
+  std::string stop = std::string(SIM_SCRIPTS) + "/sim-stop '" + dir + "/.'";
   ASSERT_EQ(0, Shell(start + " >/dev/null"));
   pid_t first = PidIn(dir + "/pid");
   ASSERT_GT(first, 0);
