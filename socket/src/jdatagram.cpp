@@ -1,5 +1,6 @@
 #include <socket/jsocket.h>
 #include <socket/testports.h>
+#include "selectwait.h"
 #include <tavik/jwindow.h>
 
 namespace {
@@ -100,13 +101,10 @@ int JDatagram::recvFrom(void *buffer, int size, int flags, sockaddr *from, int *
 
 int JDatagram::readSelect(int ms) {
   if (sid == INVALID_SOCKET) throw JSocketException(*this, "invalid socket");
-  fd_set readable;
-  FD_ZERO(&readable);
-  FD_SET(sid, &readable);
-  timeval limit = SelectTimeout(ms);
-  int n = select(0, &readable, nullptr, nullptr, ms < 0 ? nullptr : &limit);
+  bool marked = false;
+  int n = SelectReadable(sid, ms, marked);
   if (n == SOCKET_ERROR) throw JSocketException(*this, "select");
-  if (n > 0 && !FD_ISSET(sid, &readable)) throw JSocketException(*this, "select ISSET");
+  if (n > 0 && !marked) throw JSocketException(*this, "select ISSET");
   return n;
 }
 

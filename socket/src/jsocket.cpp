@@ -1,5 +1,6 @@
 #include <socket/jsocket.h>
 #include <socket/testports.h>
+#include "selectwait.h"
 #include <tavik/jwindow.h>
 #include <cmath>
 #include <utility>
@@ -133,13 +134,9 @@ int JSocket::sread(void *buffer, int length, int flags) {
 
 bool JSocket::waitForInput(double ms) {
   if (sid == INVALID_SOCKET) throw JSocketException(*this, "invalid socket");
-  fd_set readable;
-  FD_ZERO(&readable);
-  FD_SET(sid, &readable);
-  timeval limit = SelectTimeout(ms);
-  int n = select(0, &readable, nullptr, nullptr, ms < 0 ? nullptr : &limit);
-  if (n == SOCKET_ERROR) throw JSocketException(*this, "select");
-  return n > 0;
+  bool marked = false;
+  if (SelectReadable(sid, ms, marked) == SOCKET_ERROR) throw JSocketException(*this, "select");
+  return marked;
 }
 
 int JSocket::getBytesAvail() {

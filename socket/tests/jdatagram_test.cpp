@@ -9,16 +9,6 @@
 
 namespace {
 
-template <class F> JSocketException Thrown(F call) {
-  try {
-    call();
-  } catch (JSocketException &e) {
-    return e;
-  }
-  ADD_FAILURE() << "no JSocketException";
-  return JSocketException();
-}
-
 std::string ReceiveOn(SOCKET s) {
   char buffer[256];
   DWORD limit = 5000;

@@ -36,17 +36,6 @@ std::vector<char> Pattern(int n) {
   return bytes;
 }
 
-// The exception a call throws; a failure when it throws none.
-template <class F> JSocketException Thrown(F call) {
-  try {
-    call();
-  } catch (JSocketException &e) {
-    return e;
-  }
-  ADD_FAILURE() << "no JSocketException";
-  return JSocketException();
-}
-
 TEST(JSocketTransfer, WholeBlocksArriveFromAPeerThatWritesOneByteAtATime) {
   std::vector<char> sent = Pattern(1000);
   std::vector<char> back(5000);

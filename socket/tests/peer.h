@@ -1,10 +1,22 @@
 // Peers of the socket tests, on plain WinSock: a TCP peer whose thread
 // accepts one connection and runs a script on it, and a UDP socket bound to
-// a free port of 127.0.0.1.
+// a free port of 127.0.0.1; and the exception a call throws.
 #pragma once
 #include <socket/jsocket.h>
+#include <gtest/gtest.h>
 #include <functional>
 #include <thread>
+
+// The exception a call throws; a test failure when it throws none.
+template <class F> JSocketException Thrown(F call) {
+  try {
+    call();
+  } catch (JSocketException &e) {
+    return e;
+  }
+  ADD_FAILURE() << "no JSocketException";
+  return JSocketException();
+}
 
 class Peer {
 public:
