@@ -95,12 +95,16 @@ int32_t PowerOfTwo(int32_t e) {
   return int32_t(1) << std::min<int32_t>(e, 30);
 }
 
-int Veld100Config::countChannels() {
+int Veld100Config::activeChannels() const {
   int n = 0;
   for (Veld100Slot const &s : slots)
     if (s.isActive()) n += s.coilCount();
-  chan_count = n;
   return n;
+}
+
+int Veld100Config::countChannels() {
+  chan_count = activeChannels();
+  return chan_count;
 }
 
 int Veld100Config::timeAvail() const { return sample_rate > 0 ? 1000000 / sample_rate : 0; }

@@ -76,6 +76,9 @@ public:
   // Every field but the name to its default.
   void reset();
 
+  // Coils 1 to 8 switched on, summed over the active slots.
+  int activeChannels() const;
+  // Sets the channel count to the active channels.
   int countChannels();
   int timeAvail() const;
   int timeUsed() const;

@@ -107,4 +107,11 @@ inline Header ModeCommand(uint32_t mode, uint32_t valuesPerBlock) {
   return h;
 }
 
+// The simulated instrument's data: value of channel c (from 0) in scan s,
+// X (part 0) or Y (part 1); each goes out least significant byte first.
+inline int16_t SimValue(uint32_t s, int c, int part) {
+  if (part == 0) return static_cast<int16_t>(static_cast<int>((s * (c + 3) * 11u) % 9000u) - 4500);
+  return static_cast<int16_t>(static_cast<int>((s * (c + 1) * 17u) % 7000u) - 3500);
+}
+
 } // namespace veld100
