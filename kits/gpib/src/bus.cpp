@@ -64,8 +64,12 @@ int Instrument::sampleRate() const {
 int Faults::take(int ordinal, unsigned long *moved) {
   auto it = fail.find(ordinal);
   if (it == fail.end()) return 0;
-  int code = it->second.first;
-  if (moved) *moved = it->second.second;
+  if (it->second.skip > 0) {
+    --it->second.skip;
+    return 0;
+  }
+  int code = it->second.code;
+  if (moved) *moved = it->second.moved;
   fail.erase(it);
   return code;
 }
@@ -162,11 +166,11 @@ int Script(Bus &bus, std::string const &line) {
   } else if (verb == "unitlist-fail") {
     if (!(in >> bus.faults.unitListFail)) return -1;
   } else if (verb == "fail") {
-    int ordinal = 0, code = 0;
+    int ordinal = 0, code = 0, skip = 0;
     unsigned long moved = 0;
     if (!(in >> ordinal >> code)) return -1;
-    in >> moved;
-    bus.faults.fail[ordinal] = {code, moved};
+    in >> moved >> skip;
+    bus.faults.fail[ordinal] = {code, moved, skip};
   } else if (verb == "short") {
     if (!(in >> bus.faults.shortRead)) return -1;
   } else if (verb == "stall") {

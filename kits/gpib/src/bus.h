@@ -46,7 +46,12 @@ struct Unit {
 };
 
 struct Faults {
-  std::map<int, std::pair<int, unsigned long>> fail; // ordinal -> code, bytes moved first
+  struct Failure {
+    int code;
+    unsigned long moved; // bytes a read or write moves before it fails
+    int skip;            // calls that pass first
+  };
+  std::map<int, Failure> fail; // by ordinal
   long shortRead = -1;
   bool stall = false;
   int clearOverride = -1;

@@ -19,8 +19,9 @@
 //   nounits                        no unit at all
 //   unit <n> <name> [<address>]    adds a unit (its text "GPIB interface", its number n)
 //   unitlist-fail <code>           the unit list call fails with that code
-//   fail <ordinal> <code> [<n>]    the next call of that number fails with the
-//                                  code (a write or read moves n bytes first)
+//   fail <ordinal> <code> [<n> [<k>]]  after k calls that pass, the next call of
+//                                  that number fails with the code (a write or
+//                                  read moves n bytes first)
 //   short <n>                      the next read ends after n bytes (reason END)
 //   stall                          the instrument stops sending: reads wait their
 //                                  time-out and fail
