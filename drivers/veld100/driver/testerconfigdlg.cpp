@@ -177,7 +177,7 @@ void TesterConfigDlg::makeTables(JWindow *above) {
   drivers->addCol(JString(L"DRIVERS\nSLOT"), COL_WIDTH, 4, COL_ALIGN, 2);
   drivers->addCol(JString(L"DRIVERS\nFREQ"), COL_WIDTH, 8, COL_ALIGN, 2);
   drivers->addCol(JString(L"DRIVERS\nFREQ"), COL_WIDTH, 4);
-  if (advanced) drivers->addCol(JString(L"DRIVERS\nDELAY"), COL_WIDTH, 8, COL_ALIGN, 2);
+  if (advanced) drivers->addCol(JString(L"DRIVERS\nDELAY"), COL_WIDTH, 10, COL_ALIGN, 2);
   drivers->addCol(JString(L"DRIVERS\nGAIN"), COL_WIDTH, 6, COL_ALIGN, 2);
   drivers->setNumRow(NUM_VELD100_SLOT);
   drivers->addEventHandler(new TableWinCellEventHandler<TesterConfigDlg>(this, &TesterConfigDlg::driverCellHandler));
@@ -199,7 +199,7 @@ void TesterConfigDlg::makeTables(JWindow *above) {
   clientForm->attach(drivers, SIDE_TOP, above);
   clientForm->attach(coils, SIDE_LEFT, drivers);
   clientForm->attach(coils, SIDE_TOP, above);
-  clientForm->attachForm(coils, SIDE_RIGHT, SIDE_BOTTOM);
+  clientForm->attachForm(coils, SIDE_BOTTOM);
 }
 
 void TesterConfigDlg::makeMenu(HMENU &menu, HACCEL &accel) {
@@ -366,7 +366,7 @@ void TesterConfigDlg::driverMouseHandler(JTableWin *t, MouseEvent *e, int row, i
   if (col == COL_FREQ) {
     DCRect cell = t->getCellRect(row, col);
     bool fine = e->point.x + t->getScrollOffset() >= cell.x + cell.width / 2;
-    StepSlotFrequency(d, fine, direction, e->modifiers);
+    if (StepSlotFrequency(d, fine, direction, e->modifiers)) setIsModified(true);
     mprintf("New freq=%.2f Hz.", d.freq);
     t->drawRow(row);
   } else if (col == COL_UNIT) {
@@ -376,15 +376,20 @@ void TesterConfigDlg::driverMouseHandler(JTableWin *t, MouseEvent *e, int row, i
       err_printf(ERRCODE(15, 1001), "Freq %f is out of range.", refused);
       return;
     }
-    if (change == UNIT_CHANGED) mprintf("New freq=%.2f Hz.", d.freq);
+    if (change == UNIT_CHANGED) {
+      mprintf("New freq=%.2f Hz.", d.freq);
+      setIsModified(true);
+    }
     t->drawRow(row);
     update();
   } else if (col == driverColumn(COL_DELAY)) {
     StepSlotDelay(d.delay, direction, e->modifiers);
+    setIsModified(true);
     t->drawCell(row, col);
     check();
   } else if (col == driverColumn(COL_GAIN)) {
     StepSlotGain(d.gain, direction, e->modifiers);
+    setIsModified(true);
     t->drawCell(row, col);
     check();
   }
@@ -404,6 +409,7 @@ void TesterConfigDlg::driverTitleHandler(JTableWin *t, MouseEvent *e, int col) {
   } else {
     return;
   }
+  setIsModified(true);
   t->drawCol(col);
   check();
 }
@@ -422,6 +428,7 @@ void TesterConfigDlg::coilMouseHandler(JTableWin *t, MouseEvent *e, int row, int
   if (row < 0 || row >= NUM_VELD100_SLOT || col < 0 || col >= veld100::NUM_BLOCK_COIL) return;
   uint8_t &flag = work.config.slots[row].coil_on[col];
   flag = flag ? 0 : 1;
+  setIsModified(true);
   update();
   t->drawRow(row);
   drivers->drawRow(row);
@@ -431,5 +438,6 @@ void TesterConfigDlg::coilTitleHandler(JTableWin *t, MouseEvent *e, int col) {
   int direction = 0;
   if (!IsPress(e) || !StepDirectionOf(*e, direction) || col < 0 || col >= veld100::NUM_BLOCK_COIL) return;
   StepCoilMode(work.config.coil_mode[col], direction, e->modifiers);
+  setIsModified(true);
   t->drawCol(col);
 }
