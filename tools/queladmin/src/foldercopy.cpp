@@ -81,8 +81,17 @@ void MakeFolder(JString const &path) {
 
 bool IsInUseError(unsigned long error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
+// The full form of a path, refused when it is too long to have one.
+static JString FullPath(JString const &path) {
+  CheckLength(path);
+  JString full = WithoutTrailingSlash(GetFullPath(path));
+  if (full.isNull()) throw TavikException(2, "Invalid path \"%S\".", &path);
+  CheckLength(full);
+  return full;
+}
+
 JArray<CopyStep> PlanCopy(JArray<JString> const &sources, JString const &target) {
-  JString dest = WithoutTrailingSlash(GetFullPath(target));
+  JString dest = FullPath(target);
   // As the system's own folder copy does: into an existing folder, else a lone source becomes the target.
   bool into = IsFolder(dest) || sources.getCount() != 1;
   JArray<CopyStep> steps;
@@ -93,7 +102,7 @@ JArray<CopyStep> PlanCopy(JArray<JString> const &sources, JString const &target)
     steps.add(made);
   }
   for (int i = 0; i < sources.getCount(); ++i) {
-    JString source = WithoutTrailingSlash(GetFullPath(sources[i]));
+    JString source = FullPath(sources[i]);
     AddSource(source, into ? Joined(dest, GetFilePart(source)) : dest, steps);
   }
   return steps;
