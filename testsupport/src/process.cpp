@@ -156,12 +156,16 @@ ProgramResult RunProgramAnsweringBoxes(std::wstring const &commandLine, std::vec
 std::wstring Quoted(std::wstring const &path) { return L"\"" + path + L"\""; }
 
 HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid, unsigned boundMs) {
+  return AwaitChildOf(GetCurrentProcessId(), exeName, pid, boundMs);
+}
+
+HANDLE AwaitChildOf(DWORD parent, wchar_t const *exeName, DWORD *pid, unsigned boundMs) {
   for (unsigned waited = 0; waited < boundMs; waited += 100) {
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry))
-      if (entry.th32ParentProcessID == GetCurrentProcessId() && _wcsicmp(entry.szExeFile, exeName) == 0) {
+      if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, exeName) == 0) {
         CloseHandle(snap);
         *pid = entry.th32ProcessID;
         return OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,

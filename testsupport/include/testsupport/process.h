@@ -59,5 +59,7 @@ std::wstring Quoted(std::wstring const &path);
 // A process this one started, found by its program name ("notepad.exe") and
 // opened for reading and ending; null when none comes within the bound.
 HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid, unsigned boundMs = 60000);
+// The same for a process that another process (by its id) started.
+HANDLE AwaitChildOf(DWORD parent, wchar_t const *exeName, DWORD *pid, unsigned boundMs = 60000);
 // The title of a visible top-level window of the process (empty when it has none).
 std::wstring VisibleTitleOf(DWORD pid);
