@@ -66,13 +66,6 @@ BOOL CALLBACK FindEdit(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-// The program's process id from one of its windows.
-DWORD ProcessOf(HWND hwnd) {
-  DWORD id = 0;
-  GetWindowThreadProcessId(hwnd, &id);
-  return id;
-}
-
 // A key pressed and released as the keyboard gives it, with Control held when asked.
 void Press(WORD key, bool control = false) {
   if (control) KeyDown(VK_CONTROL);
@@ -227,7 +220,6 @@ TEST_F(QuelAdminProgram, ANewProjectFromTheMenuAndTheChooser) {
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(parentRow), 0);
   SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(101, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
   SendMessageW(GetDlgItem(chooser, 103), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"NEWE"));
-  SaveWindowBmp(chooser, L"queladmin_program_new");
   PostMessageW(chooser, WM_COMMAND, IDOK, 0);
   std::wstring folder = tmp.file(L"NEWE");
   // The log opens in Notepad when the project is made.
