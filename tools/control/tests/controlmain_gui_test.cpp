@@ -147,13 +147,15 @@ TEST_F(ControlWindow, EachButtonSendsItsPacketAndTheLogNumbersTheSends) {
             logText());
 }
 
-TEST_F(ControlWindow, ASendNobodyTakesIsLoggedAsFailWithTheReply) {
-  int port = listener.listeningPort();
-  listener.closeController();
-  main->addressPrompt->setText(address(port));
+TEST_F(ControlWindow, TheFirstSendIsEntryZeroAndASendNobodyTakesIsLoggedAsFailWithTheReply) {
   PostClick(main->testersToggle);
-  ASSERT_TRUE(PumpUntil([&] { return !logText().empty(); }));
-  EXPECT_EQ("0) Send Testers ON FAIL\nCould not connect.\n\n", logText());
+  ASSERT_TRUE(receive(1));
+  EXPECT_EQ("0) Send Testers ON SUCCESS\n\n", logText());
+  listener.closeController();
+  PostClick(main->testersToggle);
+  ASSERT_TRUE(PumpUntil([&] { return logText().find("1) ") != std::string::npos; }));
+  EXPECT_EQ("0) Send Testers ON SUCCESS\n\n1) Send Testers OFF FAIL\nCould not connect.\n\n", logText());
+  EXPECT_EQ(1u, listener.packets.size());
   EXPECT_EQ(0u, boxes.count());
 }
 
