@@ -199,3 +199,35 @@ std::wstring VisibleTitleOf(DWORD pid) {
   EnumWindows(&FindTitle, reinterpret_cast<LPARAM>(&search));
   return search.title;
 }
+
+namespace {
+struct WindowSearch {
+  DWORD process;
+  std::wstring titleStart;
+  std::wstring className;
+  HWND found;
+};
+
+BOOL CALLBACK FindStartingWith(HWND hwnd, LPARAM param) {
+  auto *s = reinterpret_cast<WindowSearch *>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if ((s->process && owner != s->process) || !IsWindowVisible(hwnd)) return TRUE;
+  wchar_t text[512] = {}, cls[128] = {};
+  GetWindowTextW(hwnd, text, 512);
+  GetClassNameW(hwnd, cls, 128);
+  if (std::wstring(text).rfind(s->titleStart, 0) != 0) return TRUE;
+  if (!s->className.empty() && _wcsicmp(cls, s->className.c_str()) != 0) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+} // namespace
+
+HWND AwaitWindowOf(DWORD process, std::wstring const &titleStart, std::wstring const &className, unsigned boundMs) {
+  for (unsigned waited = 0;; waited += 50) {
+    WindowSearch s = {process, titleStart, className, nullptr};
+    EnumWindows(&FindStartingWith, reinterpret_cast<LPARAM>(&s));
+    if (s.found || waited >= boundMs) return s.found;
+    Sleep(50);
+  }
+}

@@ -17,7 +17,9 @@
 #include <remotekit/controlpacket.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/logtail.h>
 #include <testsupport/paths.h>
+#include <testsupport/ports.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
 #include <winsock2.h>
@@ -71,37 +73,8 @@ void PrepareProject() {
   ASSERT_TRUE(Optn.store());
 }
 
-int FreePort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in at = {};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int port = 0;
-  int size = sizeof at;
-  if (bind(s, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr *>(&at), &size) == 0)
-    port = ntohs(at.sin_port);
-  closesocket(s);
-  return port;
-}
-
 // The panel's lines of the program's log, without the log's indentation.
-std::vector<std::string> PanelLines(std::wstring const &log) {
-  std::vector<uint8_t> bytes = ReadFileBytes(log);
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t at = line.find("Test panel: ");
-    if (at == std::string::npos) continue;
-    line = line.substr(at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> PanelLines(std::wstring const &log) { return LogLinesWith(log, "Test panel: "); }
 
 size_t CountContaining(std::vector<std::string> const &lines, std::string const &part) {
   size_t n = 0;
@@ -120,7 +93,7 @@ class AcquisitionProgram : public ::testing::Test {
 protected:
   TempDir tmp;
   std::wstring log = tmp.file(L"tolvaran.log");
-  int port = FreePort();
+  int port = FreeLoopbackPort();
 
   bool waitForLines(std::string const &part, size_t count) {
     DWORD start = GetTickCount();

@@ -74,7 +74,8 @@ QuelAdmin::QuelAdmin()
 QuelAdmin::~QuelAdmin() {
   closeLog();
   delete progress;
-  JString last = oldDirDlg.getInitDir();
+  // The old-installation chooser's last folder, once it was used.
+  JString last = oldDirDlg.getFileName();
   if (last.notNull()) options.rootDir = last;
   options.store();
 }

@@ -48,37 +48,50 @@ inline std::wstring LockOf(std::wstring const &project) {
          L"_lock.tmp";
 }
 
-class AdminTest : public ::testing::Test {
+// The folders and settings of a test: the installation, the temporary folder,
+// the recent-project list, and the project P1, a copy of the demo project.
+class AdminGround : public ::testing::Test {
 protected:
   TempDir tmp;
   std::wstring install = tmp.file(L"install");
   std::wstring temp = tmp.file(L"temp");
   std::wstring p1 = tmp.file(L"P1");
-  ScopedEnv installEnv{L"TOLVARAN_DIR", install};
   ScopedEnv tempEnv{L"TEMP", temp};
   ScopedEnv tmpEnv{L"TMP", temp};
   RecentProjects recent;
   BoxRecorder boxes;
-  QuelAdmin *admin = nullptr;
-  std::vector<std::string> shownLogs;
   std::wstring startDir;
 
   void SetUp() override {
-    RegisterToolkitClasses();
     startDir = static_cast<wchar_t const *>(GetCurrentDir());
-    CreateDirectoryW(install.c_str(), nullptr);
-    CreateDirectoryW((install + L"\\temp").c_str(), nullptr);
+    for (wchar_t const *f : {L"", L"\\temp", L"\\bin"}) CreateDirectoryW((install + f).c_str(), nullptr);
     CreateDirectoryW(temp.c_str(), nullptr);
     ASSERT_TRUE(CopyTree(DemoProjectDir(), p1));
     recent.set({});
+  }
+  void TearDown() override {
+    Proj.closeLockFile();
+    SetCurrentDirectoryW(startDir.c_str());
+  }
+};
+
+// The main window over P1, with the installation as "[TOLVARAN_DIR]".
+class AdminTest : public AdminGround {
+protected:
+  ScopedEnv installEnv{L"TOLVARAN_DIR", install};
+  QuelAdmin *admin = nullptr;
+  std::vector<std::string> shownLogs;
+
+  void SetUp() override {
+    AdminGround::SetUp();
+    RegisterToolkitClasses();
     ASSERT_TRUE(Proj.loadProject(JString(p1.c_str())));
     makeWindow();
   }
 
   void TearDown() override {
     closeWindow();
-    Proj.closeLockFile();
-    SetCurrentDirectoryW(startDir.c_str());
+    AdminGround::TearDown();
   }
 
   void makeWindow() {

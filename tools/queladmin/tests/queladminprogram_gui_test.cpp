@@ -16,39 +16,6 @@ using namespace adminfixture;
 
 namespace {
 
-struct WindowSearch {
-  DWORD process; // 0: any
-  std::wstring titleStart;
-  std::wstring className;
-  HWND found;
-};
-
-BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param) {
-  auto *s = reinterpret_cast<WindowSearch *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t text[512] = {}, cls[128] = {};
-  GetWindowTextW(hwnd, text, 512);
-  GetClassNameW(hwnd, cls, 128);
-  if ((s->process && owner != s->process) || !IsWindowVisible(hwnd)) return TRUE;
-  if (std::wstring(text).rfind(s->titleStart, 0) != 0) return TRUE;
-  if (!s->className.empty() && _wcsicmp(cls, s->className.c_str()) != 0) return TRUE;
-  s->found = hwnd;
-  return FALSE;
-}
-
-// A visible top-level window whose title begins so (and of the class, when given), waited for.
-HWND AwaitWindow(DWORD process, std::wstring const &titleStart, std::wstring const &className = L"",
-                 unsigned boundMs = 30000) {
-  for (unsigned waited = 0; waited < boundMs; waited += 50) {
-    WindowSearch s = {process, titleStart, className, nullptr};
-    EnumWindows(&FindTopLevel, reinterpret_cast<LPARAM>(&s));
-    if (s.found) return s.found;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 struct EditSearch {
   std::wstring text;
   HWND found;
@@ -79,30 +46,12 @@ public:
   CallerMain() : JMainWin(L"Analysis") {}
 };
 
-class QuelAdminProgram : public ::testing::Test {
+class QuelAdminProgram : public AdminGround {
 protected:
-  TempDir tmp;
-  std::wstring install = tmp.file(L"install");
-  std::wstring temp = tmp.file(L"temp");
-  std::wstring p1 = tmp.file(L"P1");
-  ScopedEnv tempEnv{L"TEMP", temp};
-  ScopedEnv tmpEnv{L"TMP", temp};
-  RecentProjects recent;
-  BoxRecorder boxes;
-  std::wstring startDir;
-
   void SetUp() override {
-    startDir = static_cast<wchar_t const *>(GetCurrentDir());
-    for (wchar_t const *f : {L"", L"\\bin", L"\\temp"}) CreateDirectoryW((install + f).c_str(), nullptr);
-    CreateDirectoryW(temp.c_str(), nullptr);
+    AdminGround::SetUp();
     for (wchar_t const *file : {L"queladmin.exe", L"tavik.dll"})
       ASSERT_TRUE(CopyFileW((TreeDir() + L"\\bin\\" + file).c_str(), (install + L"\\bin\\" + file).c_str(), FALSE));
-    ASSERT_TRUE(CopyTree(DemoProjectDir(), p1));
-    recent.set({});
-  }
-  void TearDown() override {
-    Proj.closeLockFile();
-    SetCurrentDirectoryW(startDir.c_str());
   }
   std::wstring program() { return install + L"\\bin\\queladmin.exe"; }
 };
@@ -145,7 +94,7 @@ TEST_F(QuelAdminProgram, AnEditSavedInEditModeEndsWithOneAndTheCallerReloadsTheP
   std::string caption;
   bool saved = false;
   std::thread user([&] {
-    HWND window = AwaitWindow(0, L"QuelAdmin EDIT Project: ");
+    HWND window = AwaitWindowOf(0, L"QuelAdmin EDIT Project: ");
     if (!window) return;
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
@@ -192,7 +141,7 @@ TEST_F(QuelAdminProgram, NothingChangedInEditModeEndsWithZero) {
   ASSERT_TRUE(caller.ok);
   std::vector<uint8_t> before = ReadFileBytes(p1 + L"\\project.evn");
   std::thread user([&] {
-    HWND window = AwaitWindow(0, L"QuelAdmin EDIT Project: ");
+    HWND window = AwaitWindowOf(0, L"QuelAdmin EDIT Project: ");
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   });
   unsigned long code = EditProject();
@@ -209,10 +158,10 @@ TEST_F(QuelAdminProgram, ANewProjectFromTheMenuAndTheChooser) {
   Write(install + L"\\system\\comp\\project.cmp", Read(p1 + L"\\config\\system\\project.cmp"));
   StartedProgram started(Quoted(program()) + L" " + Quoted(p1));
   ASSERT_TRUE(started.started());
-  HWND window = AwaitWindow(started.id(), L"QuelAdmin  Project: ");
+  HWND window = AwaitWindowOf(started.id(), L"QuelAdmin  Project: ");
   ASSERT_NE(nullptr, window);
   PostMessageW(window, WM_COMMAND, QA_NEW, 0);
-  HWND chooser = AwaitWindow(started.id(), L"New Project", L"Tolvaran Project Chooser");
+  HWND chooser = AwaitWindowOf(started.id(), L"New Project", L"Tolvaran Project Chooser");
   ASSERT_NE(nullptr, chooser);
   // The chooser starts in the project's folder: up one level, then the new name.
   int parentRow = static_cast<int>(std::count(p1.begin(), p1.end(), L'\\')) - 1;
@@ -233,7 +182,7 @@ TEST_F(QuelAdminProgram, ANewProjectFromTheMenuAndTheChooser) {
   EXPECT_EQ("default", Read(folder + L"\\config\\system\\layouts.scr"));
   EXPECT_TRUE(IsFolder(folder + L"\\tester_configs\\VELD-200"));
   EXPECT_NE(std::string::npos, Read(temp + L"\\project_create.log").find("* Create  : " + Narrow(folder)));
-  HWND now = AwaitWindow(started.id(), L"QuelAdmin  Project: " + folder);
+  HWND now = AwaitWindowOf(started.id(), L"QuelAdmin  Project: " + folder);
   ASSERT_NE(nullptr, now);
   PostMessageW(now, WM_CLOSE, 0, 0);
   ProgramResult result = started.wait(30000);

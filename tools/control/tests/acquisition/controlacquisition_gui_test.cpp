@@ -6,7 +6,6 @@
 // acquisition from its buttons, until each of the four simulated testers'
 // probes has written its ".DAT" file. The screen tells its steps in the
 // analysis program's log; control's log says each send's result.
-#include <winsock2.h> // before windows.h
 #include "../../../../basislib/shell/tests/programwindow.h"
 #include "../../../../basislib/shell/tests/shellbytes.h"
 #include <basislib/project.h>
@@ -17,13 +16,14 @@
 #include <testsupport/adminbytes.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/logtail.h>
 #include <testsupport/paths.h>
+#include <testsupport/ports.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,36 +51,8 @@ std::wstring DataFile(int probe) {
   return CalFolder(probe) + L"\\0000_" + Digits(ROWS[probe], 3) + L"_" + Digits(COLS[probe], 3) + L"_000.DAT";
 }
 
-int FreePort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in at = {};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int port = 0, size = sizeof at;
-  if (bind(s, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr *>(&at), &size) == 0)
-    port = ntohs(at.sin_port);
-  closesocket(s);
-  return port;
-}
-
 // The screen's lines of the analysis program's log.
-std::vector<std::string> ScreenLines(std::wstring const &log) {
-  std::vector<uint8_t> bytes = ReadFileBytes(log);
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t at = line.find("KTA panel: ");
-    if (at == std::string::npos) continue;
-    line = line.substr(at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> ScreenLines(std::wstring const &log) { return LogLinesWith(log, "KTA panel: "); }
 
 size_t Containing(std::vector<std::string> const &lines, std::string const &part) {
   return static_cast<size_t>(
@@ -111,33 +83,6 @@ void PrepareProject() {
   TestOpt.refreshInterval = 0;
   TestOpt.autoBalance = false;
   ASSERT_TRUE(TestOpt.store());
-}
-
-struct Found {
-  DWORD process;
-  std::wstring title;
-  HWND window;
-};
-
-BOOL CALLBACK FindTitled(HWND hwnd, LPARAM param) {
-  auto *f = reinterpret_cast<Found *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t text[256] = {};
-  GetWindowTextW(hwnd, text, 256);
-  if (owner != f->process || !IsWindowVisible(hwnd) || f->title != text) return TRUE;
-  f->window = hwnd;
-  return FALSE;
-}
-
-HWND AwaitTitled(DWORD process, std::wstring const &title) {
-  for (int waited = 0; waited < 30000; waited += 50) {
-    Found f = {process, title, nullptr};
-    EnumWindows(&FindTitled, reinterpret_cast<LPARAM>(&f));
-    if (f.window) return f.window;
-    Sleep(50);
-  }
-  return nullptr;
 }
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
@@ -196,7 +141,7 @@ protected:
   TempDir tmp;
   std::wstring install = tmp.file(L"install");
   std::wstring log = tmp.file(L"tolvaran.log");
-  int port = FreePort();
+  int port = FreeLoopbackPort();
   BoxRecorder boxes;
 
   template <class F> bool waitFor(F done, int boundMs = 30000) {
@@ -248,7 +193,7 @@ TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilFourDataFilesAreAcquire
 
   StartedProgram control(Quoted(install + L"\\bin\\control.exe"));
   ASSERT_TRUE(control.started());
-  HWND main = AwaitTitled(control.id(), L"Control");
+  HWND main = AwaitWindowOf(control.id(), L"Control");
   ASSERT_NE(nullptr, main);
   ControlWindow window(main);
   ASSERT_TRUE(window.found());
