@@ -211,3 +211,18 @@ TEST_F(Imports, OldRulesDefectListsAndReportMacrosGoToTheMasterFolders) {
   EXPECT_EQ("QuelAdmin (09-1014)", boxes.lastTitle());
   EXPECT_EQ(0u, boxes.lastText().find("Could not import report macros.\n\n")) << boxes.lastText();
 }
+
+TEST_F(Imports, TheOldInstallationsChooserRemembersItsFolderWhenTheProgramEnds) {
+  std::wstring macros = old + L"\\config\\report_macros";
+  Write(macros + L"\\m.rep", "macros");
+  admin->oldDirDlg.setInitialDir(macros.c_str());
+  DialogDriver chooser(L"", [](HWND dialog) { PressButton(dialog, IDOK); });
+  admin->commandHandler(QA_OLD_REPORT_MACROS);
+  chooser.join();
+  ASSERT_EQ(0u, boxes.count()) << boxes.lastText();
+  EXPECT_EQ("macros", Read(install + L"\\user\\report_macros\\m.rep"));
+  closeWindow();
+  QuelAdminOptions stored;
+  ASSERT_TRUE(stored.load(JString((install + L"\\config\\queladmin.opt").c_str()), false));
+  EXPECT_EQ(Narrow(macros) + "\\", Narrow(stored.rootDir));
+}
