@@ -192,7 +192,7 @@ TEST_F(ControlWindow, TheTableStepsItsNumbersAndTheTitlesSetWholeColumns) {
 }
 
 TEST_F(ControlWindow, TheOptionsAreStoredOnlyWhenTheWindowCloses) {
-  main->plantPrompt->setText(JString(L"KEPT PLANT"));
+  main->plantPrompt->setText(JString((L"KEPT PLANT " + std::wstring(29, L'K')).c_str())); // 40 characters
   PostClick(main->summaryButton);
   ASSERT_TRUE(receive(1));
   EXPECT_EQ(GetFileAttributesW(tmp.file(L"config\\control.opt").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -203,6 +203,7 @@ TEST_F(ControlWindow, TheOptionsAreStoredOnlyWhenTheWindowCloses) {
   PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   ControlOptions stored;
   ASSERT_TRUE(stored.load(tmp.jfile(L"config\\control.opt"), false));
-  EXPECT_EQ("KEPT PLANT", Narrow(ControlFieldText(stored.summary.plant, 40)));
+  EXPECT_EQ("KEPT PLANT " + std::string(20, 'K'), Narrow(ControlFieldText(stored.summary.plant, 40)));
+  for (int i = 31; i < 40; ++i) EXPECT_EQ(0, stored.summary.plant[i]) << i;
   EXPECT_EQ(Narrow(address(listener.listeningPort())), Narrow(stored.address));
 }

@@ -168,6 +168,7 @@ TEST_F(ProjectOps, ReplicationTakesTheSettingsAndLeavesTheData) {
   Write(p1 + L"\\temp\\system_state.cfg", "state");
   Write(p1 + L"\\config\\system_state.cfg", "state");
   Write(p1 + L"\\docs\\notes.txt", "notes");
+  Write(p1 + L"\\docs\\plan[TOLVARAN_DIR].txt", "a name with brackets"); // taken as it is, not as a macro
   std::wstring target = tmp.file(L"R1");
   admin->replicateProjectTo(JString(target.c_str()));
   ASSERT_EQ(0u, boxes.count()) << boxes.lastText();
@@ -183,6 +184,7 @@ TEST_F(ProjectOps, ReplicationTakesTheSettingsAndLeavesTheData) {
       {L"history\\ZEZA\\h.hst", false, false}, {L"temp", true, true},          {L"temp\\system_state.cfg", false, false},
       {L"config\\system_state.cfg", false, false}, {L"docs\\notes.txt", true, false},
       {L"config\\system\\project.cmp", true, false}, {L"ecdata", true, true},  {L"ecdata\\000001.CAL", false, true},
+      {L"docs\\plan[TOLVARAN_DIR].txt", true, false},
   };
   for (Case const &c : cases) {
     EXPECT_EQ(c.exists, Exists(target + L"\\" + c.path)) << Narrow(c.path);
