@@ -10,6 +10,7 @@
 // the program's log.
 #include <winsock2.h> // before windows.h
 #include "programwindow.h"
+#include "remoteproject.h"
 #include "shellbytes.h"
 #include "simfilebytes.h"
 #include <basislib/systemoptions.h>
@@ -37,7 +38,7 @@ int const CAL_BASE = 70;
 int const DIRECTION = 1; // push: not the test options' own direction
 int const RATE = simtester::DEFAULT_RATE;
 
-std::wstring CalFolder(int probe) { return L"ecdata\\0000" + std::to_wstring(CAL_BASE + probe) + L".CAL"; }
+std::wstring CalFolder(int probe) { return fixture::RemoteCalFolder(CAL_BASE, probe); }
 
 std::wstring Digits(int value, int width) {
   std::wstring text = std::to_wstring(value);
@@ -62,15 +63,7 @@ void PrepareProject() {
   screens.jstring(L"Test Layout").jstring(L"Acquisition");
   screens.i32(2).u32(0x00C0FFC0).i32(1).i32(2).i32(PROBES); // version, colour, views, strips, probes
   for (int i = 1; i < 16; ++i) screens.jstring(L"").jstring(L"");
-  ASSERT_TRUE(screens.saveTo(L"config\\system\\layouts.scr"));
-  std::vector<fixture::SavedSet> sets(PROBES);
-  for (int p = 0; p < PROBES; ++p) {
-    ASSERT_TRUE(CreateDirectoryW(CalFolder(p).c_str(), nullptr));
-    sets[p].cal = CAL_BASE + p;
-  }
-  ASSERT_TRUE(fixture::SystemStateFile(0, sets).saveTo(L"temp\\system_state.cfg"));
-  Optn.listenOn = true;
-  ASSERT_TRUE(Optn.store());
+  fixture::PrepareRemoteAcquisition(screens, PROBES, CAL_BASE);
 }
 
 // The panel's lines of the program's log, without the log's indentation.

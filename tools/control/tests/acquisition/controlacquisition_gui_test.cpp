@@ -7,7 +7,7 @@
 // probes has written its ".DAT" file. The screen tells its steps in the
 // analysis program's log; control's log says each send's result.
 #include "../../../../basislib/shell/tests/programwindow.h"
-#include "../../../../basislib/shell/tests/shellbytes.h"
+#include "../../../../basislib/shell/tests/remoteproject.h"
 #include <basislib/project.h>
 #include <basislib/systemoptions.h>
 #include <basislib/testoptions.h>
@@ -40,7 +40,7 @@ long long FileSize(std::wstring const &path) {
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-std::wstring CalFolder(int probe) { return L"ecdata\\0000" + std::to_wstring(CAL_BASE + probe) + L".CAL"; }
+std::wstring CalFolder(int probe) { return fixture::RemoteCalFolder(CAL_BASE, probe); }
 
 std::wstring Digits(int value, int width) {
   std::wstring text = std::to_wstring(value);
@@ -67,15 +67,7 @@ void PrepareProject() {
   screens.jstring(L"KTA Acquisition").jstring(L"KTA");
   screens.i32(1).jstring(L"KTA").f64(0.3).f64(0.3).i32(0); // version, name, strip and C-scan shares, no views
   for (int i = 1; i < 16; ++i) screens.jstring(L"").jstring(L"");
-  ASSERT_TRUE(screens.saveTo(L"config\\system\\layouts.scr"));
-  std::vector<fixture::SavedSet> sets(PROBES);
-  for (int p = 0; p < PROBES; ++p) {
-    ASSERT_TRUE(CreateDirectoryW(CalFolder(p).c_str(), nullptr));
-    sets[p].cal = CAL_BASE + p;
-  }
-  ASSERT_TRUE(fixture::SystemStateFile(0, sets).saveTo(L"temp\\system_state.cfg"));
-  Optn.listenOn = true;
-  ASSERT_TRUE(Optn.store());
+  fixture::PrepareRemoteAcquisition(screens, PROBES, CAL_BASE);
   TestOpt.load();
   TestOpt.tubeMustExist = false;
   TestOpt.minFreeDisk = 0;
