@@ -64,9 +64,13 @@ void QuelAdmin::closeLog() {
 }
 
 void QuelAdmin::finishLog(QuelAdminLog which, char const *success) {
+  if (passedOver.getCount())
+    logPrintf("*** WARNING: %d file(s) in use by another program were not copied ***\n", passedOver.getCount());
   closeLog();
   if (logViewer) logViewer(QuelAdminLogPath(which));
-  if (success) mprintf("%s", success);
+  if (!success) return;
+  mprintf("%s", success);
+  warnInUse();
 }
 
 // ---------------------------------------------------------------- file routines
@@ -207,9 +211,8 @@ bool QuelAdmin::shellCopy(JArray<JString> const &sources, JString const &target)
   return result.outcome == FOLDER_COPY_DONE;
 }
 
-void QuelAdmin::reportInUse() {
+// Shown after the operation's last status line, so that it stays in sight.
+void QuelAdmin::warnInUse() {
   int n = passedOver.getCount();
-  if (n == 0) return;
-  logPrintf("*** WARNING: %d file(s) in use by another program were not copied ***\n", n);
-  warn_printf(FILES_IN_USE, "%d file(s) in use by another program were not copied; see the log.", n);
+  if (n) warn_printf(FILES_IN_USE, "%d file(s) in use by another program were not copied; see the log.", n);
 }

@@ -100,8 +100,8 @@ void QuelAdmin::importRawDataFrom(JString const &folder) {
       err_printf(IMPORT_ABORTED, "Import aborted!");
       logPrintf("Import aborted!");
     }
-    reportInUse();
     finishLog(LOG_IMPORT, nullptr);
+    warnInUse();
   } catch (TavikException &e) {
     closeLog();
     e.popupMessage(IMPORT_DATA_FAILED, "Could not import data.");
@@ -144,7 +144,6 @@ void QuelAdmin::importReportsFrom(JString const &folder) {
         copyFile(found[i].path, target);
       }
     }
-    reportInUse();
     finishLog(LOG_IMPORT, "Successfully imported reports.");
   } catch (TavikException &e) {
     closeLog();
@@ -212,7 +211,6 @@ void QuelAdmin::importComponentFile(JString const &file) {
   try {
     beginImport();
     copyFile(file, JString(COMPONENT_FILE));
-    reportInUse();
     finishLog(LOG_IMPORT, "Successfully imported components.");
   } catch (TavikException &e) {
     closeLog();
@@ -232,7 +230,6 @@ void QuelAdmin::importOld(JString const &target, JString const &folder, void (Qu
     openLog(LOG_IMPORT);
     logBanner("* Import to %S\n", &master, nullptr);
     (this->*work)(folder);
-    reportInUse();
     finishLog(LOG_IMPORT, success);
   } catch (TavikException &e) {
     closeLog();

@@ -99,10 +99,10 @@ void QuelAdmin::newProjectAt(JString const &folder) {
     Proj.noProject = false;
     Proj.notProject = false;
     Proj.createLockFile();
-    reportInUse();
     finishLog(LOG_CREATE, nullptr);
     showProject();
     mprintf("Successfully created project.");
+    warnInUse();
   } catch (TavikException &e) {
     closeLog();
     // The folders and files made so far stay; the project that was open comes back.
@@ -160,14 +160,15 @@ void QuelAdmin::copyProjectTo(JString const &target, bool switchToCopy) {
     openLog(LOG_COPY);
     logBanner("* Copy %S to %S\n", &projectDir, &target);
     bool done = copyProjectFolder(target);
-    reportInUse();
     finishLog(LOG_COPY, nullptr);
     // A stopped copy is not a project to work on.
-    if (!switchToCopy || !done) return;
-    bool unsaved = isAnyModified();
-    switchToFolder(target);
-    if (unsaved && Proj.storeProject()) clearAllModified();
-    showProject();
+    if (switchToCopy && done) {
+      bool unsaved = isAnyModified();
+      switchToFolder(target);
+      if (unsaved && Proj.storeProject()) clearAllModified();
+      showProject();
+    }
+    warnInUse();
   } catch (TavikException &e) {
     closeLog();
     e.popupMessage(COPY_FAILED, "Could not copy project.");
@@ -211,7 +212,6 @@ void QuelAdmin::replicateProjectTo(JString const &target) {
       case REPLICATE_COPY: copyFile(path, Joined(target, path)); break;
       }
     }
-    reportInUse();
     finishLog(LOG_REPLICATE, nullptr);
     switchToFolder(target);
     Proj.created.setCurrent();
@@ -220,6 +220,7 @@ void QuelAdmin::replicateProjectTo(JString const &target) {
     Proj.storeProject();
     showProject();
     mprintf("Successfully replicated project.");
+    warnInUse();
   } catch (TavikException &e) {
     closeLog();
     e.popupMessage(REPLICATE_FAILED, "Replicate project failed.");

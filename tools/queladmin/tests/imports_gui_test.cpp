@@ -226,3 +226,20 @@ TEST_F(Imports, TheOldInstallationsChooserRemembersItsFolderWhenTheProgramEnds) 
   ASSERT_TRUE(stored.load(JString((install + L"\\config\\queladmin.opt").c_str()), false));
   EXPECT_EQ(Narrow(macros) + "\\", Narrow(stored.rootDir));
 }
+
+TEST_F(Imports, AnOldReportInUseIsPassedOverAndTheWarningStaysInSight) {
+  Write(old + L"\\AB_1R05_SGA_1_12_INITIAL.rep", "initial");
+  Write(old + L"\\AB_1R05_SGA_1_13_HELD.rep", "held");
+  HANDLE held = CreateFileW((old + L"\\AB_1R05_SGA_1_13_HELD.rep").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  admin->importReportsFrom(JString(old.c_str()));
+  CloseHandle(held);
+  ASSERT_EQ(0u, boxes.count()) << boxes.lastText();
+  EXPECT_EQ("initial", Read(project(L"reports\\00012_INITIAL.rep")));
+  EXPECT_FALSE(Exists(project(L"reports\\00013_HELD.rep")));
+  EXPECT_EQ("(09-1016) 1 file(s) in use by another program were not copied; see the log.", status());
+  std::string log = importLog();
+  EXPECT_NE(std::string::npos, log.find("*** ERROR: Copy failed "));
+  EXPECT_NE(std::string::npos, log.find("*** WARNING: 1 file(s) in use by another program were not copied ***"));
+}

@@ -162,7 +162,8 @@ private:
   void siteComboHandler(JWindow *w, ComboBoxEvent *e);
   void recentProject(int n);
   void clearRecentProjects();
-  void reportInUse();
+  void warnInUse();
+  // Closes the log (noting the files passed over), shows it, then the success line.
   void finishLog(QuelAdminLog log, char const *success);
   void beginImport();
   void importOld(JString const &target, JString const &folder, void (QuelAdmin::*work)(JString const &),
