@@ -189,3 +189,43 @@ TEST_F(QuelAdminProgram, ANewProjectFromTheMenuAndTheChooser) {
   EXPECT_TRUE(result.ended);
   EXPECT_EQ(1u, result.exitCode);
 }
+
+// The analysis program's own command: tolvaran.exe starts the installed
+// queladmin.exe in edit mode on its project and waits for it; the edit typed
+// and saved there reaches the project file.
+TEST_F(QuelAdminProgram, TheAnalysisProgramStartsItInEditModeAndWaitsForIt) {
+  // The installed program keeps its options in the run tree's config folder: put back as it was.
+  std::wstring options = TreeDir() + L"\\config\\queladmin.opt";
+  bool hadOptions = Exists(options);
+  std::vector<uint8_t> savedOptions = hadOptions ? ReadFileBytes(options) : std::vector<uint8_t>();
+  std::vector<uint8_t> before = ReadFileBytes(p1 + L"\\project.evn");
+  StartedProgram analysis(Quoted(TreeDir() + L"\\bin\\tolvaran.exe") + L" " + Quoted(p1),
+                          {{L"TEMP", temp}, {L"TMP", temp}});
+  ASSERT_TRUE(analysis.started());
+  HWND main = AwaitWindowOf(analysis.id(), L"  Project=");
+  ASSERT_NE(nullptr, main);
+  PostMessageW(main, WM_COMMAND, 22, 0); // Tools | QuelAdmin ...
+  DWORD adminId = 0;
+  HANDLE admin = AwaitChildOf(analysis.id(), L"queladmin.exe", &adminId, 30000);
+  ASSERT_NE(nullptr, admin);
+  HWND window = AwaitWindowOf(adminId, L"QuelAdmin EDIT Project: " + p1);
+  ASSERT_NE(nullptr, window);
+  PostMessageW(window, WM_COMMAND, QA_SAVE, 0);
+  for (int waited = 0; waited < 20000 && ReadFileBytes(p1 + L"\\project.evn") == before; waited += 50) Sleep(50);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(admin, 30000));
+  DWORD code = 99;
+  GetExitCodeProcess(admin, &code);
+  CloseHandle(admin);
+  EXPECT_EQ(1u, code); // the project was stored: the analysis program reads it again
+  EXPECT_NE(before, ReadFileBytes(p1 + L"\\project.evn"));
+  // The analysis program goes on once queladmin has ended.
+  main = AwaitWindowOf(analysis.id(), L"  Project=");
+  ASSERT_NE(nullptr, main);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ProgramResult result = analysis.wait(60000);
+  EXPECT_TRUE(result.ended);
+  EXPECT_EQ(0u, result.exitCode);
+  if (hadOptions) WriteFileBytes(options, savedOptions);
+  else DeleteFileW(options.c_str());
+}
