@@ -141,7 +141,6 @@ int Kalt18Tester::openInstrument() {
 }
 
 void Kalt18Tester::readLoop() {
-  if (openInstrument() != 0) return;
   // The blocks go into the host's buffer, laid out by the header the last
   // configuration announced: a record that reads another size would overrun it.
   long long bytes = static_cast<long long>(config.chan_count) * block_len * SCAN_VALUE_BYTES;
@@ -149,6 +148,7 @@ void Kalt18Tester::readLoop() {
     setError(JString("Tester config not set."));
     return;
   }
+  if (openInstrument() != 0) return;
   int own = 0;
   int e = ownAddress(own);
   uint8_t talk[] = {GPIB_UNT, GPIB_UNL, static_cast<uint8_t>(GPIB_LISTEN + own), GPIB_TALK + INSTRUMENT_ADDRESS};

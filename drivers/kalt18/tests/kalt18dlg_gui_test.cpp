@@ -9,11 +9,16 @@
 #include <kalt18/kalt18options.h>
 #include <gpib/gpibsim.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <tavik/jbutton.h>
+#include <tavik/jfile.h>
+#include <tavik/jmessagewin.h>
+#include <tavik/jprogressbar.h>
 #include <tavik/jmainwin.h>
 #include <tavik/jprompt.h>
 #include <tavik/jtablewin.h>
 #include <testsupport/dialogdriver.h>
+#include <testsupport/paths.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 
@@ -220,4 +225,62 @@ TEST_F(Kalt18DlgGui, AUnitListThatCannotBeReadLeavesTheDialogOnItsOwnDefaults) {
   EXPECT_EQ(400, rate);
   EXPECT_EQ(10, freq);
   EXPECT_FALSE(tester->configure(owner, nullptr)) << "without a set button no dialog opens";
+}
+
+TEST_F(Kalt18DlgGui, TheFileMenu) {
+  TempDir tmp;
+  wchar_t here[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, here);
+  std::wstring saved = std::wstring(here) + L"\\tester_configs\\kalt18\\menu.cfg";
+  std::wstring exported = tmp.file(L"menu-export.cfg");
+  tester->config.freqs[0].khz = 75;
+  bool choosing = false;
+  struct Seen {
+    std::string savedName, caption, exportedLine, importedLine, importedName, openedName;
+    int importedKhz = 0, openedKhz = 0;
+  } seen;
+  auto choose = [](std::wstring const &path, std::function<void()> command) {
+    DialogDriver chooser(L"", [&](HWND dialog) {
+      SetFileNameField(dialog, path);
+      PressButton(dialog, IDOK);
+    });
+    command();
+    chooser.join();
+  };
+  TickSteps steps({[&] {
+    Kalt18Dlg *d = ShownDialog<Kalt18Dlg>();
+    // The steps' timer ticks on inside the file dialogs' loops: those ticks wait.
+    if (!d || choosing) return false;
+    choosing = true;
+    choose(saved, [&] { d->menuHandler(Kalt18Dlg::CMD_SAVE, 0); }); // no name yet: Save As
+    seen.savedName = Narrow(d->record().name);
+    wchar_t caption[100];
+    GetWindowTextW(d->getWindow(), caption, 100);
+    seen.caption = Narrow(caption);
+    choose(exported, [&] { d->menuHandler(Kalt18Dlg::CMD_EXPORT, 0); });
+    seen.exportedLine = Narrow(d->getMessageWin()->field(0)->getText());
+    choose(exported, [&] { d->menuHandler(Kalt18Dlg::CMD_IMPORT, 0); });
+    seen.importedLine = Narrow(d->getMessageWin()->field(0)->getText());
+    seen.importedName = Narrow(d->record().name);
+    seen.importedKhz = d->record().freqs[0].khz;
+    choose(saved, [&] { d->menuHandler(Kalt18Dlg::CMD_OPEN, 0); });
+    seen.openedName = Narrow(d->record().name);
+    seen.openedKhz = d->record().freqs[0].khz;
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  EXPECT_FALSE(configure());
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ("tester_configs\\kalt18\\menu.cfg", seen.savedName);
+  EXPECT_EQ("Kalt18 - menu.cfg", seen.caption);
+  EXPECT_TRUE(FileExists(JString(saved.c_str())));
+  EXPECT_EQ("Exported \"" + Narrow(exported) + "\".", seen.exportedLine);
+  EXPECT_EQ(0u, seen.importedLine.find("Imported \"")) << seen.importedLine;
+  EXPECT_EQ("tester_configs\\kalt18\\menu-export.cfg", seen.importedName) << "the copy is opened";
+  EXPECT_EQ(75, seen.importedKhz);
+  EXPECT_EQ("tester_configs\\kalt18\\menu.cfg", seen.openedName);
+  EXPECT_EQ(75, seen.openedKhz);
+  EXPECT_TRUE(tester->config.name.isNull()) << "Cancel keeps the tester's record";
+  DeleteFileW((std::wstring(here) + L"\\tester_configs\\kalt18\\menu-export.cfg").c_str());
+  DeleteFileW(saved.c_str());
 }

@@ -299,3 +299,11 @@ TEST_F(Kalt18TesterBus, FillHeaderAnnouncesEachFrequencyAndDriver) {
   EXPECT_EQ(0xDF, tester->config.r10[1]) << "the registers were computed for the record";
   EXPECT_FALSE(tester->configure(nullptr, nullptr)) << "no button: no dialog";
 }
+
+TEST_F(Kalt18TesterBus, AReadLoopWithoutAnnouncedLayoutReadsNothing) {
+  tester->config.computeRegisters(); // a record, but the host was never told its layout
+  ASSERT_EQ(0, GpibSimScript("forget"));
+  startAndWait([&] { return !host.errors.empty(); });
+  EXPECT_EQ("Tester config not set.", host.errors[0]);
+  EXPECT_EQ("", BusLog()) << "the bus untouched";
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <simclient/simcontrol.h>
 #include <tavik/jbutton.h>
+#include <tavik/jfile.h>
 #include <tavik/jmainwin.h>
 #include <tavik/jmessagewin.h>
 #include <tavik/jprogressbar.h>
@@ -19,6 +20,8 @@
 #include <tavik/jtablewin.h>
 #include <testsupport/boxes.h>
 #include <testsupport/dialogdriver.h>
+#include <testsupport/paths.h>
+#include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 
@@ -300,4 +303,144 @@ TEST_F(Veld100DlgGui, TheFirstFailingCheckShowsInTheMessageArea) {
   empty.countChannels();
   EXPECT_FALSE(empty.validate(nullptr)) << "without a window the main window's area";
   EXPECT_EQ("(15-1007) Must have at least one channel.", MessageOf(owner));
+}
+
+TEST_F(Veld100DlgGui, TheFileAndEditMenus) {
+  TempDir tmp;
+  wchar_t here[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, here);
+  std::wstring saved = std::wstring(here) + L"\\tester_configs\\VELD-100\\saved.cfg";
+  std::wstring exported = tmp.file(L"exported.cfg");
+  boxes.answer(IDYES); // "Are you sure?"
+  boxes.answer(IDNO);  // "Do you wish to save changes?"
+  bool choosing = false;
+  struct Seen {
+    std::string savedName, caption, exportedLine, importedLine, importedName, openedName;
+    double clearedFreq = -1, importedFreq = -1, openedFreq = -1;
+    bool advancedFlipped = false;
+  } seen;
+  auto choose = [](std::wstring const &path, std::function<void()> command) {
+    DialogDriver chooser(L"", [&](HWND dialog) {
+      SetFileNameField(dialog, path);
+      PressButton(dialog, IDOK);
+    });
+    command();
+    chooser.join();
+  };
+  TickSteps steps({[&] {
+    TesterConfigDlg *d = ShownDialog<TesterConfigDlg>();
+    // The steps' timer ticks on inside the file dialogs' loops: those ticks wait.
+    if (!d || choosing) return false;
+    choosing = true;
+    choose(saved, [&] { d->menuHandler(TesterConfigDlg::CMD_SAVE_AS, 0); });
+    seen.savedName = Narrow(d->working().config.name);
+    wchar_t caption[100];
+    GetWindowTextW(d->getWindow(), caption, 100);
+    seen.caption = Narrow(caption);
+    choose(exported, [&] { d->menuHandler(TesterConfigDlg::CMD_EXPORT, 0); });
+    seen.exportedLine = MessageOf(d);
+    d->menuHandler(TesterConfigDlg::CMD_CLEAR_CONFIG, 0);
+    seen.clearedFreq = d->working().config.slots[0].drive[0].freq;
+    choose(exported, [&] { d->menuHandler(TesterConfigDlg::CMD_IMPORT, 0); });
+    seen.importedLine = MessageOf(d);
+    seen.importedName = Narrow(d->working().config.name);
+    seen.importedFreq = d->working().config.slots[0].drive[0].freq;
+    d->working().config.slots[0].drive[0].freq = 1;
+    choose(saved, [&] { d->menuHandler(TesterConfigDlg::CMD_OPEN, 0); });
+    seen.openedName = Narrow(d->working().config.name);
+    seen.openedFreq = d->working().config.slots[0].drive[0].freq;
+    bool before = Veld100Opt.advanced();
+    d->menuHandler(TesterConfigDlg::CMD_ADVANCED, 0);
+    seen.advancedFlipped = Veld100Opt.advanced() != before;
+    d->menuHandler(TesterConfigDlg::CMD_IP_SETUP, 0); // no such program here: nothing shows
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  EXPECT_FALSE(configure());
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ("tester_configs\\VELD-100\\saved.cfg", seen.savedName);
+  EXPECT_EQ("VELD-100 3 - saved.cfg", seen.caption);
+  EXPECT_TRUE(FileExists(JString(saved.c_str())));
+  EXPECT_EQ("Exported \"" + Narrow(exported) + "\".", seen.exportedLine);
+  EXPECT_EQ(0, seen.clearedFreq) << "Clear Config after \"Are you sure?\"";
+  EXPECT_EQ(0u, seen.importedLine.find("Imported \"")) << seen.importedLine;
+  EXPECT_NE(std::string::npos, seen.importedLine.find("tester_configs\\VELD-100\\exported.cfg\".")) << seen.importedLine;
+  EXPECT_EQ("tester_configs\\VELD-100\\exported.cfg", seen.importedName) << "the copy is opened";
+  EXPECT_EQ(10000, seen.importedFreq);
+  EXPECT_EQ("tester_configs\\VELD-100\\saved.cfg", seen.openedName);
+  EXPECT_EQ(10000, seen.openedFreq);
+  EXPECT_TRUE(seen.advancedFlipped);
+  ASSERT_EQ(2u, boxes.count()) << "the question of Clear Config and the one of Cancel, nothing of IP Setup";
+  EXPECT_EQ("Are you sure?", Narrow(boxes.all()[0].text));
+  EXPECT_EQ(JString(CONFIG_NAME), tester->config.name) << "Cancel keeps the real tester's file";
+  DeleteFileW((std::wstring(here) + L"\\tester_configs\\VELD-100\\exported.cfg").c_str());
+  DeleteFileW(saved.c_str());
+}
+
+TEST_F(Veld100DlgGui, PrintPutsTheDialogsPictureOnOnePage) {
+  ASSERT_FALSE(PdfDir().empty()) << "TOLVARAN_PDF_DIR is not set: run the tests through scripts/test";
+  bool printing = false;
+  TickSteps steps({[&] {
+    TesterConfigDlg *d = ShownDialog<TesterConfigDlg>();
+    if (!d || printing) return false;
+    printing = true;
+    WhenPrintDialogShows([](HWND dialog) { SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0); });
+    d->menuHandler(TesterConfigDlg::CMD_PRINT, 0);
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  EXPECT_FALSE(configure());
+  ASSERT_TRUE(steps.done());
+  std::vector<PrintedPdf> pdfs = WaitForPdfs(L"VELD Config", 1);
+  ASSERT_EQ(1u, pdfs.size());
+  EXPECT_EQ(1, pdfs[0].pages);
+  EXPECT_NE(std::string::npos, pdfs[0].bytes.find("/Image")) << "the dialog's picture";
+  RemovePdfs(pdfs);
+}
+
+TEST_F(Veld100DlgGui, TheModeTogglesSendTheirModesOneAtATime) {
+  Veld100Opt.setAdvanced(true);
+  boxes.answer(IDNO);
+  struct Seen {
+    bool toneOn = false, onOn = false, toneAfter = true;
+  } seen;
+  auto modesSent = [&] {
+    std::vector<int> modes;
+    for (SimEntry const &e : sim.transcript())
+      if (e.what == "in" && e.bytes.size() == 20 && e.bytes[3] == 4) modes.push_back(e.bytes[15]);
+    return modes;
+  };
+  TickSteps steps({[&] {
+                     TesterConfigDlg *d = ShownDialog<TesterConfigDlg>();
+                     if (!d) return false;
+                     PostClick(d->modeToggle(TesterConfigDlg::TOGGLE_TONE));
+                     return true;
+                   },
+                   [&] {
+                     TesterConfigDlg *d = ShownDialog<TesterConfigDlg>();
+                     if (modesSent().size() < 1) return false;
+                     seen.toneOn = d->modeToggle(TesterConfigDlg::TOGGLE_TONE)->isSet();
+                     PostClick(d->modeToggle(TesterConfigDlg::TOGGLE_ON));
+                     return true;
+                   },
+                   [&] {
+                     TesterConfigDlg *d = ShownDialog<TesterConfigDlg>();
+                     if (modesSent().size() < 2) return false;
+                     seen.onOn = d->modeToggle(TesterConfigDlg::TOGGLE_ON)->isSet();
+                     seen.toneAfter = d->modeToggle(TesterConfigDlg::TOGGLE_TONE)->isSet();
+                     PostClick(d->modeToggle(TesterConfigDlg::TOGGLE_ON));
+                     return true;
+                   },
+                   [&] {
+                     TesterConfigDlg *d = ShownDialog<TesterConfigDlg>();
+                     if (modesSent().size() < 3) return false;
+                     PostClick(d->getCancelButton());
+                     return true;
+                   }});
+  EXPECT_FALSE(configure());
+  EXPECT_TRUE(steps.done());
+  EXPECT_TRUE(seen.toneOn);
+  EXPECT_TRUE(seen.onOn);
+  EXPECT_FALSE(seen.toneAfter) << "switched off without a command of its own";
+  EXPECT_EQ(std::vector<int>({3, 1, 0}), modesSent()) << "TONE on, ON on, ON off";
 }
