@@ -69,7 +69,7 @@ void Configure(Engine &e, bool exclusive) {
   // effects, and nothing may write into the engine's own tables.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  e.exec("PRAGMA foreign_keys = ON; PRAGMA legacy_alter_table = ON; PRAGMA cell_size_check = ON", SRC_DATABASE);
+  e.exec("PRAGMA foreign_keys = ON; PRAGMA cell_size_check = ON", SRC_DATABASE);
   if (exclusive) e.exec("PRAGMA locking_mode = EXCLUSIVE", SRC_DATABASE);
 }
 
@@ -129,6 +129,8 @@ void CDaoDatabase::Open(wchar_t const *path, bool exclusive, bool readOnly, wcha
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
     Fail(3024, SRC_DATABASE, "Could not find file '%U'.", full.c_str());
   if (!HasEngineHeader(full)) Fail(3343, SRC_DATABASE, "Unrecognized database format '%U'.", full.c_str());
+  // A file marked read-only is read only, whoever runs the program.
+  if (attributes & FILE_ATTRIBUTE_READONLY) readOnly = true;
   connection = Connect(full, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, exclusive);
 }
 

@@ -213,7 +213,10 @@ COleDateTime::COleDateTime(SYSTEMTIME const &st) : dt(0), status(valid) {
 
 int COleDateTime::setDateTime(int year, int month, int day, int hour, int minute, int second) {
   SYSTEMTIME st = {};
-  bool inRange = year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 0 &&
+  static int const days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  int monthDays = month >= 1 && month <= 12 ? (month == 2 && !leap ? 28 : days[month - 1]) : 0;
+  bool inRange = year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= monthDays && hour >= 0 &&
                  hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
   st.wYear = static_cast<WORD>(year);
   st.wMonth = static_cast<WORD>(month);

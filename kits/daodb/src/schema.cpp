@@ -499,7 +499,11 @@ void RebuildTable(Engine &engine, std::string const &table, std::vector<CDaoFiel
     if (!columns.empty())
       engine.exec("INSERT INTO daodb_rebuild (" + columns + ") SELECT " + columns + " FROM " + quoted, SRC_TABLEDEF);
     engine.exec("DROP TABLE " + quoted, SRC_TABLEDEF);
+    // Renamed as it stands: views and triggers that name the table (even ones
+    // that no longer suit it) are neither checked nor rewritten.
+    engine.exec("PRAGMA legacy_alter_table = ON", SRC_TABLEDEF);
     engine.exec("ALTER TABLE daodb_rebuild RENAME TO " + quoted, SRC_TABLEDEF);
+    engine.exec("PRAGMA legacy_alter_table = OFF", SRC_TABLEDEF);
     for (size_t i = 0; i < old.indexes.size(); ++i) {
       CDaoIndexInfo const &index = old.indexes[i];
       bool kept = true;
@@ -523,6 +527,7 @@ void RebuildTable(Engine &engine, std::string const &table, std::vector<CDaoFiel
     }
     work.release();
   } catch (...) {
+    sqlite3_exec(engine.handle(), "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
     if (outer) sqlite3_exec(engine.handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     engine.schemaChanged();
     throw;
