@@ -44,7 +44,13 @@ public:
   void insertRow();
   void updateRow();
 
+  void indexNames() {
+    byName.clear();
+    for (size_t i = fields.size(); i-- > 0;) byName[Lower(Utf8(fields[i].info.name))] = static_cast<int>(i);
+  }
+
   CDaoDatabase *database;
+  std::map<std::string, int> byName; // lower-case field name -> its first field
   bool tableMode = false;
   std::string table; // the table rows come from and are written to; empty: read-only
   TranslatedSql query;
@@ -87,6 +93,7 @@ void RecordsetState::openTable(std::string const &name) {
     f.live = static_cast<int>(i);
     fields.push_back(f);
   }
+  indexNames();
   requery();
 }
 
@@ -142,10 +149,8 @@ void RecordsetState::requery() {
   cachedChanges = -1;
   cancelEdit();
   hasLastModified = false;
-  if (tableMode) {
-    seek(0);
-    return;
-  }
+  // A table's rows are read when they are first reached (adding rows reads none).
+  if (tableMode) return;
   Engine &e = EngineOf(database);
   if (query.trailing) Fail(3142, SRC_RECORDSET, "Characters found after end of SQL statement.");
   table.clear();
@@ -198,6 +203,7 @@ void RecordsetState::requery() {
   }
   complete = true;
   if (!withRowid) table.clear();
+  indexNames();
   seek(0);
 }
 
@@ -275,8 +281,8 @@ Value const &RecordsetState::liveValue(Row &row, int tableField) {
 }
 
 int RecordsetState::field(std::string const &name) {
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (SameName(Utf8(fields[i].info.name), name)) return static_cast<int>(i);
+  auto found = byName.find(Lower(name));
+  if (found != byName.end()) return found->second;
   Fail(3265, SRC_RECORDSET, "Item not found in this collection: no field '%s'.", name.c_str());
 }
 
