@@ -120,8 +120,13 @@ void TubeSets(File &f, ProjectDbShape const &s) {
   if (!s.oldTubeSetEntry) Index(f, "tube_set_entry", "primary_key", "name, entry_num", true);
   Index(f, "tube_set_entry", "name", "name", false);
   f.exec("INSERT INTO tube_sets (name) VALUES ('SET1')");
-  f.exec("INSERT INTO tube_set_entry (name, row, col) VALUES ('SET1', 1, 1)");
-  f.exec("INSERT INTO tube_set_entry (name, row, col) VALUES ('SET1', 2, 5)");
+  for (int entry = 0; entry < 2; ++entry) {
+    std::string where = entry ? "2, 5" : "1, 1";
+    if (s.oldTubeSetEntry) f.exec("INSERT INTO tube_set_entry (name, row, col) VALUES ('SET1', " + where + ")");
+    else
+      f.exec("INSERT INTO tube_set_entry (name, entry_num, row, col) VALUES ('SET1', " + std::to_string(entry) + ", " +
+             where + ")");
+  }
 }
 
 void Plans(File &f, ProjectDbShape const &s) {
