@@ -46,7 +46,12 @@ private:
   sqlite3 *db = nullptr;
 };
 
+// An empty text is a null, as ISIS leaves a field it has no value for.
 void Text(sqlite3_stmt *st, int i, std::wstring const &text) {
+  if (text.empty()) {
+    sqlite3_bind_null(st, i);
+    return;
+  }
   sqlite3_bind_text16(st, i, text.c_str(), static_cast<int>(text.size() * sizeof(wchar_t)), SQLITE_TRANSIENT);
 }
 

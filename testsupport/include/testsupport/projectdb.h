@@ -5,7 +5,7 @@
 //   (columns declared with their DAO types, NOT NULL for required fields,
 //   defaults, indexes named "<table>.<index>"), old in the parts asked for;
 // - databases of the ISIS inspection system: its tables IDENT, EXAMDATA,
-//   REPRDATA and TUBEDATA with the rows given.
+//   REPRDATA and TUBEDATA with the rows given (an empty text is a null).
 // Failures throw std::runtime_error with the engine's message.
 #pragma once
 #include <string>
