@@ -205,6 +205,8 @@ void WriteProjectDatabase(std::wstring const &path, ProjectDbShape const &shape)
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
     throw std::runtime_error("builder: the database file exists already");
   File f(path, true);
+  // Small pages keep the fixtures small.
+  f.exec("PRAGMA page_size = 1024");
   f.exec("BEGIN");
   Report(f, shape);
   if (shape.repairs) Repairs(f);
@@ -225,6 +227,7 @@ void WriteProjectDatabase(std::wstring const &path, ProjectDbShape const &shape)
 
 void WriteIsisDatabase(std::wstring const &path, IsisDb const &isis) {
   File f(path, true);
+  f.exec("PRAGMA page_size = 1024");
   f.exec("BEGIN");
   f.exec("CREATE TABLE IDENT (SITE VARCHAR(10), COMP VARCHAR(10))");
   f.exec("CREATE TABLE EXAMDATA (PRIMEKEY INTEGER PRIMARY KEY, TUBEQUAD SMALLINT, TUBEROW SMALLINT,"

@@ -157,7 +157,7 @@ void CDaoQueryDef::Execute(int) {
   if (sqlite3_column_count(st.get()) > 0) Fail(3065, SRC_QUERYDEF, "Cannot execute a select query.");
   for (size_t i = 0; i < t.params.size(); ++i) {
     int index = sqlite3_bind_parameter_index(st.get(), ParamName(i).c_str());
-    if (index > 0) BindVariant(st.get(), index, values[i], 0, 0, t.params[i], SRC_QUERYDEF);
+    if (index > 0) BindVariant(st.get(), index, values[i], nullptr, nullptr, SRC_QUERYDEF);
   }
   bool ddl = t.firstWord == "CREATE" || t.firstWord == "DROP" || t.firstWord == "ALTER";
   try {
@@ -188,7 +188,7 @@ void CDaoQueryDef::GetFieldInfo(int index, CDaoFieldInfo &info, DWORD level) {
   if (!sqlite3_column_table_name(st.get(), index) && sqlite3_stmt_readonly(st.get())) {
     for (size_t i = 0; i < t.params.size(); ++i) {
       int p = sqlite3_bind_parameter_index(st.get(), ParamName(i).c_str());
-      if (p > 0) BindVariant(st.get(), p, values[i], 0, 0, t.params[i], SRC_QUERYDEF);
+      if (p > 0) BindVariant(st.get(), p, values[i], nullptr, nullptr, SRC_QUERYDEF);
     }
     if (st.step()) valueType = ValueType(ColumnValue(st.get(), index));
   }

@@ -13,7 +13,6 @@ namespace daodb {
 class RecordsetState {
 public:
   struct Field {
-    CDaoFieldInfo info;
     int live = -1;   // the table field read each time
     int cached = -1; // the value the query returned, kept with the row
   };
@@ -35,33 +34,36 @@ public:
   Row &currentRow();
   Value const &liveValue(Row &row, int tableField);
   TableSchema const &target();
+  CDaoFieldInfo const &info(int field) const { return (*infos)[static_cast<size_t>(field)]; }
   int field(std::string const &name);
+  int field(wchar_t const *name);
   int param(std::string const &name);
   void cancelEdit() {
     editMode = dbEditNone;
-    pending.clear();
+    for (auto &p : pending) p.Clear();
+    anyPending = false;
   }
   void insertRow();
   void updateRow();
 
-  void indexNames() {
-    byName.clear();
-    for (size_t i = fields.size(); i-- > 0;) byName[Lower(Utf8(fields[i].info.name))] = static_cast<int>(i);
-  }
-
   CDaoDatabase *database;
-  std::map<std::string, int> byName; // lower-case field name -> its first field
   bool tableMode = false;
   std::string table; // the table rows come from and are written to; empty: read-only
+  std::shared_ptr<TableSchema const> schema; // of a table-type recordset
   TranslatedSql query;
   std::vector<COleVariant> paramValues;
   std::vector<Field> fields;
+  std::vector<CDaoFieldInfo> resultInfos;     // of a query's fields
+  std::map<std::string, int> resultNames;     // lower-case name -> its first field
+  std::vector<CDaoFieldInfo> const *infos = &resultInfos;
+  std::map<std::string, int> const *names = &resultNames;
   std::vector<Row> rows;
   bool complete = false;
   long long lastRowid = LLONG_MIN;
   int current = 0;
   int editMode = dbEditNone;
-  std::map<int, COleVariant> pending;
+  std::vector<COleVariant> pending; // by field; VT_EMPTY: not written
+  bool anyPending = false;
   bool hasLastModified = false;
   long long lastModified = 0;
   // The values of the row last read live, while nothing has changed since.
@@ -73,27 +75,26 @@ public:
 Engine &EngineOf(CDaoDatabase *database) { return database->engine(); }
 
 TableSchema const &RecordsetState::target() {
-  TableSchema const *t = EngineOf(database).table(table);
-  if (!t) Fail(3265, SRC_RECORDSET, "Item not found in this collection: no table '%s'.", table.c_str());
-  return *t;
+  if (schema && schema == EngineOf(database).tableShared(table)) return *schema;
+  schema = EngineOf(database).tableShared(table);
+  if (!schema) Fail(3265, SRC_RECORDSET, "Item not found in this collection: no table '%s'.", table.c_str());
+  return *schema;
 }
 
 void RecordsetState::openTable(std::string const &name) {
   Engine &e = EngineOf(database);
-  TableSchema const *t = e.table(name);
+  std::shared_ptr<TableSchema const> t = e.tableShared(name);
   std::string lower = Lower(name);
   if (!t || t->isView || lower.compare(0, 7, "sqlite_") == 0 || lower.compare(0, 6, "daodb_") == 0)
     Fail(3265, SRC_RECORDSET, "Item not found in this collection: no table '%s'.", name.c_str());
   tableMode = true;
   table = t->name;
-  fields.clear();
-  for (size_t i = 0; i < t->fields.size(); ++i) {
-    Field f;
-    f.info = t->fields[i];
-    f.live = static_cast<int>(i);
-    fields.push_back(f);
-  }
-  indexNames();
+  schema = t;
+  infos = &t->fields;
+  names = &t->fieldsByName;
+  fields.assign(t->fields.size(), Field());
+  for (size_t i = 0; i < fields.size(); ++i) fields[i].live = static_cast<int>(i);
+  pending.assign(fields.size(), COleVariant());
   requery();
 }
 
@@ -110,7 +111,7 @@ namespace {
 void BindParams(sqlite3_stmt *st, TranslatedSql const &t, std::vector<COleVariant> const &values) {
   for (size_t i = 0; i < t.params.size(); ++i) {
     int index = sqlite3_bind_parameter_index(st, ParamName(i).c_str());
-    if (index > 0) BindVariant(st, index, values[i], 0, 0, t.params[i], SRC_RECORDSET);
+    if (index > 0) BindVariant(st, index, values[i], nullptr, nullptr, SRC_RECORDSET);
   }
 }
 
@@ -172,6 +173,7 @@ void RecordsetState::requery() {
 
   // Which fields show the table's columns (read live) and which keep the query's values.
   fields.assign(static_cast<size_t>(count - first), Field());
+  pending.assign(fields.size(), COleVariant());
   TableSchema const *t = withRowid ? e.table(table) : nullptr;
   int cachedCount = 0;
   for (int c = first; c < count; ++c) {
@@ -196,14 +198,15 @@ void RecordsetState::requery() {
     rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) e.fail(sqlite3_extended_errcode(e.handle()), SRC_RECORDSET);
+  resultInfos.clear();
+  resultNames.clear();
   for (int c = first; c < count; ++c) {
-    Field &f = fields[static_cast<size_t>(c - first)];
-    f.info = ResultField(e, st, c, firstType[c]);
-    if (f.live >= 0) f.info.attributes |= dbUpdatableField;
+    resultInfos.push_back(ResultField(e, st, c, firstType[c]));
+    if (fields[static_cast<size_t>(c - first)].live >= 0) resultInfos.back().attributes |= dbUpdatableField;
   }
+  for (size_t i = resultInfos.size(); i-- > 0;) resultNames[Lower(Utf8(resultInfos[i].name))] = static_cast<int>(i);
   complete = true;
   if (!withRowid) table.clear();
-  indexNames();
   seek(0);
 }
 
@@ -281,9 +284,22 @@ Value const &RecordsetState::liveValue(Row &row, int tableField) {
 }
 
 int RecordsetState::field(std::string const &name) {
-  auto found = byName.find(Lower(name));
-  if (found != byName.end()) return found->second;
+  auto found = names->find(Lower(name));
+  if (found != names->end()) return found->second;
   Fail(3265, SRC_RECORDSET, "Item not found in this collection: no field '%s'.", name.c_str());
+}
+
+int RecordsetState::field(wchar_t const *name) {
+  // Field names are ASCII as a rule: lower-cased here without a conversion.
+  std::string key;
+  for (wchar_t const *p = name ? name : L""; *p; ++p) {
+    if (*p > 0x7F) return field(Utf8(name));
+    char c = static_cast<char>(*p);
+    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  auto found = names->find(key);
+  if (found != names->end()) return found->second;
+  Fail(3265, SRC_RECORDSET, "Item not found in this collection: no field '%s'.", key.c_str());
 }
 
 int RecordsetState::param(std::string const &name) {
@@ -295,19 +311,17 @@ int RecordsetState::param(std::string const &name) {
 namespace {
 // The values to write, by table field (a field shown twice is written once).
 std::map<int, COleVariant const *> Writes(std::vector<RecordsetState::Field> const &fields,
-                                          std::map<int, COleVariant> const &pending) {
+                                          std::vector<COleVariant> const &pending) {
   std::map<int, COleVariant const *> writes;
-  for (auto const &p : pending) writes[fields[static_cast<size_t>(p.first)].live] = &p.second;
+  for (size_t i = 0; i < pending.size(); ++i)
+    if (pending[i].vt != VT_EMPTY) writes[fields[i].live] = &pending[i];
   return writes;
 }
 
 void BindWrites(sqlite3_stmt *st, TableSchema const &t, std::map<int, COleVariant const *> const &writes) {
   int k = 1;
-  for (auto const &w : writes) {
-    CDaoFieldInfo const &f = t.fields[static_cast<size_t>(w.first)];
-    BindVariant(st, k++, *w.second, f.type, f.type == dbText ? f.size : 0, t.name + "." + Utf8(f.name),
-                SRC_RECORDSET);
-  }
+  for (auto const &w : writes)
+    BindVariant(st, k++, *w.second, &t.fields[static_cast<size_t>(w.first)], t.name.c_str(), SRC_RECORDSET);
 }
 } // namespace
 
@@ -315,17 +329,22 @@ void RecordsetState::insertRow() {
   Engine &e = EngineOf(database);
   TableSchema const &t = target();
   auto writes = Writes(fields, pending);
-  std::string sql = "INSERT INTO " + QuoteName(t.name);
-  if (writes.empty()) {
-    sql += " DEFAULT VALUES";
-  } else {
-    std::string names, marks;
-    int k = 1;
-    for (auto const &w : writes) {
-      names += (names.empty() ? "" : ", ") + QuoteName(Utf8(t.fields[static_cast<size_t>(w.first)].name));
-      marks += (marks.empty() ? "?" : ", ?") + std::to_string(k++);
+  std::string key;
+  for (auto const &w : writes) key += static_cast<char>(w.first + 1);
+  std::string &sql = t.inserts[key];
+  if (sql.empty()) {
+    sql = "INSERT INTO " + QuoteName(t.name);
+    if (writes.empty()) {
+      sql += " DEFAULT VALUES";
+    } else {
+      std::string columns, marks;
+      int k = 1;
+      for (auto const &w : writes) {
+        columns += (columns.empty() ? "" : ", ") + QuoteName(Utf8(t.fields[static_cast<size_t>(w.first)].name));
+        marks += (marks.empty() ? "?" : ", ?") + std::to_string(k++);
+      }
+      sql += " (" + columns + ") VALUES (" + marks + ")";
     }
-    sql += " (" + names + ") VALUES (" + marks + ")";
   }
   sqlite3_stmt *st = e.cached(sql, SRC_RECORDSET);
   BindWrites(st, t, writes);
@@ -500,33 +519,33 @@ void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo &info, DWORD level) {
   RecordsetState &s = state();
   if (index < 0 || index >= static_cast<int>(s.fields.size()))
     Fail(3265, SRC_RECORDSET, "Item not found in this collection.");
-  info = s.fields[static_cast<size_t>(index)].info;
+  info = s.info(index);
   if (!(level & DaoSecondaryInfo)) info.validationRule = info.defaultValue = info.validationText = JString();
 }
 
 void CDaoRecordset::GetFieldInfo(wchar_t const *name, CDaoFieldInfo &info, DWORD level) {
-  GetFieldInfo(state().field(Utf8(name)), info, level);
+  GetFieldInfo(state().field(name), info, level);
 }
 
-COleVariant CDaoRecordset::GetFieldValue(wchar_t const *name) { return GetFieldValue(state().field(Utf8(name))); }
+COleVariant CDaoRecordset::GetFieldValue(wchar_t const *name) { return GetFieldValue(state().field(name)); }
 
 COleVariant CDaoRecordset::GetFieldValue(int index) {
   RecordsetState &s = state();
   if (index < 0 || index >= static_cast<int>(s.fields.size()))
     Fail(3265, SRC_RECORDSET, "Item not found in this collection.");
   if (s.editMode != dbEditNone) {
-    auto p = s.pending.find(index);
-    if (p != s.pending.end()) return p->second;
+    COleVariant const &p = s.pending[static_cast<size_t>(index)];
+    if (p.vt != VT_EMPTY) return p;
     if (s.editMode == dbEditAdd) return COleVariant::Null();
   }
   RecordsetState::Row &row = s.currentRow();
   RecordsetState::Field const &f = s.fields[static_cast<size_t>(index)];
   Value const &v = f.live >= 0 ? s.liveValue(row, f.live) : row.values[static_cast<size_t>(f.cached)];
-  return ValueVariant(v, f.info.type);
+  return ValueVariant(v, s.info(index).type);
 }
 
 void CDaoRecordset::SetFieldValue(wchar_t const *name, VARIANT const &value) {
-  SetFieldValue(state().field(Utf8(name)), value);
+  SetFieldValue(state().field(name), value);
 }
 
 void CDaoRecordset::SetFieldValue(int index, VARIANT const &value) {
@@ -535,9 +554,12 @@ void CDaoRecordset::SetFieldValue(int index, VARIANT const &value) {
     Fail(3265, SRC_RECORDSET, "Item not found in this collection.");
   if (s.editMode == dbEditNone) Fail(3020, SRC_RECORDSET, "Update or CancelUpdate without AddNew or Edit.");
   RecordsetState::Field const &f = s.fields[static_cast<size_t>(index)];
-  if (f.live < 0 || (s.editMode == dbEditInProgress && (f.info.attributes & dbAutoIncrField)))
-    Fail(3164, SRC_RECORDSET, "Field '%S' cannot be updated.", &f.info.name);
-  s.pending[index] = value;
+  CDaoFieldInfo const &info = s.info(index);
+  if (f.live < 0 || (s.editMode == dbEditInProgress && (info.attributes & dbAutoIncrField)))
+    Fail(3164, SRC_RECORDSET, "Field '%S' cannot be updated.", &info.name);
+  // A null is written as a null; an empty variant would mean nothing written.
+  s.pending[static_cast<size_t>(index)] = value.vt == VT_EMPTY ? COleVariant::Null() : COleVariant(value);
+  s.anyPending = true;
 }
 
 void CDaoRecordset::SetFieldValueNull(wchar_t const *name) { SetFieldValue(name, COleVariant::Null()); }

@@ -287,16 +287,18 @@ std::vector<std::string> Engine::tableNames() {
   return names;
 }
 
-TableSchema const *Engine::table(std::string const &name) {
+TableSchema const *Engine::table(std::string const &name) { return tableShared(name).get(); }
+
+std::shared_ptr<TableSchema const> Engine::tableShared(std::string const &name) {
   std::string stored = objectName(name);
   if (stored.empty()) return nullptr;
   auto &slot = tables[Lower(stored)];
   if (!slot) {
-    auto t = std::make_unique<TableSchema>();
+    auto t = std::make_shared<TableSchema>();
     loadTable(stored, *t);
     slot = std::move(t);
   }
-  return slot.get();
+  return slot;
 }
 
 std::vector<std::pair<std::string, std::string>> Engine::storedQueries() {

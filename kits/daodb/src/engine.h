@@ -117,8 +117,10 @@ public:
   // generation on, and what was read of the schema before is read again.
   long generation() const { return schemaGeneration; }
   void schemaChanged();
-  // The table or view, or null.
+  // The table or view, or null. The description stays valid as long as the
+  // caller keeps it (tableShared), or until the schema changes (table).
   TableSchema const *table(std::string const &name);
+  std::shared_ptr<TableSchema const> tableShared(std::string const &name);
   // The user's tables (not views, not the engine's), by name without regard to case.
   std::vector<std::string> tableNames();
   // The name as a table or view of the file, or empty.
@@ -143,7 +145,7 @@ private:
   int metadataKnown = -1; // -1 not yet asked
   std::map<std::string, std::string> objects; // lower-case name -> (name) of tables and views
   std::map<std::string, std::string> objectTypes;
-  std::map<std::string, std::unique_ptr<TableSchema>> tables;
+  std::map<std::string, std::shared_ptr<TableSchema const>> tables;
   std::map<std::string, sqlite3_stmt *> statements;
 };
 

@@ -10,9 +10,8 @@
 namespace daodb {
 
 int TableSchema::findField(std::string const &field) const {
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (SameName(Utf8(fields[i].name), field)) return static_cast<int>(i);
-  return -1;
+  auto found = fieldsByName.find(Lower(field));
+  return found == fieldsByName.end() ? -1 : found->second;
 }
 
 int TableSchema::findIndex(std::string const &index) const {
@@ -394,7 +393,9 @@ void Engine::loadTable(std::string const &name, TableSchema &t) {
                    SRC_TABLEDEF);
     meta.bind(1, name);
     while (meta.step()) {
-      int i = t.findField(meta.text(0));
+      int i = -1;
+      for (size_t k = 0; k < t.fields.size() && i < 0; ++k)
+        if (SameName(Utf8(t.fields[k].name), meta.text(0))) i = static_cast<int>(k);
       if (i < 0) continue;
       CDaoFieldInfo &f = t.fields[i];
       f.type = static_cast<short>(meta.integer(1));
@@ -407,9 +408,11 @@ void Engine::loadTable(std::string const &name, TableSchema &t) {
       f.validationText = Wide(meta.text(8));
     }
   }
-  for (auto &f : t.fields) {
+  for (size_t i = t.fields.size(); i-- > 0;) {
+    CDaoFieldInfo &f = t.fields[i];
     f.size = ReportedSize(f.type, f.size);
     if (!t.isView) f.attributes |= dbUpdatableField;
+    t.fieldsByName[Lower(Utf8(f.name))] = static_cast<int>(i);
   }
   if (t.isView) return;
 

@@ -3,6 +3,7 @@
 // constraints, Boolean triggers, indexes and foreign keys.
 #pragma once
 #include <daodb/daoinfo.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ struct TableSchema {
   std::string name;
   bool isView = false;
   std::vector<CDaoFieldInfo> fields;   // secondary information filled
+  std::map<std::string, int> fieldsByName; // lower-case name -> field
   std::vector<CDaoIndexInfo> indexes;  // by name without regard to case
   std::vector<std::string> physicalIndexes; // the engine's names, beside indexes
+  // INSERT statements by the fields they write (a byte per field index).
+  mutable std::map<std::string, std::string> inserts;
   int findField(std::string const &field) const;
   int findIndex(std::string const &index) const;
 };

@@ -208,28 +208,54 @@ int ValueType(Value const &v) {
   }
 }
 
-void BindVariant(sqlite3_stmt *st, int index, VARIANT const &value, int daoType, long textSize,
-                 std::string const &field, wchar_t const *source) {
+namespace {
+// The errors that the engine gives for the same values, naming the field.
+[[noreturn]] void FailField(long code, char const *table, CDaoFieldInfo const &field, wchar_t const *source) {
+  char const *t = table ? table : "";
+  if (code == 3163)
+    Fail(code, source, "The field '%s.%S' is too small to accept the amount of data you attempted to add.", t,
+         &field.name);
+  if (code == 3349) Fail(code, source, "Numeric field overflow in field '%s.%S'.", t, &field.name);
+  Fail(code, source, "Data type conversion error in field '%s.%S'.", t, &field.name);
+}
+} // namespace
+
+void BindVariant(sqlite3_stmt *st, int index, VARIANT const &value, CDaoFieldInfo const *field, char const *table,
+                 wchar_t const *source) {
   if (value.vt == VT_EMPTY || value.vt == VT_NULL) {
     sqlite3_bind_null(st, index);
     return;
   }
-  VARTYPE kind = VariantKind(daoType);
+  VARTYPE kind = field ? VariantKind(field->type) : VT_EMPTY;
   if (kind == VT_EMPTY) {
     BindAsItIs(st, index, value);
     return;
   }
   if (kind == (VT_ARRAY | VT_UI1)) {
-    if (value.vt != (VT_ARRAY | VT_UI1)) Fail(3421, source, "Data type conversion error in field '%s'.", field.c_str());
+    if (value.vt != (VT_ARRAY | VT_UI1)) FailField(3421, table, *field, source);
     BindBytes(st, index, value.parray);
+    return;
+  }
+  long textSize = field->type == dbText ? field->size : 0;
+  // A value of the field's own kind goes as it is.
+  if (value.vt == kind && kind != VT_R4) {
+    if (kind == VT_BSTR && textSize > 0 && value.bstrVal && SysStringLen(value.bstrVal) > static_cast<UINT>(textSize))
+      FailField(3163, table, *field, source);
+    if (kind == VT_BSTR) {
+      UINT n = value.bstrVal ? SysStringLen(value.bstrVal) : 0;
+      sqlite3_bind_text16(st, index, n ? static_cast<void const *>(value.bstrVal) : L"", static_cast<int>(n * 2),
+                          SQLITE_TRANSIENT);
+      return;
+    }
+    BindAsItIs(st, index, value);
     return;
   }
   COleVariant converted;
   HRESULT hr = VariantChangeTypeEx(&converted, const_cast<VARIANT *>(&value), LOCALE_USER_DEFAULT, 0, kind);
-  if (hr == DISP_E_OVERFLOW) Fail(3349, source, "Numeric field overflow in field '%s'.", field.c_str());
-  if (hr != S_OK) Fail(3421, source, "Data type conversion error in field '%s'.", field.c_str());
+  if (hr == DISP_E_OVERFLOW) FailField(3349, table, *field, source);
+  if (hr != S_OK) FailField(3421, table, *field, source);
   if (kind == VT_BSTR && textSize > 0 && converted.bstrVal && SysStringLen(converted.bstrVal) > static_cast<UINT>(textSize))
-    Fail(3163, source, "The field '%s' is too small to accept the amount of data you attempted to add.", field.c_str());
+    FailField(3163, table, *field, source);
   if (kind == VT_R4) {
     // Stored exactly as the float it was rounded to.
     sqlite3_bind_double(st, index, static_cast<double>(converted.fltVal));

@@ -2,7 +2,7 @@
 // variant of its field's DAO type, and a variant converted to a field's type
 // and bound to a statement.
 #pragma once
-#include <daodb/olevalues.h>
+#include <daodb/daoinfo.h>
 #include <sqlite3.h>
 #include <string>
 
@@ -23,11 +23,10 @@ COleVariant ValueVariant(Value const &v, int daoType);
 // The kind of a value as a DAO type (Text for a null).
 int ValueType(Value const &v);
 
-// Binds the variant converted to the DAO type (0: as it is); throws
-// CDaoException for a value that cannot be converted or does not fit
-// (textSize: the size of a Text field, 0 for none). The field names the
-// field in errors.
-void BindVariant(sqlite3_stmt *st, int index, VARIANT const &value, int daoType, long textSize,
-                 std::string const &field, wchar_t const *source);
+// Binds the variant converted to the field's type (no field: as it is);
+// throws CDaoException, naming the table's field, for a value that cannot be
+// converted or does not fit.
+void BindVariant(sqlite3_stmt *st, int index, VARIANT const &value, CDaoFieldInfo const *field, char const *table,
+                 wchar_t const *source);
 
 } // namespace daodb

@@ -9,7 +9,7 @@
 // declined, or that cannot be updated, is not touched at all.
 #pragma once
 #include <component/steamgen.h>
-#include <daodb/daodatabase.h>
+#include <daodb/daotabledef.h>
 #include <tavik/jstring.h>
 
 class JWindow;
