@@ -175,4 +175,21 @@ TEST_F(Upload, EntriesTheSchemaRefuses) {
   EXPECT_EQ(Column(db, L"SELECT count(*) FROM report"), std::vector<std::string>{"0"});
 }
 
+// The demo project's reports, as the report import reads them, upload whole.
+TEST_F(Upload, TheDemoProjectsReports) {
+  for (wchar_t const *file : {L"reports\\00001_PRI.rep", L"reports\\00001_SEC.rep"}) {
+    Report report;
+    ASSERT_TRUE(report.loadReport(JString(file), Report::LOAD_NO_BOX | Report::LOAD_NO_NOTICE));
+    int entries = 0;
+    for (int i = 0; i < report.numEntry(); ++i) {
+      if (report[i].isHeader()) continue;
+      ++entries;
+      EXPECT_TRUE(UploadReportEntry(db, report[i])) << Narrow(file) << " entry " << i << ": " << boxes.lastText();
+    }
+    EXPECT_GT(entries, 0) << Narrow(file);
+  }
+  EXPECT_EQ(Column(db, L"SELECT DISTINCT oper_type || ' ' || oper_id FROM report ORDER BY oper_type"),
+            (std::vector<std::string>{"PRI AA1", "SEC AA1"}));
+}
+
 } // namespace
