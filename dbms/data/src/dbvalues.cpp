@@ -1,6 +1,7 @@
 // Values of the database as texts and dates.
 #include <dbms/daoaccess.h>
 #include <dbms/dbvalues.h>
+#include <tavik/jfolder.h>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -238,18 +239,10 @@ bool TextToVariant(COleVariant &value, int daoType, JString const &text) {
 
 JDateTime VariantToDateTime(VARIANT const &value) {
   SYSTEMTIME st;
-  if (!COleDateTime(value).getAsSystemTime(st)) return JDateTime(-1L);
-  struct tm t = {};
-  t.tm_year = st.wYear - 1900;
-  t.tm_mon = st.wMonth - 1;
-  t.tm_mday = st.wDay;
-  t.tm_hour = st.wHour;
-  t.tm_min = st.wMinute;
-  t.tm_sec = st.wSecond;
-  t.tm_isdst = -1;
-  __time64_t seconds = _mktime64(&t);
-  if (seconds == -1 || seconds < INT32_MIN || seconds > INT32_MAX) return JDateTime(-1L);
-  return JDateTime(static_cast<long>(seconds));
+  FILETIME local;
+  if (!COleDateTime(value).getAsSystemTime(st) || !SystemTimeToFileTime(&st, &local)) return JDateTime(-1L);
+  // The local calendar time as seconds, with daylight saving as the run time decides.
+  return GetDateTime(local);
 }
 
 COleVariant DateTimeToVariant(JDateTime const &time) {

@@ -86,14 +86,6 @@ std::unique_ptr<Engine> Connect(std::wstring const &path, int flags, bool exclus
   return engine;
 }
 
-void CheckName(std::string const &name, wchar_t const *source) {
-  if (!IsValidName(name))
-    Fail(3125, source,
-         "'%s' is not a valid name. Make sure that it does not include invalid characters or punctuation and that it "
-         "is not too long.",
-         name.c_str());
-}
-
 } // namespace
 
 CDaoDatabase::CDaoDatabase() : workspace(this), recordsAffected(0) {}

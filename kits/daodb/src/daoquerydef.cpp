@@ -10,14 +10,6 @@ using namespace daodb;
 
 namespace {
 
-void CheckName(std::string const &name) {
-  if (!IsValidName(name))
-    Fail(3125, SRC_QUERYDEF,
-         "'%s' is not a valid name. Make sure that it does not include invalid characters or punctuation and that it "
-         "is not too long.",
-         name.c_str());
-}
-
 // Statements that would change the connection itself, reach other files or
 // end the caller's transaction are not run as queries.
 void CheckRunnable(TranslatedSql const &t) {
@@ -56,7 +48,7 @@ void CDaoQueryDef::checkOpen() const {
 void CDaoQueryDef::Create(wchar_t const *queryName, wchar_t const *text) {
   Close();
   std::string n = Utf8(queryName);
-  if (!n.empty()) CheckName(n);
+  if (!n.empty()) CheckName(n, SRC_QUERYDEF);
   database->engine();
   name = Wide(n);
   sql = JString(text ? text : L"");

@@ -7,14 +7,6 @@ using namespace daodb;
 
 namespace {
 
-void CheckName(std::string const &name, wchar_t const *source) {
-  if (!IsValidName(name))
-    Fail(3125, source,
-         "'%s' is not a valid name. Make sure that it does not include invalid characters or punctuation and that it "
-         "is not too long.",
-         name.c_str());
-}
-
 int FindField(JArray<CDaoFieldInfo> const &fields, std::string const &name) {
   for (int i = 0; i < fields.getCount(); ++i)
     if (SameName(Utf8(fields[i].name), name)) return i;

@@ -79,6 +79,14 @@ bool IsValidName(std::string const &name) {
   return true;
 }
 
+void CheckName(std::string const &name, wchar_t const *source) {
+  if (!IsValidName(name))
+    Fail(3125, source,
+         "'%s' is not a valid name. Make sure that it does not include invalid characters or punctuation and that it "
+         "is not too long.",
+         name.c_str());
+}
+
 // The engine's blocks carry their size in front, as the engine asks to know it.
 namespace {
 void *EngineMalloc(int n) {

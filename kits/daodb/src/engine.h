@@ -55,6 +55,8 @@ bool SameName(std::string const &a, std::string const &b);
 // characters, none of . ! ` [ ] and no control character, not beginning with
 // a blank.
 bool IsValidName(std::string const &name);
+// Throws the DAO error of a name that is not valid.
+void CheckName(std::string const &name, wchar_t const *source);
 
 // The engine's memory goes through the toolkit's heap (so its allocation
 // watch sees it); set up once before the first connection.

@@ -107,11 +107,7 @@ int TypeOfDeclared(std::string const &declared, long *textSize) {
 }
 
 void NormalizeField(CDaoFieldInfo &field) {
-  std::string name = Utf8(field.name);
-  if (!IsValidName(name))
-    Fail(3125, SRC_FIELD, "'%s' is not a valid name. Make sure that it does not include invalid characters or "
-                          "punctuation and that it is not too long.",
-         name.c_str());
+  CheckName(Utf8(field.name), SRC_FIELD);
   if (!IsKnownType(field.type)) Fail(3259, SRC_FIELD, "Invalid field data type.");
   if (field.type == dbText) {
     if (field.size == 0) field.size = 255;
