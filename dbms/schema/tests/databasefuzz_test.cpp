@@ -4,6 +4,7 @@
 // converted as a connection does, every question answered Yes. Each must end
 // without a crash, without a hang and without asking for more memory than
 // such a file can need.
+#include <basislib/project.h>
 #include <dbms/dbupgrade.h>
 #include <dbms/isisconversion.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <testsupport/projectdb.h>
+#include <tavik/jsystem.h>
 
 namespace {
 
@@ -79,6 +81,9 @@ bool Connect(std::wstring const &input) {
 }
 
 TEST(DatabaseFuzz, ConnectingAndUpgradingMutatedDatabases) {
+  // A copy of the demo project, opened while the analysis library loaded, is the current folder.
+  ASSERT_FALSE(Proj.noProject);
+  ASSERT_EQ(Narrow(GetCurrentDir()), Narrow(Proj.getProjDir()));
   CreateDirectoryW(L"dbms", nullptr);
   FuzzBounds bounds;
   // The engine reads a file by its pages, each into a cache block a little

@@ -3,6 +3,7 @@
 // project) and elsewhere: the one question, the backup, the numbered log,
 // what No, other folders and read-only files leave, the table views and the
 // alias tables.
+#include <basislib/project.h>
 #include <dbms/daoaccess.h>
 #include <dbms/dbupgrade.h>
 #include <dbms/projectschema.h>
@@ -11,6 +12,7 @@
 #include <testsupport/daotest.h>
 #include <testsupport/paths.h>
 #include <testsupport/projectdb.h>
+#include <tavik/jsystem.h>
 
 namespace {
 
@@ -20,9 +22,17 @@ std::string Full(std::wstring const &relative) {
   return Narrow(full);
 }
 
+// The test program runs in a copy of the demo project, which the analysis
+// library opened while it loaded and made the current folder.
+void ExpectTheProjectFolder() {
+  ASSERT_FALSE(Proj.noProject);
+  ASSERT_EQ(Narrow(GetCurrentDir()), Narrow(Proj.getProjDir()));
+}
+
 class Upgrade : public ::testing::Test {
 protected:
   void SetUp() override {
+    ExpectTheProjectFolder();
     CreateDirectoryW(L"dbms", nullptr);
     CreateDirectoryW(L"elsewhere", nullptr);
   }
