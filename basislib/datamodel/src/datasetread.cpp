@@ -662,6 +662,9 @@ void DataSet::setConfig(TolvaranHeader const &h, int n) {
     if (info.isDataChan() && info.index < raw) TakeChannelInfo(chans[info.index], info);
   }
   updateChannelGroups();
+  // The channels are now a tester's, not an analyst's set-up: the next file
+  // read takes its own without asking about the change.
+  force_config = true;
   DataAccessor::checkAllConfig(dset, -1);
   int e = ScreenExpHeight();
   setScreen(-1, 30, -(e / 2) - 1, 1.0, 50, 50, 0);

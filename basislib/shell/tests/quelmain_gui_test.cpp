@@ -563,7 +563,7 @@ TEST_F(QuelMainGui, LoadersAreSet) {
 TEST_F(QuelMainGui, ToggleOpensItsWindowAndIsReleasedWhenItCloses) {
   BoxRecorder boxes;
   ASSERT_TRUE(OpenDemoCal(*Dset[0]));
-  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_NO_HISTORY));
+  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_LOAD_SETUP | DataSet::READ_NO_HISTORY));
   struct Case {
     JToggleButton *toggle;
     wchar_t const *title;
@@ -592,7 +592,7 @@ TEST_F(QuelMainGui, MenuEditorsOpenTheirDialogs) {
 
 TEST_F(QuelMainGui, TheCaptionFollowsTheFileRead) {
   ASSERT_TRUE(OpenDemoCal(*Dset[0]));
-  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_NO_HISTORY));
+  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_LOAD_SETUP | DataSet::READ_NO_HISTORY));
   wchar_t shown[512] = {};
   GetWindowTextW(main->getWindow(), shown, 512);
   std::string caption = Narrow(shown);

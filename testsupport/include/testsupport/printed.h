@@ -43,7 +43,17 @@ struct PageText {
   int page;
   std::string text;
 };
-bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected);
+// Ink that a page's picture must hold: the dark pixels (grey below half) of
+// the page's first image inside the box, counted in that image's own pixels
+// (a printed screen's are the screen's), between minDark and maxDark (-1: no
+// upper bound). Kept as "<page>\t@ink <left> <top> <right> <bottom> <min> <max>".
+struct PageInk {
+  int page;
+  RECT box;
+  int minDark, maxDark;
+};
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected,
+                      std::vector<PageInk> const &ink = std::vector<PageInk>());
 
 // A DEVNAMES block (movable global memory) naming a printer that does not
 // exist, for tests of what printing does when the chosen printer is gone.
