@@ -5,7 +5,7 @@
 // recalled from the report window, the screen printed. After every step the
 // test checks what the screen shows: the caption's cal, file and tube, the
 // views' titles and channels, and pixels (each Lissajous view and strip chart
-// draws its figure); each step's screenshot is kept as
+// draws its figure, the location bar its landmarks); each step's screenshot is kept as
 // screens\analyst_path_<n>_<step>.bmp, and the printed page must show the
 // views and no mouse pointer.
 #include "seenwindows.h"
@@ -26,6 +26,7 @@ COLORREF const TRACE = RGB(255, 255, 255);
 // A drawn figure or trace, well above what a few stray pixels would give.
 int const MIN_FIGURE_PIXELS = 60;
 int const MIN_STRIP_PIXELS = 300;
+int const MIN_LANDMARK_PIXELS = 100; // the landmarks' names on the location bar
 DWORD const STEP_BOUND_MS = 30000; // against hanging only
 
 template <class F> bool WaitFor(F done, DWORD boundMs = STEP_BOUND_MS) {
@@ -134,7 +135,9 @@ protected:
       EXPECT_EQ(title, seen::Text(v.title));
       EXPECT_EQ(L"FILE " + std::to_wstring(t.file), seen::Text(v.file));
       EXPECT_EQ(channels[i], seen::Text(v.channel));
-      if (i < spans.size()) EXPECT_EQ(spans[i], seen::Text(v.span)) << "the set-up's span";
+      if (i < spans.size()) {
+        EXPECT_EQ(spans[i], seen::Text(v.span)) << "the set-up's span";
+      }
       ASSERT_NE(nullptr, v.drawing);
       EXPECT_GT(seen::CountColour(v.drawing, TRACE), MIN_FIGURE_PIXELS) << "Lissajous view " << i + 1;
     }
@@ -146,6 +149,9 @@ protected:
       ASSERT_NE(nullptr, strips[i].data);
       EXPECT_GT(seen::CountColour(strips[i].data, TRACE), MIN_STRIP_PIXELS) << "strip chart " << i + 1;
     }
+    HWND bar = seen::LocationBar(main);
+    ASSERT_NE(nullptr, bar);
+    EXPECT_GT(seen::CountColour(bar, TRACE), MIN_LANDMARK_PIXELS) << "the location bar's landmarks";
   }
 
   // The pixels of both Lissajous views.
@@ -172,6 +178,7 @@ TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
   for (seen::Liss const &v : seen::LissViews(main)) spans.push_back(seen::Text(v.span));
   ASSERT_EQ(2u, spans.size());
   for (std::wstring const &span : spans) EXPECT_NE(L"40", span.substr(span.find_first_not_of(L' ')));
+  EXPECT_NE(nullptr, seen::Titled(main, L"02H+0.50")) << "the title bar's location: the indication's";
   checkReview("start", flaw);
 
   // Next and previous tube.

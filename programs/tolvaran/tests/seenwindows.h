@@ -173,6 +173,17 @@ inline std::vector<Strip> StripCharts(HWND main) {
   return strips;
 }
 
+// The location bar: the form whose data-set label shows the number alone ("1"); its bar window.
+inline HWND LocationBar(HWND main) {
+  for (HWND label : Descendants(main)) {
+    std::wstring t = Text(label);
+    if (t.size() != 1 || t[0] < L'1' || t[0] > L'4') continue;
+    std::vector<HWND> parts = Children(GetParent(label));
+    if (parts.size() == 3) return LargestBlank(parts);
+  }
+  return nullptr;
+}
+
 // The pixels of the window's client area, row by row, once it painted. They
 // are read from the picture of its top-level window (another program's inner
 // windows are not read back one by one), so nothing may lie over it.
