@@ -447,6 +447,8 @@ bool DataSet::readFile(int index, int flags) {
   if (Optn.autoScale() && ScreenNumStrip() > 0 && stripHeight > 0)
     strip_scale = static_cast<int>((static_cast<long long>(numPoint()) + stripHeight - 1) / stripHeight);
   placeScreen();
+  // The views and the main window name the cursor's place at once, not only after the first scroll.
+  cur_loc = pointToLoc(center_point);
   DataAccessor::newFile(dset, -1);
   sendNewFileMsg(NEW_FILE_OK, entry.row >= 990);
   sendDataSetMsg(DSET_MSG_NEW_FILE);

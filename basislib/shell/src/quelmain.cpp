@@ -197,11 +197,13 @@ void QuelMain::labelExtent() {
   if (endLabel) endLabel->setText(ds->end_loc.landmark.notNull() ? ds->end_loc.landmark : JString(L"END"));
 }
 
+// Without a location the label keeps its name, as BEG and END do.
 void QuelMain::labelLoc() {
   DataSet *ds = FirstDataSet();
   if (!locLabel || !ds) return;
-  JString text;
+  JString text(L"LOC");
   if (ds->cur_loc.landmark.notNull()) {
+    text.clear();
     if (ds->from_loc.isValid()) text += L"<";
     JString place;
     place.set("%S%+.2f", &ds->cur_loc.landmark, static_cast<double>(ds->cur_loc.offset));

@@ -371,6 +371,8 @@ public:
   double locToPos(JString const &name, double offset) const;
   int locToPoint(JString const &name, double offset) const;
   TubeLoc computeRpcLoc(int point) const;
+  // The located landmark at the point, offset 0; empty when none lies there.
+  TubeLoc locationOnLandmark(int point) const;
   void computeLoc();
   void setFromLoc();
   void setToLoc();
