@@ -10,6 +10,7 @@
 // views and no mouse pointer.
 #include "seenwindows.h"
 #include <gtest/gtest.h>
+#include <testsupport/boxes.h>
 #include <testsupport/paths.h>
 #include <testsupport/printed.h>
 #include <testsupport/process.h>
@@ -36,12 +37,6 @@ template <class F> bool WaitFor(F done, DWORD boundMs = STEP_BOUND_MS) {
     Sleep(20);
   }
   return true;
-}
-
-std::string Narrow(std::wstring const &w) {
-  std::string n;
-  for (wchar_t c : w) n += c < 128 ? static_cast<char>(c) : '?';
-  return n;
 }
 
 std::wstring Wide(std::string const &n) { return std::wstring(n.begin(), n.end()); }

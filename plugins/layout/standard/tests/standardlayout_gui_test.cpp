@@ -123,6 +123,8 @@ TEST_F(StandardWindow, TheTestPanelStandsInTheTopRightCorner) {
   EXPECT_FALSE(IsWindowEnabled(layout->getBottomForm()->getWindow()));
   layout->enableTestMenus(true);
   EXPECT_TRUE(IsWindowEnabled(layout->getBottomForm()->getWindow()));
+  // Before its tester answered, the acquisition screen shows the tube reviewed last.
+  showDemoTube();
   SaveWindowBmp(main->getWindow(), L"standard_test_screen");
 }
 
