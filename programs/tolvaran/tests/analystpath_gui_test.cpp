@@ -165,8 +165,7 @@ protected:
 
 TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
   Tube const flaw = {3, 2, 5}, wear = {4, 3, 10}, freeSpan = {5, 5, 10};
-  ASSERT_TRUE(WaitFor([&] { return (main = seen::TopWindow(program->id(), L"Project=")) != nullptr; }, 60000))
-      << "no main window";
+  ASSERT_NE(nullptr, main = AwaitWindowOf(program->id(), L"  Project=", L"", 60000)) << "no main window";
 
   // Start: the state saved last, the tube R2 C5 at its indication, on the cal's set-up.
   ASSERT_TRUE(awaitTube(flaw)) << Narrow(caption());
@@ -205,8 +204,8 @@ TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
 
   // A file opened from the file list: it is read at once, with no window between.
   Click(seen::Titled(main, L"TLIST"));
-  HWND tlist = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (tlist = seen::TopWindow(program->id(), L"TLIST 1")) != nullptr; }));
+  HWND tlist = AwaitWindowOf(program->id(), L"TLIST 1");
+  ASSERT_NE(nullptr, tlist);
   WaitForPaint(tlist);
   SaveWindowBmp(tlist, L"analyst_path_" + std::to_wstring(++steps) + L"_file_list");
   HWND rows = seen::LargestBlank(seen::Descendants(tlist));
@@ -222,8 +221,8 @@ TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
 
   // A report line recalled from the report window: its tube at its indication.
   Click(seen::Titled(main, L"REPORT"));
-  HWND report = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (report = seen::TopWindow(program->id(), L"Report 1")) != nullptr; }));
+  HWND report = AwaitWindowOf(program->id(), L"Report 1");
+  ASSERT_NE(nullptr, report);
   WaitForPaint(report);
   SaveWindowBmp(report, L"analyst_path_" + std::to_wstring(++steps) + L"_report");
   std::vector<HWND> blank;

@@ -16,30 +16,6 @@ inline std::wstring Text(HWND w) {
   return text;
 }
 
-struct TopSearch {
-  DWORD process;
-  std::wstring part;
-  HWND found;
-};
-
-inline BOOL CALLBACK FindTop(HWND w, LPARAM param) {
-  auto *s = reinterpret_cast<TopSearch *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(w, &owner);
-  if (owner == s->process && IsWindowVisible(w) && Text(w).find(s->part) != std::wstring::npos) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The visible top-level window of the process whose title holds `part`; null when none.
-inline HWND TopWindow(DWORD process, std::wstring const &part) {
-  TopSearch s = {process, part, nullptr};
-  EnumWindows(&FindTop, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
 struct ProcessWindows {
   DWORD process;
   std::vector<HWND> found;
