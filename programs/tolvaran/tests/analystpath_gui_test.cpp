@@ -197,7 +197,8 @@ TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
                                                     << Narrow(title);
   }
   key(VK_F1);
-  ASSERT_TRUE(WaitFor([&] { return seen::Titled(main, L"ACQUIRE") == nullptr; })) << "still on the acquisition screen";
+  ASSERT_TRUE(WaitFor([&] { return seen::Titled(main, L"ACQUIRE") == nullptr; }))
+      << "still on the acquisition screen";
   ASSERT_TRUE(awaitTube(flaw)) << Narrow(caption());
   checkReview("back_to_review", flaw);
   EXPECT_TRUE(before == figures()) << "the Lissajous figures are those of the tube and range before";
@@ -231,9 +232,9 @@ TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
   HWND lines = seen::LargestBlank(blank), numbers = nullptr;
   ASSERT_NE(nullptr, lines);
   // The line numbers, where a double click recalls the line: left of the lines, as tall.
+  RECT l = seen::ScreenRect(lines);
   for (HWND w : blank)
-    if (seen::ScreenRect(w).top == seen::ScreenRect(lines).top && seen::ScreenRect(w).right <= seen::ScreenRect(lines).left)
-      numbers = w;
+    if (seen::ScreenRect(w).top == l.top && seen::ScreenRect(w).right <= l.left) numbers = w;
   ASSERT_NE(nullptr, numbers);
   RECT n = seen::ScreenRect(numbers);
   int lineHeight = (n.bottom - n.top) / 20; // the report window shows 20 lines
@@ -256,8 +257,10 @@ TEST_F(AnalystPath, ReviewsTubesAcrossScreensFileListReportAndPrint) {
   std::vector<PrintedPdf> printed = WaitForNewPdfs(L"Screen", printedBefore, 1);
   ASSERT_EQ(1u, printed.size()) << "no printed screen";
   std::vector<PageInk> ink;
-  for (seen::Liss const &v : seen::LissViews(main)) ink.push_back({1, seen::RectInTop(v.drawing), MIN_FIGURE_PIXELS, -1});
-  for (seen::Strip const &s : seen::StripCharts(main)) ink.push_back({1, seen::RectInTop(s.data), MIN_STRIP_PIXELS, -1});
+  for (seen::Liss const &v : seen::LissViews(main))
+    ink.push_back({1, seen::RectInTop(v.drawing), MIN_FIGURE_PIXELS, -1});
+  for (seen::Strip const &s : seen::StripCharts(main))
+    ink.push_back({1, seen::RectInTop(s.data), MIN_STRIP_PIXELS, -1});
   int const pointerX = gap.right + 20, pointerY = (gap.top + gap.bottom) / 2;
   ink.push_back({1, RECT{pointerX - 12, pointerY - 12, pointerX + 12, pointerY + 12}, 0, 0});
   EXPECT_TRUE(KeepPrintedPages(printed[0], L"analyst_path_" + std::to_wstring(++steps) + L"_printed",
