@@ -76,6 +76,8 @@ std::wstring const &RunTag() {
     swprintf(text, 64, L"-run%08lx%08lx-%lu", now.dwHighDateTime, now.dwLowDateTime, GetCurrentProcessId());
     std::wstring made = text;
     SetDocTitleTag(made.c_str());
+    // The programs this process starts print with the same tag.
+    SetEnvironmentVariableW(DOC_TITLE_TAG_VARIABLE, made.c_str());
     return made;
   }();
   return tag;

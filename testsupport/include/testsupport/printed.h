@@ -3,8 +3,9 @@
 // title, and the facts a test checks in their bytes. Other test runs print
 // into the same folder at the same time, often with the same titles: every
 // job of a test program that links this ends its title in a tag of the
-// process (SetDocTitleTag), and the functions below take only the jobs with
-// that tag, i.e. those this process printed itself. Pages are also kept under
+// process (SetDocTitleTag), and so does every job of the programs it starts,
+// and the functions below take only the jobs with that tag, i.e. those this
+// process and its programs printed. Pages are also kept under
 // the screens folder with the texts each page must show, for the step that
 // reads them back after the test (tavik/tests/printed_pages.sh).
 #pragma once
