@@ -14,6 +14,7 @@
 #include <testsupport/veld100bytes.h>
 #include <testsupport/windowtest.h>
 #include <algorithm>
+#include <functional>
 
 namespace fx = veld100bytes;
 
@@ -48,6 +49,16 @@ std::vector<SimEntry> Exchanged(std::vector<SimEntry> const &entries) {
 
 class Veld100TesterSim : public ::testing::Test {
 protected:
+  // The instrument notes what it sent once it is gone, so a test may come first: it waits.
+  std::vector<SimEntry> exchangedUntil(std::function<bool(std::vector<SimEntry> const &)> done) {
+    std::vector<SimEntry> in;
+    EXPECT_TRUE(PumpUntil([&] {
+      in = Exchanged(sim.transcript());
+      return done(in);
+    }));
+    return in;
+  }
+
   SimControl sim{"veld100_tester"};
   TesterHost host;
   std::unique_ptr<Veld100Tester> tester;
@@ -71,7 +82,7 @@ protected:
 
 TEST_F(Veld100TesterSim, SendConfigWritesTheBlockAndTakesTheAcknowledgement) {
   ASSERT_TRUE(tester->sendConfig());
-  std::vector<SimEntry> in = Exchanged(sim.transcript());
+  std::vector<SimEntry> in = exchangedUntil([](std::vector<SimEntry> const &e) { return e.size() >= 3; });
   ASSERT_EQ(3u, in.size());
   EXPECT_EQ("in", in[0].what);
   EXPECT_EQ(HexDump(fx::Header(3, 0, 118, 0, 0)), HexDump(in[0].bytes));
@@ -111,8 +122,9 @@ TEST_F(Veld100TesterSim, AReadBackThatDiffersIsFalseAndLogged) {
   std::string log = LogSince(mark);
   EXPECT_NE(std::string::npos, log.find("chan_ok  =0")) << log;
   EXPECT_NE(std::string::npos, log.find("config_ok=1")) << log;
-  std::vector<SimEntry> in = Exchanged(sim.transcript());
-  ASSERT_FALSE(in.empty());
+  std::vector<SimEntry> in = exchangedUntil(
+      [](std::vector<SimEntry> const &e) { return e.size() >= 2 && e.back().what == "out" && e.back().bytes.size() == 118; });
+  ASSERT_GE(in.size(), 2u);
   EXPECT_EQ(HexDump(fx::Header(2, 0, 118, 0, 0)), HexDump(in[in.size() - 2].bytes));
   EXPECT_EQ(118u, in.back().bytes.size());
 }
@@ -129,7 +141,8 @@ TEST_F(Veld100TesterSim, OneDifferingAcknowledgementWordFailsTheConfiguration) {
 
 TEST_F(Veld100TesterSim, ModesGoOutAsCommandFour) {
   for (int mode : {3, 2, 0}) EXPECT_TRUE(tester->sendMode(mode));
-  std::vector<SimEntry> in = Exchanged(sim.transcript());
+  // Nothing answers a mode: the instrument may take the last header after the connection closed.
+  std::vector<SimEntry> in = exchangedUntil([](std::vector<SimEntry> const &e) { return e.size() >= 3; });
   ASSERT_EQ(3u, in.size());
   EXPECT_EQ(HexDump(fx::Header(4, 0, 0, 3, 0)), HexDump(in[0].bytes));
   EXPECT_EQ(HexDump(fx::Header(4, 0, 0, 2, 0)), HexDump(in[1].bytes));
@@ -172,7 +185,7 @@ TEST_F(Veld100TesterSim, AcquisitionSkipsHeadersOtherThanDataAndStopsWithModeZer
         int16_t v = static_cast<int16_t>(host.data[at] | (host.data[at + 1] << 8));
         ASSERT_EQ(veld100::SimValue(static_cast<uint32_t>(s), c, part), v) << "scan " << s << " channel " << c;
       }
-  std::vector<SimEntry> in = Exchanged(sim.transcript());
+  std::vector<SimEntry> in = exchangedUntil([](std::vector<SimEntry> const &e) { return e.size() >= 5; });
   ASSERT_GE(in.size(), 5u);
   EXPECT_EQ(HexDump(fx::Header(3, 0, 118, 0, 0)), HexDump(in[0].bytes));
   EXPECT_EQ(HexDump(fx::Header(4, 0, 0, 1, 3 * TESTER_BLOCK_SCANS)), HexDump(in[3].bytes));
