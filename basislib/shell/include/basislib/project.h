@@ -89,6 +89,8 @@ public:
   // has one, and stores the project; false, with nothing changed, when the
   // site table has no such row.
   bool makeCalIncluded(CalInfo const &info);
+  // The command line named a file to open (a component file, a report) and no project is loaded.
+  bool isFileMode() const { return notProject && !noProject; }
   bool isFlagSet(int mask) const { return (flags & mask) != 0; }
   void clearFlag(int mask) { flags &= ~mask; }
 
