@@ -12,7 +12,6 @@
 #include <tubeforge/createmap.h>
 #include <tubeforge/paramdlg.h>
 #include <cstdarg>
-#include <initializer_list>
 
 TubeForge *Forge = nullptr;
 
@@ -148,9 +147,8 @@ void TubeForge::makeMenu(HMENU &menu, HACCEL &accel) {
       MENU_END);
   // A component file by itself is opened and saved under other names; a
   // project's component is imported and exported.
-  bool fileMode = Proj.isFileMode();
-  for (int id : fileMode ? std::initializer_list<int>{CMD_IMPORT, CMD_EXPORT} : std::initializer_list<int>{CMD_OPEN, CMD_SAVE_AS})
-    DeleteMenu(menu, static_cast<UINT>(id), MF_BYCOMMAND);
+  int const fileModeOnly[] = {CMD_OPEN, CMD_SAVE_AS}, projectOnly[] = {CMD_IMPORT, CMD_EXPORT};
+  for (int id : Proj.isFileMode() ? projectOnly : fileModeOnly) DeleteMenu(menu, static_cast<UINT>(id), MF_BYCOMMAND);
 }
 
 void TubeForge::makeRightMenu() {

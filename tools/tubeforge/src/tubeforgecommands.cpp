@@ -155,7 +155,7 @@ void TubeForge::newModel() {
   SG = SteamGen();
   SG.setModified();
   SG.model_name = L"default";
-  SG.file_name = Proj.isFileMode() ? JString() : JString(L"config\\system\\project.cmp");
+  SG.file_name = Proj.isFileMode() ? JString() : JString(DEFAULT_COMP_FILE);
   map->set(&SG);
   showTubeCount();
   updateCaption();

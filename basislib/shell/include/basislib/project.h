@@ -116,4 +116,7 @@ BASISLIB_API bool IsSystemFile(JString const &path);
 // The information box about the open project.
 BASISLIB_API void ShowProjInfo(JWindow *parent);
 
+// The project's component file, relative to the project folder.
+extern BASISLIB_API wchar_t const DEFAULT_COMP_FILE[];
+
 extern BASISLIB_API Project Proj;
