@@ -64,7 +64,13 @@ protected:
     forge->closeHandler();
     PumpPending();
     bool closed = WindowFromHandle(handle) != forge;
-    if (closed) forge = nullptr;
+    if (closed) {
+      forge = nullptr;
+      // The main window's end asks the loop to quit; no loop of the tests may take that.
+      MSG quit;
+      while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+      }
+    }
     handle = nullptr;
     return closed;
   }
