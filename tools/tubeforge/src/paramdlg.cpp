@@ -295,7 +295,7 @@ void ParamDlg::printLandmarks() {
   if (!printer.choose(this, false)) return;
   JTablePrintArg args(JString(L"Tlist"));
   JString project = Proj.getProjName(), site = Proj.siteCode(), comp = Proj.compName();
-  args.section(RS_REPORT_TITLE).text.set("LANDMARKS LIST[%d] Project=%S Site=%S Component=%S", currentSet, &project,
+  args.section(RS_PAGE_HEADER).text.set("LANDMARKS LIST[%d] Project=%S Site=%S Component=%S", currentSet, &project,
                                          &site, &comp);
   args.section(RS_PAGE_FOOTER).text = L"Page [CUR_PAGE] of [NUM_PAGE]";
   JDateTime now;
