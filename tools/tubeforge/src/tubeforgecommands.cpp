@@ -113,6 +113,7 @@ void TubeForge::groupCommand(int id) {
     if (g < 0) break;
     saveUndo("Delete Group %d", g);
     SG.deleteGroup(g);
+    SG.last_selected = -1; // the tubes that remain have other places
     SG.computeLimits();
     map->set(&SG);
     showTubeCount();
