@@ -3,6 +3,7 @@
 #include <tavik/jbutton.h>
 #include <tavik/jframe.h>
 #include <tavik/jgrid.h>
+#include <tubeforge/groupparamdlg.h>
 
 namespace {
 int const PROMPT_WIDTH = 15;
@@ -112,11 +113,5 @@ void AutoTickDlg::okHandler() {
 }
 
 void AutoTickDlg::cancelHandler() {
-  if (isAnyModified()) {
-    switch (QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?")) {
-    case IDYES: okHandler(); return;
-    case IDCANCEL: return;
-    }
-  }
-  JDialog::cancelHandler();
+  if (AskBeforeCancel(this, isAnyModified())) JDialog::cancelHandler();
 }

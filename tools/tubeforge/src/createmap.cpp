@@ -241,12 +241,7 @@ void CreateMap::okHandler() {
 }
 
 void CreateMap::cancelHandler() {
-  if (drawingChanged) {
-    switch (QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?")) {
-    case IDYES: okHandler(); return;
-    case IDCANCEL: return;
-    }
-  }
+  if (!AskBeforeCancel(this, drawingChanged)) return;
   if (App) App->mprintf("Group unchanged.");
   JDialog::cancelHandler();
 }

@@ -36,13 +36,17 @@ bool CheckPitchAngles(double angle1, double &angle2) {
   return false;
 }
 
-bool CancelParameters(JDialog *dialog) {
-  if (dialog->isAnyModified()) {
-    switch (QuestionBox(dialog, MB_YESNOCANCEL, "Do you wish to save changes?")) {
-    case IDYES: dialog->okHandler(); return false; // OK has closed it
-    case IDCANCEL: return false;
-    }
+bool AskBeforeCancel(JDialog *dialog, bool changed) {
+  if (!changed) return true;
+  switch (QuestionBox(dialog, MB_YESNOCANCEL, "Do you wish to save changes?")) {
+  case IDYES: dialog->okHandler(); return false; // OK has closed it, or kept it for a reason it gave
+  case IDCANCEL: return false;
   }
+  return true;
+}
+
+bool CancelParameters(JDialog *dialog) {
+  if (!AskBeforeCancel(dialog, dialog->isAnyModified())) return false;
   if (App) App->mprintf("Parameters unchanged.");
   return true;
 }

@@ -37,6 +37,14 @@ template <class T> bool SetNumber(T &field, JString const &text) {
 }
 
 JString Degrees(double v) { return FormatText("%.3f%C", v, DEGREE); }
+
+// A row inserted into (a fresh record at the row) or deleted from a table over a working array.
+template <class T> void InsertOrDelete(JArray<T> &list, TableWinCellEvent const *e, int row, T const &fresh) {
+  if (e->kind == TableWinCellEvent::INSERT_ROW && row >= 0 && row <= list.getCount())
+    list.insert(fresh, row);
+  else if (e->kind == TableWinCellEvent::DELETE_ROW)
+    list.remove(row);
+}
 } // namespace
 
 JString NormalizeLandmarkName(JString const &text) {
@@ -162,15 +170,12 @@ void ParamDlg::landmarkCellHandler(JTableWin *t, TableWinCellEvent *e, int row, 
     t->drawRow(row);
     break;
   }
-  case TableWinCellEvent::INSERT_ROW:
-    if (row >= 0 && row <= list->getCount()) {
-      Landmark l;
-      l.type = L"SP";
-      l.name = L"???";
-      list->insert(l, row);
-    }
-    break;
-  case TableWinCellEvent::DELETE_ROW: list->remove(row); break;
+  default: {
+    Landmark l;
+    l.type = L"SP";
+    l.name = L"???";
+    InsertOrDelete(*list, e, row, l);
+  }
   }
 }
 
@@ -208,10 +213,7 @@ void ParamDlg::lengthCellHandler(JTableWin *t, TableWinCellEvent *e, int row, in
     if (set) t->setIsModified(true);
     break;
   }
-  case TableWinCellEvent::INSERT_ROW:
-    if (row >= 0 && row <= lengths.getCount()) lengths.insert(StraightLength(), row);
-    break;
-  case TableWinCellEvent::DELETE_ROW: lengths.remove(row); break;
+  default: InsertOrDelete(lengths, e, row, StraightLength());
   }
 }
 
@@ -230,10 +232,7 @@ void ParamDlg::labelCellHandler(JTableWin *t, TableWinCellEvent *e, int row, int
       t->setIsModified(true);
     }
     break;
-  case TableWinCellEvent::INSERT_ROW:
-    if (row >= 0 && row <= list.getCount()) list.insert(JString(), row);
-    break;
-  case TableWinCellEvent::DELETE_ROW: list.remove(row); break;
+  default: InsertOrDelete(list, e, row, JString());
   }
 }
 
@@ -259,10 +258,7 @@ void ParamDlg::secAttribCellHandler(JTableWin *t, TableWinCellEvent *e, int row,
     if (set) t->setIsModified(true);
     break;
   }
-  case TableWinCellEvent::INSERT_ROW:
-    if (row >= 0 && row <= secAttribs.getCount()) secAttribs.insert(SecAttrib(), row);
-    break;
-  case TableWinCellEvent::DELETE_ROW: secAttribs.remove(row); break;
+  default: InsertOrDelete(secAttribs, e, row, SecAttrib());
   }
 }
 

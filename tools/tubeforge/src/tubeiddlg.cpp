@@ -1,5 +1,6 @@
 #include <tubeforge/tubeiddlg.h>
 #include <tavik/jrowpack.h>
+#include <tubeforge/groupparamdlg.h>
 #include <tubeforge/tubeforge.h>
 #include <algorithm>
 #include <tuple>
@@ -170,12 +171,7 @@ void TubeIDDlg::okHandler() {
 }
 
 void TubeIDDlg::cancelHandler() {
-  if (changed) {
-    switch (QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?")) {
-    case IDYES: okHandler(); return;
-    case IDCANCEL: return;
-    }
-  }
+  if (!AskBeforeCancel(this, changed)) return;
   main->mprintf("Tube ID's unchanged.");
   SG = before;
   main->getMap()->draw();

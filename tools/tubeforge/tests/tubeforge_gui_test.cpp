@@ -48,6 +48,18 @@ MenuCase const RIGHT_MENU[] = {
     {242, "Edit Tube ID ..."}, {224, "Set Landmark Set ..."}, {225, "Reset Landmark Sets"},
     {243, "Radial Array ..."}, {244, "Cancel"}};
 
+// Runs the command with the tick parameters dialog answered as it comes.
+void WithTickDialog(TubeForge *forge, int command, wchar_t const *caption, bool ok) {
+  TickSteps answer({[caption, ok] {
+    AutoTickDlg *d = OpenDialog<AutoTickDlg>(caption);
+    if (!d) return false;
+    PostClick(ok ? d->getOkButton() : d->getCancelButton());
+    return true;
+  }});
+  forge->menuHandler(static_cast<unsigned>(command), 0);
+  EXPECT_TRUE(answer.done()) << Narrow(caption);
+}
+
 int Selected() {
   int n = 0;
   for (int i = 0; i < SG.numTube(); ++i) n += SG[i].selected;
@@ -255,15 +267,7 @@ TEST_F(ForgeGui, GroupCommandsWithoutATubeUnderTheClick) {
 }
 
 TEST_F(ForgeGui, TickCommands) {
-  // The automatic parameters' dialog, answered OK as it comes.
-  TickSteps ok({[] {
-    AutoTickDlg *d = OpenDialog<AutoTickDlg>(L"Auto Tick Param");
-    if (!d) return false;
-    PostClick(d->getOkButton());
-    return true;
-  }});
-  forge->menuHandler(CMD_AUTO_TICKS, 0);
-  ASSERT_TRUE(ok.done());
+  WithTickDialog(forge, CMD_AUTO_TICKS, L"Auto Tick Param", true);
   EXPECT_EQ(undoText(), "Undo Auto Compute Ticks\tCtrl+Z");
   EXPECT_EQ(status(), "Auto compute ticks.");
   std::vector<int> rows;
@@ -281,14 +285,7 @@ TEST_F(ForgeGui, TickCommands) {
   EXPECT_EQ(SG.numTick(), 2);
   forge->rememberClick(pixelOf(1, 5), false); // the bottom row: room for column ticks below it
   forge->menuHandler(CMD_SELECT_ROW, 0);
-  TickSteps manual({[] {
-    AutoTickDlg *d = OpenDialog<AutoTickDlg>(L"Manual Tick Param");
-    if (!d) return false;
-    PostClick(d->getOkButton());
-    return true;
-  }});
-  forge->menuHandler(CMD_ADD_COL_TICKS, 0);
-  ASSERT_TRUE(manual.done());
+  WithTickDialog(forge, CMD_ADD_COL_TICKS, L"Manual Tick Param", true);
   EXPECT_EQ(undoText(), "Undo Add Selected Col Ticks\tCtrl+Z");
   EXPECT_EQ(SG.numTick(), 2 + 20);
   forge->menuHandler(CMD_DELETE_TICKS, 0);
@@ -296,13 +293,7 @@ TEST_F(ForgeGui, TickCommands) {
   EXPECT_EQ(SG.numTick(), 0);
   // A cancelled dialog records nothing.
   int steps = forge->getHistory().size();
-  TickSteps cancel({[] {
-    AutoTickDlg *d = OpenDialog<AutoTickDlg>(L"Auto Tick Param");
-    if (!d) return false;
-    PostClick(d->getCancelButton());
-    return true;
-  }});
-  forge->menuHandler(CMD_AUTO_TICKS, 0);
+  WithTickDialog(forge, CMD_AUTO_TICKS, L"Auto Tick Param", false);
   EXPECT_EQ(forge->getHistory().size(), steps);
 }
 

@@ -44,6 +44,10 @@ private:
 
 // Runs the dialog modally bound to the toggle; true when accepted.
 bool ShowGroupParamDlg(JWindow *parent, TubeGroup *group, JToggleButton *toggle);
+// Cancel of a dialog of the component builder: a changed dialog asks "Do you
+// wish to save changes?"; Yes runs OK (which closes it), Cancel keeps it. True
+// when the caller is to close it as cancelled (no change, or No).
+bool AskBeforeCancel(JDialog *dialog, bool changed);
 // The Cancel of the component builder's parameter dialogs: a changed dialog
 // asks whether to save (Yes runs OK, Cancel keeps it); closing without OK says
 // "Parameters unchanged.". True when the caller is to close the dialog as
