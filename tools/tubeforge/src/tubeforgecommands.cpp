@@ -177,12 +177,16 @@ void TubeForge::openModel() {
   loadModel(file, true);
 }
 
+// Only a store that went through tells the caller to load the component again.
 bool TubeForge::storeModel(JString const &file, bool remember) {
   bool changed = SG.isModified();
   if (!SG.store(file, remember)) return false;
-  // Only a store that went through tells the caller to load the component again.
-  if (changed && App) App->setExitCode(1);
+  noteSaved(changed);
   return true;
+}
+
+void TubeForge::noteSaved(bool wasModified) {
+  if (wasModified && App) App->setExitCode(1);
 }
 
 bool TubeForge::saveModel() {

@@ -82,6 +82,8 @@ public:
   bool loadModel(JString const &file, bool remember);
   // Stores the model to the file; the exit code becomes 1 once a changed model is stored.
   bool storeModel(JString const &file, bool remember);
+  // After a store that went through: a model that was changed makes the exit code 1.
+  void noteSaved(bool wasModified);
 
   // Ticks.
   TickVector lineDirection(int group, int kind) const;
