@@ -129,7 +129,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # Test programs and their helpers are built often and run once: they compile
 # at a lower optimisation than the run tree.
-set(TOLVARAN_TEST_OPTIMIZE -O1)
+set(TOLVARAN_TEST_OPTIMIZE -O0)
 
 # Parsing the Windows headers and GoogleTest takes most of a small file's
 # compile time: libraries read them from a precompiled header of their own,
