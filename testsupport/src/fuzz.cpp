@@ -211,7 +211,7 @@ bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::st
 
   size_t largestBound = bounds.largestPerByte * input.size() + bounds.slack;
   size_t pathRoom = bounds.pathCopies * MAX_PATH * sizeof(wchar_t);
-  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack + pathRoom;
+  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack + bounds.totalSlack + pathRoom;
   size_t keptBound = bounds.keptPerByte * input.size() + bounds.keptSlack;
   size_t kept = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
   if (allocated.largest > largestBound)

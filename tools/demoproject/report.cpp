@@ -77,6 +77,9 @@ ReportEntry Entry(SteamGen &model, Indication const &c, int minute) {
   e.sec = 0;
   e.operType = L"PRI";
   e.analyst = Analyst();
+  // She acquired the cal too (its files' headers name her), and the tube
+  // database takes no entry without the operator's id.
+  e.oper = Analyst();
   e.entryTime = ANALYSED + 60L * minute;
   e.defect = c.code;
   e.pcnt = c.pcnt;
