@@ -96,6 +96,24 @@ protected:
     PumpPending();
   }
   Report &report() { return *editor->getReport(); }
+  // Data set 1 on the demo cal with the primary analyst's report (its changes
+  // kept off the project's report file), having read the file (none: -1), and
+  // the editor on that report; null when the cal or the file cannot be read.
+  DataSet *editDemoReport(int file) {
+    DataSet *ds = Dset[0];
+    ds->name = "PRI";
+    if (!OpenDemoCal(*ds)) return nullptr;
+    ds->report.fileName.clear();
+    if (file >= 0 && !ds->readFile(IndexOfFile(*ds, file), DataSet::READ_NO_HISTORY)) return nullptr;
+    open(&ds->report);
+    return ds;
+  }
+  // The row of the report's first entry on the file; -1 when none.
+  static int FirstRowOfFile(DataSet const &ds, int file) {
+    for (int i = 0; i < ds.report.numEntry(); ++i)
+      if (ds.report[i].fileNum == file) return i;
+    return -1;
+  }
 };
 
 } // namespace
@@ -282,15 +300,9 @@ TEST_F(EditorWindow, MessagesOfGlobalUpdateAndChange) {
 }
 
 TEST_F(EditorWindow, RecallOfAnEntrysSignalInTheDemoCal) {
-  DataSet *ds = Dset[0];
-  ds->name = "PRI";
-  ASSERT_TRUE(OpenDemoCal(*ds));
-  ds->report.fileName.clear(); // the changes stay off the project's report file
-  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 1), DataSet::READ_NO_HISTORY));
-  open(&ds->report);
-  int row = -1;
-  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
-    if (ds->report[i].fileNum == 5) row = i;
+  DataSet *ds = editDemoReport(1);
+  ASSERT_NE(nullptr, ds);
+  int row = FirstRowOfFile(*ds, 5);
   ASSERT_GE(row, 0) << "the demo report's call on file 5";
   // The demo's calls name their channels by number; the data set labels them by kind.
   ds->report[row].chan = ds->getChanLabel(0, CHAN_NAME_ID);
@@ -325,14 +337,9 @@ TEST_F(EditorWindow, RecallOfAnEntrysSignalInTheDemoCal) {
 // A recall whose file is not read (refused, or its new configuration
 // declined) leaves the data set on its file, range and point, and says so.
 TEST_F(EditorWindow, ARecallWhoseFileIsNotReadChangesNothingAndSaysSo) {
-  DataSet *ds = Dset[0];
-  ds->name = "PRI";
-  ASSERT_TRUE(OpenDemoCal(*ds));
-  ds->report.fileName.clear(); // the changes stay off the project's report file
-  open(&ds->report);
-  int row = -1;
-  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
-    if (ds->report[i].fileNum == 5) row = i;
+  DataSet *ds = editDemoReport(-1);
+  ASSERT_NE(nullptr, ds);
+  int row = FirstRowOfFile(*ds, 5);
   ASSERT_GE(row, 0) << "the demo report's call on file 5";
   ds->report[row].chan = ds->getChanLabel(0, CHAN_NAME_ID);
   std::wstring file5(static_cast<wchar_t *>(ds->cal[IndexOfFile(*ds, 5)].file_name));
@@ -372,16 +379,10 @@ TEST_F(EditorWindow, ARecallWhoseFileIsNotReadChangesNothingAndSaysSo) {
 }
 
 TEST_F(EditorWindow, DeletingTheLastEntryOfAFileAddsItsNdd) {
-  DataSet *ds = Dset[0];
-  ds->name = "PRI";
-  ASSERT_TRUE(OpenDemoCal(*ds));
-  ds->report.fileName.clear(); // the changes stay off the project's report file
-  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 3), DataSet::READ_NO_HISTORY));
+  DataSet *ds = editDemoReport(3);
+  ASSERT_NE(nullptr, ds);
   ASSERT_EQ(3, ds->getCurFileNum());
-  open(&ds->report);
-  int row = -1;
-  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
-    if (ds->report[i].fileNum == 3) row = i;
+  int row = FirstRowOfFile(*ds, 3);
   ASSERT_GE(row, 0);
   UserInfo analyst;
   analyst.name = "Al Lyst";
@@ -409,15 +410,9 @@ TEST_F(EditorWindow, DeletingTheLastEntryOfAFileAddsItsNdd) {
 // With nobody logged on the data set refuses the NDD entry (and says why):
 // the line deleted is gone, and no entry is said to have been added.
 TEST_F(EditorWindow, DeletingTheLastEntryOfAFileWithNobodyLoggedOnAddsNoNdd) {
-  DataSet *ds = Dset[0];
-  ds->name = "PRI";
-  ASSERT_TRUE(OpenDemoCal(*ds));
-  ds->report.fileName.clear(); // the changes stay off the project's report file
-  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 3), DataSet::READ_NO_HISTORY));
-  open(&ds->report);
-  int row = -1;
-  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
-    if (ds->report[i].fileNum == 3) row = i;
+  DataSet *ds = editDemoReport(3);
+  ASSERT_NE(nullptr, ds);
+  int row = FirstRowOfFile(*ds, 3);
   ASSERT_GE(row, 0);
   ScopedValue<UserInfo> nobody(LogonOpt.user, UserInfo());
   host->getMessageWin()->field(0)->setText(JString());

@@ -2,10 +2,10 @@
 // against records written field by field from their layouts; the record's
 // fuzz driver, and crafted records refused before anything is made.
 #include <ktaacq/ktaacqlayout.h>
+#include "../../../../basislib/views/tests/layoutrecords.h"
 #include "../../../../basislib/views/tests/screenparambytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
-#include <tavik/jmemory.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/recordio.h>
@@ -90,11 +90,7 @@ namespace {
 std::wstring State(KTAAcqLayout const &l) {
   std::wstring out = std::wstring(static_cast<wchar_t *>(l.name)) + L"|" + std::to_wstring(l.stripFrac) + L"|" +
                      std::to_wstring(l.cscanFrac) + L"|" + std::to_wstring(l.lissFrac);
-  for (LissParam const &p : l.lissParams) {
-    out += L"|";
-    for (int i = 0; i < p.getCount(); ++i) out += std::wstring(static_cast<wchar_t *>(p[i])) + L",";
-  }
-  return out;
+  return out + layoutrecords::ListsText(l.lissParams);
 }
 
 KTAAcqLayout *Filled() {
@@ -107,16 +103,7 @@ KTAAcqLayout *Filled() {
 }
 
 bool ReadKeepingTheLayoutWhenRefused(KTAAcqLayout &l, std::wstring const &path) {
-  std::wstring before = State(l);
-  JFile f;
-  f.open(path.c_str(), L"rb");
-  try {
-    l.IO(f);
-  } catch (TavikException &) {
-    EXPECT_EQ(State(l), before) << "a refused record changes nothing";
-    throw;
-  }
-  return true;
+  return layoutrecords::ReadKeepingStateWhenRefused<KTAAcqLayout>(l, path, &State);
 }
 } // namespace
 
@@ -140,21 +127,9 @@ TEST(KTAAcqLayout, CraftedRecordsAreRefusedBeforeAnythingIsMade) {
   cut.resize(cut.size() - 3);
   ByteWriter cutList;
   cutList.bytes(cut);
-  struct Case {
-    char const *name;
-    ByteWriter bytes;
-  } const cases[] = {{"4096 lists and no bytes for them", noLists}, {"two lists, one there", oneOfTwo},
-                     {"a list cut", cutList}};
-  TempDir tmp;
-  for (auto const &c : cases) {
-    std::unique_ptr<KTAAcqLayout> l(Filled());
-    std::wstring before = State(*l);
-    StartAllocationWatch();
-    EXPECT_THROW(ReadFromBytes(tmp, c.bytes, l.get()), TavikException) << c.name;
-    AllocationTally tally = StopAllocationWatch();
-    EXPECT_LT(tally.largest, 8192u) << c.name;
-    EXPECT_EQ(State(*l), before) << c.name;
-  }
+  layoutrecords::ExpectRefusedBeforeAnythingIsMade<KTAAcqLayout>(
+      {{"4096 lists and no bytes for them", noLists}, {"two lists, one there", oneOfTwo}, {"a list cut", cutList}},
+      &Filled, &State);
 }
 
 TEST(KTAAcqOptions, TheFileHoldsPortAndVolts) {

@@ -2,10 +2,10 @@
 // records written field by field from their layouts; the record's fuzz
 // driver, and crafted records refused before anything is made.
 #include <ktareview/ktareviewlayout.h>
+#include "../../../../basislib/views/tests/layoutrecords.h"
 #include "../../../../basislib/views/tests/screenparambytes.h"
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
-#include <tavik/jmemory.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/recordio.h>
 #include <memory>
@@ -87,11 +87,7 @@ std::wstring State(KTAReviewLayout const &l) {
   std::wstring out = std::wstring(static_cast<wchar_t *>(l.name)) + L"|" + std::to_wstring(l.stripFrac) + L"|" +
                      std::to_wstring(l.dset) + L"|" + std::to_wstring(l.group) + L"|" + std::to_wstring(l.lissFrac) +
                      L"|" + std::to_wstring(l.lissCols);
-  for (LissParam const &p : l.lissParams) {
-    out += L"|";
-    for (int i = 0; i < p.getCount(); ++i) out += std::wstring(static_cast<wchar_t *>(p[i])) + L",";
-  }
-  return out;
+  return out + layoutrecords::ListsText(l.lissParams);
 }
 
 KTAReviewLayout *Filled() {
@@ -107,16 +103,7 @@ KTAReviewLayout *Filled() {
 }
 
 bool ReadKeepingTheLayoutWhenRefused(KTAReviewLayout &l, std::wstring const &path) {
-  std::wstring before = State(l);
-  JFile f;
-  f.open(path.c_str(), L"rb");
-  try {
-    l.IO(f);
-  } catch (TavikException &) {
-    EXPECT_EQ(State(l), before) << "a refused record changes nothing";
-    throw;
-  }
-  return true;
+  return layoutrecords::ReadKeepingStateWhenRefused<KTAReviewLayout>(l, path, &State);
 }
 } // namespace
 
@@ -140,20 +127,8 @@ TEST(KTAReviewLayout, CraftedRecordsAreRefusedBeforeAnythingIsMade) {
   cut.resize(cut.size() - 3);
   ByteWriter cutList;
   cutList.bytes(cut);
-  struct Case {
-    char const *name;
-    ByteWriter bytes;
-  } const cases[] = {{"4096 lists and no bytes for them", noLists}, {"two lists, one there", oneOfTwo},
-                     {"a list cut", cutList}};
   ASSERT_EQ(22u, noLists.size());
-  TempDir tmp;
-  for (auto const &c : cases) {
-    std::unique_ptr<KTAReviewLayout> l(Filled());
-    std::wstring before = State(*l);
-    StartAllocationWatch();
-    EXPECT_THROW(ReadFromBytes(tmp, c.bytes, l.get()), TavikException) << c.name;
-    AllocationTally tally = StopAllocationWatch();
-    EXPECT_LT(tally.largest, 8192u) << c.name;
-    EXPECT_EQ(State(*l), before) << c.name;
-  }
+  layoutrecords::ExpectRefusedBeforeAnythingIsMade<KTAReviewLayout>(
+      {{"4096 lists and no bytes for them", noLists}, {"two lists, one there", oneOfTwo}, {"a list cut", cutList}},
+      &Filled, &State);
 }
