@@ -11,6 +11,7 @@
 #include <dbms/maplegend.h>
 #include <dbms/dbupgrade.h>
 #include <daodb/daodatabase.h>
+#include <tavik/jdrawobj.h>
 #include <tavik/jfiledlg.h>
 #include <tavik/jmainwin.h>
 #include <tavik/jprintdc.h>
@@ -21,7 +22,9 @@ class JLabel;
 class JTableWin;
 class JToggleButton;
 class KeyboardEvent;
+class PushButtonEvent;
 class TableWinCellEvent;
+class ToggleButtonEvent;
 class TubesheetMap;
 class TubesheetMapEvent;
 
@@ -201,9 +204,9 @@ public:
   // ------------------------------------------------ the map and the button bar
   void mapMouse(JWindow *w, MouseEvent *e);
   void mapEvent(JWindow *w, TubesheetMapEvent *e);
-  void toggleHandler(JWindow *w, MouseEvent *e);
-  void fillTypeHandler(JWindow *w, MouseEvent *e);
-  void updateHandler(JWindow *w, MouseEvent *e);
+  void toggleHandler(JWindow *w, ToggleButtonEvent *e);
+  void fillTypeHandler(JWindow *w, ToggleButtonEvent *e);
+  void updateHandler(JWindow *w, PushButtonEvent *e);
   void updateMap();
 
   MapLegend legend;
@@ -248,6 +251,8 @@ private:
 
   CDaoDatabase db;
   JString mapFile;
+  JForm *topPanel;
+  JFont symbolFont; // the legend table's symbols
   HMENU mapPopup;
   HMENU legendPopup;
   UpgradeLog upgrade;

@@ -72,7 +72,6 @@ class JEditControl;
 class JTabWin;
 class JTableWin;
 class JToggleButton;
-class PromptEvent;
 class TableWinCellEvent;
 template <class T> class JRangeBtn;
 
@@ -103,7 +102,6 @@ public:
   void userMacroCell(JTableWin *t, TableWinCellEvent *e, int row, int col);
   void systemMacroCell(JTableWin *t, TableWinCellEvent *e, int row, int col);
   void tabNameEvent(JWindow *w, ComboBoxEvent *e);
-  void sqlTextEvent(JWindow *w, PromptEvent *e);
   void tabButton(JWindow *w, MouseEvent *e);
 
 private:
