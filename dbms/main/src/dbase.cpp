@@ -109,6 +109,7 @@ void DBase::init(JWindow *parent, JArgList *list) {
   SysOpt.updateRecentProjectList(this, Proj.getProjDir(), DB_RECENT_PROJECT_FIRST);
   updateUndoMenu();
   drawCaption(SIZE_RESTORED);
+  configureAll(false);
   if (Proj.noProject)
     setNoProjectState();
   else if (Proj.hasLock)

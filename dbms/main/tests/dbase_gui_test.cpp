@@ -39,6 +39,8 @@ TEST_F(StartUp, TheDeletedDefaultDatabaseIsMadeAgainWithoutAnError) {
   EXPECT_EQ("Created database \"dbms\\project.mdb\".", status());
   EXPECT_EQ("DBMS - " + project(), caption());
   EXPECT_NE(std::string::npos, Narrow(db->infoLabel->getText()).find("Database : project.mdb"));
+  Settle();
+  PumpPending();
   SaveWindowBmp(db->getWindow(), L"dbms_main_window");
 }
 
