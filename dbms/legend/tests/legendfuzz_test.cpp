@@ -8,6 +8,7 @@
 #include <testsupport/boxes.h>
 #include <testsupport/dbmsbytes.h>
 #include <testsupport/fuzz.h>
+#include <testsupport/paths.h>
 
 namespace {
 
@@ -43,6 +44,14 @@ TEST(Fuzz, MapFiles) {
     seeds.push_back(MakeFuzzSeed("map version " + std::to_string(version), dbmsbytes::MapFile(m)));
   }
   BoxRecorder boxes;
+  {
+    // The first refused file of the process makes its one-time error path
+    // (the box and the log) ready; that is no memory a legend keeps.
+    TempDir tmp;
+    WriteFileBytes(tmp.file(L"bad.map"), {1, 2, 3});
+    MapLegend warm;
+    warm.load(tmp.jfile(L"bad.map"));
+  }
   FuzzTally tally = RunObjectFuzzDriver<MapLegend>(
       seeds, RUNS, 4101, FuzzBounds(), [](MapLegend &legend, std::wstring const &path) {
         legend.outageName = L"before";

@@ -77,6 +77,9 @@ protected:
     RegisterToolkitClasses();
     ASSERT_TRUE(CopyTree(DemoProjectDir(), p1));
     recent.set({});
+    // The demo's own options list its database and map: the tests start
+    // from a project without options (those that need some write them).
+    DeleteFileW((p1 + L"\\config\\dbms\\dbms.opt").c_str());
     ASSERT_TRUE(Proj.loadProject(JString(p1.c_str())));
     ResetOptions();
   }
