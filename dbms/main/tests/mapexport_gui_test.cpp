@@ -193,3 +193,30 @@ TEST_F(MapPicture, PrintFromThePreviewCancelledPrintsNothingAndClosesIt) {
   EXPECT_EQ(before, PdfPathsTitled(L"Map"));
   DropJobs(L"Preview", previews, 1, 30000);
 }
+
+namespace {
+// The printer's dialog record, as the toolkit's own printer tests reach it.
+struct PrinterRecord : JPrintDC {
+  static PRINTDLGW &of(JPrintDC &p) { return p.*(&PrinterRecord::printDlg); }
+};
+} // namespace
+
+TEST_F(MapPicture, APrinterThatCannotBeOpenedWritesNoPicture) {
+  ASSERT_TRUE(db->printer.choose(nullptr, false));
+  PRINTDLGW &record = PrinterRecord::of(db->printer);
+  GlobalFree(record.hDevNames);
+  record.hDevNames = MissingPrinterNames();
+  struct Case {
+    void (DBase::*store)(JString const &);
+    wchar_t const *file;
+    char const *code;
+  } const cases[] = {{&DBase::storeMetafile, L"map.emf", "(03-1017)"}, {&DBase::storeBitmap, L"map.bmp", "(03-1016)"}};
+  for (Case const &c : cases) {
+    boxes.clear();
+    (db->*c.store)(tmp.jfile(c.file));
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_NE(std::string::npos, boxes.lastTitle().find(c.code));
+    EXPECT_EQ(0u, boxes.lastText().find("Could not open printer.\n"));
+    EXPECT_FALSE(Exists(tmp.file(c.file)));
+  }
+}
