@@ -3,23 +3,18 @@
 #include <basislib/recordio.h>
 #include <tavik/jexception.h>
 #include <component/steamgen.h>
+#include "optioncounts.h"
 
 DBMSOptions DbmsOpt;
+
+using namespace dbmsoptions;
 
 namespace {
 // A tab as stored: its version and two empty texts.
 int const MIN_TAB_BYTES = 4 + 2 * MIN_STRING_BYTES;
 
-void CheckLimit(JFile &f, int count, int limit, char const *what) {
-  if (Reading(f) && count > limit)
-    throw TavikException(1, "Invalid %s count=%d.\nFile %S offset=%d.", what, count, &f.getPath(), f.getPos() - 4);
-}
-
 void IOLimitedTexts(JFile &f, JArray<JString> &list, int limit, char const *what) {
-  int n = list.getCount();
-  f.IO(&n);
-  CheckLimit(f, n, limit, what);
-  CheckStoredCount(f, n, MIN_STRING_BYTES, what);
+  int n = IOLimitedCount(f, list.getCount(), limit, MIN_STRING_BYTES, what);
   if (Reading(f)) list.resize(n, true);
   for (int i = 0; i < n; ++i) f.IO(&list[i]);
 }
@@ -111,18 +106,14 @@ void DBMSOptions::ioFields(JFile &f, int fileVersion) {
   f.IO(&tickColor);
   f.IO(&displayTickSize);
   f.IO(&printTickSize);
-  int tabs = tubeInfoTabs.getCount();
-  f.IO(&tabs);
-  CheckLimit(f, tabs, MAX_TABS, "tube info tab");
-  CheckStoredCount(f, tabs, MIN_TAB_BYTES, "tube info tab");
+  int tabs = IOLimitedCount(f, tubeInfoTabs.getCount(), MAX_TABS, MIN_TAB_BYTES, "tube info tab");
   if (Reading(f)) tubeInfoTabs.resize(tabs, true);
   for (int i = 0; i < tabs; ++i) ::IO(f, &tubeInfoTabs[i]);
   if (Reading(f)) {
     // The macro table checks its count against the bytes left; the limit first.
-    int at = f.getPos(), tableVersion = 0, macros = 0;
+    int at = f.getPos(), tableVersion = 0;
     f.IO(&tableVersion);
-    f.IO(&macros);
-    CheckLimit(f, macros, MAX_LIST, "macro");
+    IOLimitedCount(f, 0, MAX_LIST, 0, "macro");
     f.seekTo(at);
   }
   userMacros.IO(f);

@@ -1,5 +1,5 @@
 #include <dbms/formatlist.h>
-#include <basislib/recordio.h>
+#include "optioncounts.h"
 #include <daodb/daoinfo.h>
 #include <tavik/jfiledlg.h>
 #include <tavik/jexception.h>
@@ -11,16 +11,14 @@ wchar_t const DEFAULT_DISPLAY_FORMAT[] = L"config\\dbms\\display_format.opt";
 
 FormatList FmtLst;
 
+using namespace dbmsoptions;
+
 namespace {
 
 // A field record as stored: version, three empty texts and three numbers;
 // a table: version, an empty name and a field count.
 int const MIN_FIELD_BYTES = 4 + 4 * MIN_STRING_BYTES + 3 * 4;
 int const MIN_TABLE_BYTES = 4 + MIN_STRING_BYTES + 4;
-
-bool SameName(JString const &a, JString const &b) {
-  return _wcsicmp(static_cast<wchar_t const *>(a), static_cast<wchar_t const *>(b)) == 0;
-}
 
 int CompareFields(FieldFormat const *a, FieldFormat const *b) { return cmp_string(&a->name, &b->name); }
 
@@ -31,11 +29,6 @@ char ConversionLetter(JString const &format) {
 }
 
 bool LetterIn(char letter, char const *allowed) { return letter != ' ' && letter && std::strchr(allowed, letter); }
-
-void CheckLimit(JFile &f, int count, int limit, char const *what) {
-  if (Reading(f) && count > limit)
-    throw TavikException(1, "Invalid %s count=%d.\nFile %S offset=%d.", what, count, &f.getPath(), f.getPos() - 4);
-}
 
 } // namespace
 
@@ -115,10 +108,7 @@ void IO(JFile &f, TableFormat *table) {
   int version = 1;
   f.IO(&version); // not checked
   f.IO(&table->name);
-  int n = table->fields.getCount();
-  f.IO(&n);
-  CheckLimit(f, n, FormatList::MAX_FIELDS, "field");
-  CheckStoredCount(f, n, MIN_FIELD_BYTES, "field");
+  int n = IOLimitedCount(f, table->fields.getCount(), FormatList::MAX_FIELDS, MIN_FIELD_BYTES, "field");
   if (Reading(f)) table->fields.resize(n, true);
   for (int i = 0; i < n; ++i) IO(f, &table->fields[i]);
 }
@@ -163,10 +153,7 @@ void FormatList::storeHandler() { normalize(); }
 void FormatList::loadHandler() { normalize(); }
 
 void FormatList::IO(JFile &f, int) {
-  int n = tables.getCount();
-  f.IO(&n);
-  CheckLimit(f, n, MAX_TABLES, "table");
-  CheckStoredCount(f, n, MIN_TABLE_BYTES, "table");
+  int n = IOLimitedCount(f, tables.getCount(), MAX_TABLES, MIN_TABLE_BYTES, "table");
   if (!Reading(f)) {
     for (int i = 0; i < n; ++i) ::IO(f, &tables[i]);
     return;

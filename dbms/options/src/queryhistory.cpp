@@ -1,10 +1,12 @@
 #include <dbms/queryhistory.h>
 #include <dbms/dbvalues.h>
-#include <basislib/recordio.h>
+#include "optioncounts.h"
 #include <tavik/jexception.h>
 #include <cwchar>
 
 QueryHistoryList QueryHist;
+
+using namespace dbmsoptions;
 
 namespace {
 
@@ -12,18 +14,6 @@ namespace {
 // empty name, the symbol, the colour and a value count.
 int const MIN_VALUE_BYTES = 4 + 2 * MIN_STRING_BYTES;
 int const MIN_ENTRY_BYTES = 4 + MIN_STRING_BYTES + 2 + 4 + 4;
-
-bool SameName(JString const &a, JString const &b) {
-  return _wcsicmp(static_cast<wchar_t const *>(a), static_cast<wchar_t const *>(b)) == 0;
-}
-
-int ReadCount(JFile &f, int count, int limit, int minBytes, char const *what) {
-  f.IO(&count);
-  if (Reading(f) && count > limit)
-    throw TavikException(1, "Invalid %s count=%d.\nFile %S offset=%d.", what, count, &f.getPath(), f.getPos() - 4);
-  CheckStoredCount(f, count, minBytes, what);
-  return count;
-}
 
 } // namespace
 
@@ -42,7 +32,7 @@ void IO(JFile &f, QueryHistEntry *entry) {
   f.IO(&entry->queryName);
   f.IO(&entry->symbol);
   f.IO(&entry->colour);
-  int n = ReadCount(f, entry->values.getCount(), QueryHistoryList::MAX_VALUES, MIN_VALUE_BYTES, "query value");
+  int n = IOLimitedCount(f, entry->values.getCount(), QueryHistoryList::MAX_VALUES, MIN_VALUE_BYTES, "query value");
   if (Reading(f)) entry->values.resize(n, true);
   for (int i = 0; i < n; ++i) IO(f, &entry->values[i]);
 }
@@ -135,7 +125,7 @@ void QueryHistoryList::setSymbol(JString const &queryName, wchar_t symbol, unsig
 }
 
 void QueryHistoryList::IO(JFile &f, int) {
-  int n = ReadCount(f, entries.getCount(), MAX_ENTRIES, MIN_ENTRY_BYTES, "query history");
+  int n = IOLimitedCount(f, entries.getCount(), MAX_ENTRIES, MIN_ENTRY_BYTES, "query history");
   if (!Reading(f)) {
     for (int i = 0; i < n; ++i) ::IO(f, &entries[i]);
     return;
