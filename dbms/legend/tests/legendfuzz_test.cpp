@@ -56,7 +56,9 @@ TEST(Fuzz, MapFiles) {
       seeds, RUNS, 4101, FuzzBounds(), [](MapLegend &legend, std::wstring const &path) {
         legend.outageName = L"before";
         bool taken = legend.load(JString(path.c_str()));
-        if (!taken) EXPECT_EQ("before", Narrow(legend.outageName));
+        if (!taken) {
+          EXPECT_EQ("before", Narrow(legend.outageName));
+        }
         return taken;
       });
   SetMessageAreaHook(nullptr, nullptr);

@@ -16,7 +16,6 @@
 #include <tavik/jmenu.h>
 #include <tavik/jtablewin.h>
 
-DBase *DbmsMain = nullptr;
 bool MapUpdateRunning = false;
 
 namespace {
@@ -76,7 +75,6 @@ DBase::DBase(wchar_t const *title)
   QueryHist.load();
   setSystemMacros();
   upgrade.reset();
-  DbmsMain = this;
 }
 
 DBase::~DBase() {
@@ -90,7 +88,6 @@ DBase::~DBase() {
   clearUndo();
   if (mapPopup) DestroyMenu(mapPopup);
   if (legendPopup) DestroyMenu(legendPopup);
-  if (DbmsMain == this) DbmsMain = nullptr;
 }
 
 void DBase::init(JWindow *parent, JArgList *list) {

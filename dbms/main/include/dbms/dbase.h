@@ -265,6 +265,3 @@ private:
 
 // The main window as the program makes it, titled "Tolvaran DBMS".
 DBase *MakeDBase(wchar_t const *title, JArgList *list);
-
-// The program's one main window while it exists (null otherwise).
-extern DBase *DbmsMain;
