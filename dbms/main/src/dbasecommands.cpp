@@ -186,9 +186,8 @@ void DBase::commandHandler(int id) {
     break;
   case DB_UPLOAD_REPORTS: ShowReportImportDlg(this); break;
   case DB_UPLOAD_COMPONENT:
-    if (QuestionBox(this, MB_YESNO, "Are you sure you wish to upload the component to the database?") == IDYES &&
-        CheckConnected(db))
-      UploadModel(this, db);
+    if (QuestionBox(this, MB_YESNO, "Are you sure you wish to upload the component to the database?") == IDYES)
+      UploadModel(this, db); // it checks for a database itself
     break;
   case DB_CLEAR_RECENT_DBMS: clearRecentDatabases(); break;
   case DB_CLEAR_RECENT_MAPS: clearRecentMaps(); break;

@@ -328,3 +328,28 @@ TEST_F(Commands, ATubeForgeThatStoredTheModelReloadsItAndDropsTheMissingTubes) {
   EXPECT_NE(std::string::npos, Narrow(db->countLabel->getText()).find("Tube Count  :    180"));
   EXPECT_EQ(2, db->symbolCount());
 }
+
+TEST_F(Commands, ARightReleaseOnTheMapRemembersTheTubeAndShiftForThePopup) {
+  int tube = SG.findTube(4, 7, 0);
+  MouseEvent release;
+  release.kind = Event::MOUSE_RELEASE | Event::MOUSE_RIGHT;
+  release.modifiers = Event::MODIFIER_SHIFT;
+  release.point = JPOINT(db->map->X_to_x(SG[tube].center.x), db->map->Y_to_y(SG[tube].center.y));
+  bool shown = false;
+  TickSteps close({[&] {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return false;
+    shown = true;
+    EndMenu();
+    return true;
+  }});
+  db->mapMouse(db->map, &release);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(tube, db->remembered);
+  EXPECT_TRUE(db->addSelection);
+  // With Ctrl held the map zooms instead: nothing is remembered.
+  release.modifiers = Event::MODIFIER_CONTROL;
+  release.point = JPOINT(0, 0);
+  db->mapMouse(db->map, &release);
+  EXPECT_EQ(tube, db->remembered);
+}

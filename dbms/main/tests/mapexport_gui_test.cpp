@@ -9,6 +9,7 @@
 #include <tavik/jdevcontext.h>
 #include <testsupport/dialogdriver.h>
 #include <testsupport/printed.h>
+#include <algorithm>
 #include <cstring>
 
 using namespace dbasefixture;
