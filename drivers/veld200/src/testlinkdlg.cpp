@@ -18,6 +18,7 @@ namespace {
 
 COLORREF const WHITE = RGB(255, 255, 255);
 COLORREF const RED = RGB(255, 0, 0);
+int const PROMPT_WIDTH = 12; // the three prompts' labels, one above the other
 
 int CRandom() { return std::rand(); }
 
@@ -45,15 +46,15 @@ void TestLinkDlg::makeControls() {
   runButton->addEventHandler(new PushButtonHandler<TestLinkDlg>(this, &TestLinkDlg::runPressed));
 
   JRowPack *pack = MakeRowPack(clientForm, &empty_arg_list);
-  iterations = MakeRangeBtn<int>(pack, &empty_arg_list, "Iterations", 12, options.iterations, 1, 10000, 1, "%D");
+  iterations = MakeRangeBtn<int>(pack, &empty_arg_list, "Iterations", PROMPT_WIDTH, 12, options.iterations, 1, 10000, 1, "%D");
   pack->newLine();
-  maxBytes = MakeRangeBtn<int>(pack, &empty_arg_list, "Max Bytes", 12, options.max_bytes, 1, 100000000, 1, "%D");
+  maxBytes = MakeRangeBtn<int>(pack, &empty_arg_list, "Max Bytes", PROMPT_WIDTH, 12, options.max_bytes, 1, 100000000, 1, "%D");
   JArgList box;
   box.add(WA_CHECK_BOX, 1);
   randomCounts = MakeToggleButton(pack, &box, L"Random");
   randomCounts->setState(options.random_counts, false, false);
   pack->newLine();
-  packetSize = MakeRangeBtn<int>(pack, &empty_arg_list, "Packet Size", 12, options.packet_size, 1, 5120, 1, "%D");
+  packetSize = MakeRangeBtn<int>(pack, &empty_arg_list, "Packet Size", PROMPT_WIDTH, 12, options.packet_size, 1, 5120, 1, "%D");
   randomPackets = MakeToggleButton(pack, &box, L"Random");
   randomPackets->setState(options.random_packets, false, false);
 

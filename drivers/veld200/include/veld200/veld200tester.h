@@ -12,6 +12,7 @@
 #include <acqdevkit/tester.h>
 #include <basislib/rpcmotor.h>
 #include <veld200/veld200config.h>
+#include <veld200/veld200options.h>
 #include <veld200/veld200records.h>
 #include <veld200/virtexmemory.h>
 #include <atomic>
@@ -125,3 +126,5 @@ private:
 
 // The plug-in's own type object.
 Veld200TesterType &TheVeld200Type();
+// The configuration file of each probe, read when the plug-in is loaded.
+extern Veld200Options Veld200Opt;

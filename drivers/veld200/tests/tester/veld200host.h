@@ -92,6 +92,13 @@ public:
       if (e.bytes.size() == n) out.push_back(e.bytes);
     return out;
   }
+  // The headers once at least n came (commands without an answer arrive
+  // after the host has moved on); what came within the bound otherwise.
+  std::vector<veld200wirebytes::Header> headers(size_t n) {
+    std::vector<veld200wirebytes::Header> h;
+    PumpUntil([&] { return (h = headers()).size() >= n; }, 5000);
+    return h;
+  }
   std::vector<int32_t> commands() {
     std::vector<int32_t> out;
     for (auto const &h : headers()) out.push_back(h.command);

@@ -57,6 +57,15 @@ protected:
       return taken >= n;
     }, boundMs);
   }
+  // The headers once the stop arrived (the host closes without waiting for it).
+  std::vector<veld200wirebytes::Header> stopped() {
+    std::vector<veld200wirebytes::Header> h;
+    PumpUntil([&] {
+      h = sim.headers();
+      return !h.empty() && h.back().command == 4 && h.back().arg[2] == 0;
+    }, 5000);
+    return h;
+  }
   bool waitForError(unsigned boundMs = 10000) {
     return PumpUntil([&] {
       drain();
@@ -82,7 +91,7 @@ TEST_F(Stream, TesterOnSendsTheComputedImageAndBlocksLandByteForByte) {
   EXPECT_EQ(0, taken % TESTER_BLOCK_SCANS);
   EXPECT_TRUE(host.failures.empty());
 
-  std::vector<veld200wirebytes::Header> h = sim.headers();
+  std::vector<veld200wirebytes::Header> h = stopped();
   ASSERT_GE(h.size(), 3u);
   EXPECT_EQ(3, h[0].command);
   EXPECT_EQ(6144, h[0].arg[0]);
@@ -126,7 +135,7 @@ TEST_F(Stream, ASpeedChangedWhileOnGoesOutOnceOnTheStreamAndWhileOffIsOnlyRememb
   int before = taken;
   ASSERT_TRUE(takeSamples(before + 3 * TESTER_BLOCK_SCANS));
   tester->turnOn(false, 0);
-  std::vector<veld200wirebytes::Header> h = sim.headers();
+  std::vector<veld200wirebytes::Header> h = stopped();
   EXPECT_EQ(1, CountOf(sim.commands(), 15));
   for (auto const &x : h)
     if (x.command == 15) {
@@ -154,7 +163,7 @@ TEST_F(Stream, ASpeedAboveTheMaximumShowsTheBoxAndTheReaderSendsDacZeroAndReport
   EXPECT_EQ("RPM = 400 is too large.", host.failures[0].a);
   tester->turnOn(false, 0);
   int speeds = 0;
-  for (auto const &x : sim.headers())
+  for (auto const &x : stopped())
     if (x.command == 15) {
       ++speeds;
       EXPECT_EQ(0, x.rpc_dac);
