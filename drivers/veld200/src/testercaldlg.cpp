@@ -26,7 +26,7 @@ int GainCalRows(int records) { return records > 0 ? records * ROWS_PER_RECORD - 
 GainCalCell GainCalCellOf(GainCalTable const &table, int row, int col) {
   GainCalCell c;
   int record = row / ROWS_PER_RECORD, stage = row % ROWS_PER_RECORD;
-  if (row < 0 || record >= table.numRecords()) return c;
+  if (row < 0 || row >= GainCalRows(table.numRecords())) return c;
   if (stage == NUM_GAIN_STAGE) {
     c.look = GainCalCell::SEPARATOR;
     return c;
