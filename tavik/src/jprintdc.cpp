@@ -64,7 +64,14 @@ HGLOBAL DevNamesWithOutput(HGLOBAL old, wchar_t const *output) {
   return block;
 }
 
+std::wstring &DocTitleTag() {
+  static std::wstring tag;
+  return tag;
+}
+
 } // namespace
+
+void SetDocTitleTag(wchar_t const *tag) { DocTitleTag() = tag ? tag : L""; }
 
 // ---- JPrintDC ----------------------------------------------------------------
 
@@ -142,9 +149,11 @@ bool JPrintDC::startDoc(JString const &title) {
                     DevNamesText(names.get(), names->wDeviceOffset), nullptr, mode.get());
     output = DevNamesText(names.get(), names->wOutputOffset);
   }
+  std::wstring name(static_cast<wchar_t *>(title), static_cast<size_t>(title.length()));
+  name += DocTitleTag();
   DOCINFOW info = {};
   info.cbSize = sizeof info;
-  info.lpszDocName = title;
+  info.lpszDocName = name.c_str();
   if (printDlg.Flags & PD_PRINTTOFILE) info.lpszOutput = output.c_str();
   isDocOpen = hdc && StartDocW(hdc, &info) > 0;
   // A context without a document would stay open until the next job.

@@ -1,6 +1,7 @@
 #include <testsupport/printed.h>
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
+#include <tavik/jprintdc.h>
 #include <windows.h>
 #include <algorithm>
 #include <atomic>
@@ -64,6 +65,28 @@ long JobNumber(std::wstring const &path) {
   return at == std::wstring::npos ? 0 : std::wcstol(path.c_str() + at + 4, nullptr, 10);
 }
 
+// Every job this process prints ends its title in this tag, so that the
+// PDFs of other test runs (and of earlier ones) printing the same title into
+// the same folder are never taken for its own. Set before any test prints.
+std::wstring const &RunTag() {
+  static std::wstring const tag = [] {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    wchar_t text[64];
+    swprintf(text, 64, L"-run%08lx%08lx-%lu", now.dwHighDateTime, now.dwLowDateTime, GetCurrentProcessId());
+    std::wstring made = text;
+    SetDocTitleTag(made.c_str());
+    return made;
+  }();
+  return tag;
+}
+struct TagTitlesAtStart {
+  TagTitlesAtStart() { RunTag(); }
+} tagTitlesAtStart;
+
+// The PDF is this process's job titled `title`: its title is that with the tag.
+bool IsOwnJobTitled(PrintedPdf const &pdf, std::wstring const &title) { return pdf.title == title + RunTag(); }
+
 std::vector<std::wstring> PdfFiles(std::wstring const &dir) {
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW data;
@@ -123,7 +146,9 @@ std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, uns
     found.clear();
     for (std::wstring const &file : PdfFiles(dir)) {
       PrintedPdf pdf = ReadPdf(file);
-      if (pdf.title == title && Complete(pdf.bytes)) found.push_back(pdf);
+      if (!IsOwnJobTitled(pdf, title) || !Complete(pdf.bytes)) continue;
+      pdf.title = title;
+      found.push_back(pdf);
     }
     if (found.size() >= count || GetTickCount() - start > boundMs) break;
     Sleep(200);
@@ -138,7 +163,7 @@ std::vector<std::wstring> PdfPathsTitled(std::wstring const &title) {
   std::wstring dir = PdfDir();
   if (dir.empty()) return paths;
   for (std::wstring const &file : PdfFiles(dir))
-    if (ReadPdf(file).title == title) paths.push_back(file);
+    if (IsOwnJobTitled(ReadPdf(file), title)) paths.push_back(file);
   return paths;
 }
 

@@ -72,6 +72,11 @@ private:
   void takeCopiesFromDevMode(bool dialogShown);
 };
 
+// Tests print beside other test runs on one printer and into one folder: a
+// tag that every document title of the process then ends in tells their own
+// jobs from the others'. Null or empty: titles as the callers give them.
+TAVIK_API void SetDocTitleTag(wchar_t const *tag);
+
 // Where the next text goes on a line-printed page, in printer pixels.
 struct LinePrintCursor {
   int curX;
