@@ -7,6 +7,7 @@
 #include <veld200/veld200wire.h>
 #include <basislib/dataset.h>
 #include <sampleio/tolvaranheader.h>
+#include <tavik/jbutton.h>
 #include <tavik/jdebug.h>
 #include <tavik/jexception.h>
 #include <tavik/jfile.h>
@@ -101,13 +102,15 @@ Veld200Tester::~Veld200Tester() { turnOn(false, 0); }
 
 // Until the configuration dialog comes, the configuration the tester loaded
 // is announced as the dialog's OK announces it: once its timing checks pass.
-bool Veld200Tester::configure(JWindow *parent, JToggleButton *) {
+// The button goes off as it does when the dialog closes.
+bool Veld200Tester::configure(JWindow *parent, JToggleButton *button) {
   VirtexMemory checked;
   checked.compute(config, false, true);
   config.countChannels();
-  if (!config.validate(parent)) return false;
-  applyConfig();
-  return true;
+  bool valid = config.validate(parent);
+  if (valid) applyConfig();
+  if (button) button->setState(false, false, false);
+  return valid;
 }
 
 JString Veld200Tester::getConfigName() { return config.name; }
