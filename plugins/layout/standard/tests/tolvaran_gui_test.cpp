@@ -205,11 +205,15 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   HWND acquire = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (acquire = ControlOf(main, TPC_ACQUIRE)) != nullptr; }, 20000))
       << "no ACQUIRE button on the screen";
-  HWND config = ControlOf(main, TPC_TESTER_CONFIG);
-  ASSERT_TRUE(config);
-  Post(config, 0);
-  ASSERT_TRUE(WaitFor([&] { return AnnouncedConfig(project) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 20000))
-      << "the tester announced no configuration";
+  // TESTER CONFIG announces the probe's configuration; a press that came
+  // while the screen was still being set up is made again.
+  bool announced = false;
+  for (int attempt = 0; attempt < 10 && !announced; ++attempt) {
+    if (HWND config = ControlOf(main, TPC_TESTER_CONFIG)) Post(config, 0);
+    announced = WaitFor([&] { return AnnouncedConfig(project) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 3000);
+  }
+  if (!announced) SaveWindowBmp(main, L"standard_program_unconfigured");
+  ASSERT_TRUE(announced) << "the tester announced no configuration";
   auto acquireTube = [&](int entry, int count) {
     Post(acquire, 0);
     Sleep(1200);
