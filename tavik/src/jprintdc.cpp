@@ -64,8 +64,14 @@ HGLOBAL DevNamesWithOutput(HGLOBAL old, wchar_t const *output) {
   return block;
 }
 
+// A program that a test started prints with the test's tag, which it finds
+// in its environment.
 std::wstring &DocTitleTag() {
-  static std::wstring tag;
+  static std::wstring tag = [] {
+    wchar_t inherited[128] = {};
+    DWORD n = GetEnvironmentVariableW(DOC_TITLE_TAG_VARIABLE, inherited, 128);
+    return std::wstring(n > 0 && n < 128 ? inherited : L"");
+  }();
   return tag;
 }
 

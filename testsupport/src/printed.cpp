@@ -76,6 +76,8 @@ std::wstring const &RunTag() {
     swprintf(text, 64, L"-run%08lx%08lx-%lu", now.dwHighDateTime, now.dwLowDateTime, GetCurrentProcessId());
     std::wstring made = text;
     SetDocTitleTag(made.c_str());
+    // The programs this process starts print with the same tag.
+    SetEnvironmentVariableW(DOC_TITLE_TAG_VARIABLE, made.c_str());
     return made;
   }();
   return tag;
@@ -185,11 +187,18 @@ void RemovePdfs(std::vector<PrintedPdf> const &pdfs) {
   for (PrintedPdf const &pdf : pdfs) DeleteFileW(pdf.path.c_str());
 }
 
-bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected) {
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected,
+                      std::vector<PageInk> const &ink) {
   std::wstring base = ScreensDir() + L"\\" + name;
   if (!WriteFileBytes(base + L".pdf", std::vector<uint8_t>(pdf.bytes.begin(), pdf.bytes.end()))) return false;
   std::string lines;
   for (PageText const &t : expected) lines += std::to_string(t.page) + "\t" + t.text + "\n";
+  for (PageInk const &k : ink) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%d\t@ink %ld %ld %ld %ld %d %d\n", k.page, k.box.left, k.box.top, k.box.right,
+                  k.box.bottom, k.minDark, k.maxDark);
+    lines += line;
+  }
   return WriteFileBytes(base + L".expect", std::vector<uint8_t>(lines.begin(), lines.end()));
 }
 

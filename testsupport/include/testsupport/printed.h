@@ -3,8 +3,9 @@
 // title, and the facts a test checks in their bytes. Other test runs print
 // into the same folder at the same time, often with the same titles: every
 // job of a test program that links this ends its title in a tag of the
-// process (SetDocTitleTag), and the functions below take only the jobs with
-// that tag, i.e. those this process printed itself. Pages are also kept under
+// process (SetDocTitleTag), and so does every job of the programs it starts,
+// and the functions below take only the jobs with that tag, i.e. those this
+// process and its programs printed. Pages are also kept under
 // the screens folder with the texts each page must show, for the step that
 // reads them back after the test (tavik/tests/printed_pages.sh).
 #pragma once
@@ -48,7 +49,17 @@ struct PageText {
   int page;
   std::string text;
 };
-bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected);
+// Ink that a page's picture must hold: the dark pixels (grey below half) of
+// the page's first image inside the box, counted in that image's own pixels
+// (a printed screen's are the screen's), between minDark and maxDark (-1: no
+// upper bound). Kept as "<page>\t@ink <left> <top> <right> <bottom> <min> <max>".
+struct PageInk {
+  int page;
+  RECT box;
+  int minDark, maxDark;
+};
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected,
+                      std::vector<PageInk> const &ink = std::vector<PageInk>());
 
 // A DEVNAMES block (movable global memory) naming a printer that does not
 // exist, for tests of what printing does when the chosen printer is gone.

@@ -82,6 +82,12 @@ void Post(HWND w, int button) {
   PostMessageW(w, up, 0, MAKELPARAM(3, 3));
 }
 
+std::wstring Caption(HWND w) {
+  wchar_t text[512] = {};
+  GetWindowTextW(w, text, 512);
+  return text;
+}
+
 template <class F> bool WaitFor(F done, DWORD ms) {
   DWORD end = GetTickCount() + ms;
   while (!done()) {
@@ -261,10 +267,12 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   for (SimEntry const &e : sim.transcript())
     if (e.what == "in" && e.bytes.size() == 80 && e.bytes[7] == 4 && e.bytes[27] == 1 && e.bytes[31] == 64) ++starts;
   EXPECT_EQ(3, starts) << "a stream for each acquisition, in blocks of 64 samples";
-  // The review screen on F1.
+  // The review screen on F1: it shows the tube acquired last, the caption too.
   PostMessageW(main, WM_KEYDOWN, VK_F1, 0);
   PostMessageW(main, WM_KEYUP, VK_F1, 0);
-  Sleep(1500);
+  EXPECT_TRUE(WaitFor([&] { return ControlOf(main, TPC_ACQUIRE) == nullptr; }, 20000)) << "still on the acquisition screen";
+  EXPECT_TRUE(WaitFor([&] { return Caption(main).find(L"ROW=2  TUB=5") != std::wstring::npos; }, 20000))
+      << Narrow(Caption(main));
   SaveWindowBmp(main, L"standard_program_review");
   PostMessageW(main, WM_CLOSE, 0, 0);
   ProgramResult result = program.wait(60000);
