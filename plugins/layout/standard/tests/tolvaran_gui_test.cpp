@@ -1,12 +1,17 @@
 // The analysis program itself under Wine on a copy of the demo project, on its
-// "Acquire" screen with the simulated tester and pusher: two tubes acquired
-// along a plan, the first again after the program's question, each marked
-// done in the ".pln" in place (the first twice), their data files in the cal;
-// then the "Review" screen. Pictures of both screens go to the screens folder.
+// "Acquire" screen with the simulated tester and the 200-series pusher
+// "SpoolRun-200" on the simulated motion controller (fixture
+// "standard_tolvaran_ctl"): two tubes acquired along a plan, the first again
+// after the program's question, each marked done in the ".pln" in place (the
+// first twice), their data files in the cal, the pusher started and stopped
+// for each; then the "Review" screen. Pictures of both screens go to the
+// screens folder.
 #include <standard/testpanel.h>
 #include <basislib/inspplan.h>
 #include <basislib/systemstate.h>
 #include <basislib/testoptions.h>
+#include <simclient/simcontrol.h>
+#include <tavik/jregistry.h>
 #include <gtest/gtest.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
@@ -101,7 +106,24 @@ public:
 
 } // namespace
 
+// How often the simulated controller ran a command.
+size_t Ran(SimControl &controller, std::string const &command) {
+  size_t n = 0;
+  for (SimEntry const &e : controller.transcript())
+    n += e.what == "note" && std::string(e.bytes.begin(), e.bytes.end()) == "cmd " + command;
+  return n;
+}
+
 TEST(StandardProgram, AcquiresTwoTubesAlongAPlanAndAgainAfterTheQuestion) {
+  SimControl controller("standard_tolvaran_ctl");
+  ASSERT_TRUE(controller.available()) << "run by CTest with the simulated motion controller";
+  ASSERT_TRUE(controller.reset());
+  // The screen's pusher of probe 1 finds the simulated controller at its registry address.
+  JString key;
+  key.set("%U\\SpoolRun-200 0", CONFIG_SUBKEY);
+  JRegistry registry;
+  registry.createKey(HKEY_CURRENT_USER, key);
+  registry.storeValue(L"TCP_ADDR", JString(controller.address().c_str()));
   TempDir tmp;
   std::wstring project = tmp.file(L"demo");
   ASSERT_TRUE(CopyTree(DemoProjectDir(), project));
@@ -166,6 +188,8 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanAndAgainAfterTheQuestion) {
   EXPECT_TRUE(WaitFor([&] { return Done(planFile, 0) == 2; }, 20000)) << "the tube again: " << Done(planFile, 0);
   EXPECT_EQ(1, Done(planFile, 1));
   EXPECT_EQ(filesBefore + 3, CalFiles(project));
+  EXPECT_EQ(3u, Ran(controller, "XQ #PROFILE,1")) << "the pusher pulled each tube";
+  EXPECT_GE(Ran(controller, "XQ #STOPALL,2"), 3u) << "and stopped at its end";
   // The review screen on F1.
   PostMessageW(main, WM_KEYDOWN, VK_F1, 0);
   PostMessageW(main, WM_KEYUP, VK_F1, 0);
