@@ -336,4 +336,53 @@ TEST_F(PusherDialog, ARefusedTorqueLimitOrMoveIsShownAsRefused) {
   EXPECT_EQ("(18-1008) Could not move to 6.000000.", notMoved);
 }
 
+TEST_F(PusherDialog, JogSpeedStepsTheSlideFollowsThePointerAndTheUtilMenuActs) {
+  std::string stepped, atMinimum;
+  TickSteps steps({bounded([&] {
+                     PusherConfigDlg *d = Dialog();
+                     if (!d || !d->button(PusherConfigDlg::B_JOG_SPD)) return false;
+                     HWND speed = d->button(PusherConfigDlg::B_JOG_SPD)->getWindow();
+                     PostMessageW(speed, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(4, 4)); // +1.0
+                     PostMessageW(speed, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(4, 4));
+                     PostMessageW(speed, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4)); // -0.1
+                     PostMessageW(speed, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+                     return true;
+                   }),
+                   bounded([&] {
+                     PusherConfigDlg *d = Dialog();
+                     if (!d || pusher->param().jogSpeed < 10.85) return false;
+                     stepped = Narrow(static_cast<JLabel *>(d->button(PusherConfigDlg::B_JOG_SPD))->getText());
+                     HWND speed = d->button(PusherConfigDlg::B_JOG_SPD)->getWindow();
+                     PostMessageW(speed, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(4, 4)); // to the minimum
+                     PostMessageW(speed, WM_MBUTTONUP, 0, MAKELPARAM(4, 4));
+                     return true;
+                   }),
+                   bounded([&] {
+                     PusherConfigDlg *d = Dialog();
+                     if (!d || pusher->param().jogSpeed > 1) return false;
+                     atMinimum = Narrow(static_cast<JLabel *>(d->button(PusherConfigDlg::B_JOG_SPD))->getText());
+                     HWND slide = d->button(PusherConfigDlg::B_SLIDE)->getWindow();
+                     PostMessageW(slide, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+                     PostMessageW(slide, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 10)); // 10 pixels up: 0.2 inch
+                     PostMessageW(slide, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+                     return true;
+                   }),
+                   bounded([&] {
+                     PusherConfigDlg *d = Dialog();
+                     if (!d || !commanded("MOAB")) return false;
+                     d->menuHandler(PusherConfigDlg::CMD_MARK_LIMIT, 0);
+                     d->menuHandler(PusherConfigDlg::CMD_CLEAR_LIMITS, 0);
+                     d->menuHandler(PusherConfigDlg::CMD_NULL_ENCODER, 0);
+                     PostClick(d->getOkButton());
+                     return true;
+                   })});
+  EXPECT_TRUE(open(true));
+  ASSERT_TRUE(steps.done());
+  EXPECT_EQ("JOG SPD\n10.90", stepped);
+  EXPECT_EQ("JOG SPD\n0.20", atMinimum);
+  std::vector<std::string> sent = Only(sim.commands(), {"PT", "PA", "BL", "FL", "DP", "BN", "MOAB"});
+  EXPECT_THAT(sent, testing::ElementsAre("PT1", "PA 1026", "PT0", "MOAB", "BLB=0", "BL -2147483648,-2147483648",
+                                         "FL 2147483647,2147483647", "DP 0,0", "BN"));
+}
+
 } // namespace
