@@ -3,7 +3,8 @@
 // the test panel on the simulated tester and the 200-series pusher, whose
 // simulated controller scripts/run starts beside the program); and the state the
 // analysis program starts in: the review screen on the demo cal's tube R2 C5
-// (file 3), whose indication lies 0.5 inch above 02H.
+// (file 3), whose indication lies 0.5 inch above 02H, with the Lissajous
+// range of the cal's set-up (50 samples either side).
 #include "demoproject.h"
 #include <basislib/layoutlist.h>
 #include <basislib/systemstate.h>
@@ -14,6 +15,7 @@ namespace {
 int const CAL_NUM = 1;
 int const REVIEW_FILE = 3;
 int const REVIEW_POINT = 3615; // 120.5 inches at 30 samples an inch
+int const LISS_HALF = 50;
 
 StandardLayout *Screen(int index, wchar_t const *name) {
   Layout *made = standard_layout_type.makeLayout();
@@ -49,5 +51,7 @@ DEMO_PART(80, "default screens and start-up state") {
   state.dset[0].cal = CAL_NUM;
   state.dset[0].file = REVIEW_FILE;
   state.dset[0].position = REVIEW_POINT;
+  state.dset[0].lissFirst = LISS_HALF;
+  state.dset[0].lissLast = LISS_HALF;
   if (!state.store()) DemoFail("cannot write the start-up state");
 }

@@ -13,6 +13,7 @@
 #include <simclient/simcontrol.h>
 #include <tavik/jregistry.h>
 #include <gtest/gtest.h>
+#include <testsupport/boxes.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
@@ -74,6 +75,12 @@ void Post(HWND w, int button) {
   UINT down = button == 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, up = button == 0 ? WM_LBUTTONUP : WM_RBUTTONUP;
   PostMessageW(w, down, button == 0 ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(3, 3));
   PostMessageW(w, up, 0, MAKELPARAM(3, 3));
+}
+
+std::wstring Caption(HWND w) {
+  wchar_t text[512] = {};
+  GetWindowTextW(w, text, 512);
+  return text;
 }
 
 template <class F> bool WaitFor(F done, DWORD ms) {
@@ -190,10 +197,12 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanAndAgainAfterTheQuestion) {
   EXPECT_EQ(filesBefore + 3, CalFiles(project));
   EXPECT_EQ(3u, Ran(controller, "XQ #PROFILE,1")) << "the pusher pulled each tube";
   EXPECT_GE(Ran(controller, "XQ #STOPALL,2"), 3u) << "and stopped at its end";
-  // The review screen on F1.
+  // The review screen on F1: it shows the tube acquired last, the caption too.
   PostMessageW(main, WM_KEYDOWN, VK_F1, 0);
   PostMessageW(main, WM_KEYUP, VK_F1, 0);
-  Sleep(1500);
+  EXPECT_TRUE(WaitFor([&] { return ControlOf(main, TPC_ACQUIRE) == nullptr; }, 20000)) << "still on the acquisition screen";
+  EXPECT_TRUE(WaitFor([&] { return Caption(main).find(L"ROW=2  TUB=5") != std::wstring::npos; }, 20000))
+      << Narrow(Caption(main));
   SaveWindowBmp(main, L"standard_program_review");
   PostMessageW(main, WM_CLOSE, 0, 0);
   ProgramResult result = program.wait(60000);
