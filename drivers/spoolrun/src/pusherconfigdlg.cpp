@@ -1,4 +1,5 @@
 #include <spoolrun/pusherconfigdlg.h>
+#include <pushercommon/pushersettings.h>
 #include <tavik/jbutton.h>
 #include <tavik/jcombobox.h>
 #include <tavik/jframe.h>
@@ -154,14 +155,8 @@ bool PusherConfigDlg::copyForm() {
   r.minSpeed = minSpeed->getValue();
   r.maxSpeed = maxSpeed->getValue();
   pusher->setDisabled(disabledBox->getState());
-  JString address = addressPrompt->getText();
-  address.stripSpaces();
-  char narrow[64] = {};
-  address.getString(narrow, sizeof narrow);
-  if (address.length() >= static_cast<int>(sizeof narrow) - 1 || !IsValidIPAddress(narrow)) {
-    err_printf(BAD_ADDRESS, "Bad IP address.");
-    return false;
-  }
+  JString address;
+  if (!TakeTypedAddress(addressPrompt, this, BAD_ADDRESS, address)) return false;
   pusher->setAddress(address);
   return true;
 }
@@ -235,15 +230,8 @@ void PusherConfigDlg::setAdvanced(bool on) {
 // ------------------------------------------------------------ OK and Cancel
 
 bool PusherConfigDlg::accept() {
-  if (!copyForm()) {
-    ErrorBox(this, INVALID_OPTIONS, "Invalid options.");
+  if (!AcceptPusherForm(this, copyForm(), INVALID_OPTIONS, [this] { pusher->storeRegistry(); }, ADDRESS_NOT_STORED))
     return false;
-  }
-  try {
-    pusher->storeRegistry();
-  } catch (TavikException &e) {
-    e.popupMessage(ADDRESS_NOT_STORED, "Could not store %U to registry.", L"TCP_ADDR");
-  }
   PusherOpt = copy;
   PusherOpt.store();
   pusher->enableTestPanel();
@@ -255,13 +243,11 @@ void PusherConfigDlg::okHandler() {
 }
 
 void PusherConfigDlg::cancelHandler() {
-  if (isAnyModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
+  CancelChoice choice = AskAtCancel(this);
+  if (choice == CANCEL_STAY) return;
+  if (choice == CANCEL_SAVE) {
+    okHandler();
+    return;
   }
   pusher->setAddress(JString(registerwire::FACTORY_ADDRESS));
   pusher->loadRegistry();

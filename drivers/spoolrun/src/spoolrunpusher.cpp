@@ -3,7 +3,7 @@
 #include <tavik/japp.h>
 #include <tavik/jbutton.h>
 #include <tavik/jexception.h>
-#include <tavik/jregistry.h>
+#include <pushercommon/pushersettings.h>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -89,32 +89,9 @@ JString SpoolRunPusher::RegistryKey(int probe) {
   return key;
 }
 
-void SpoolRunPusher::loadRegistry() {
-  setDisabled(false);
-  JRegistry registry;
-  try {
-    registry.openKey(HKEY_CURRENT_USER, RegistryKey(probe));
-  } catch (TavikException &) {
-    return; // no key: the defaults stay
-  }
-  try {
-    registry.loadValue(L"TCP_ADDR", &address);
-  } catch (TavikException &) {
-  }
-  try {
-    bool off = false;
-    registry.loadValue(L"DISABLED", &off);
-    setDisabled(off);
-  } catch (TavikException &) {
-  }
-}
+void SpoolRunPusher::loadRegistry() { LoadPusherKey(RegistryKey(probe), address, *this); }
 
-void SpoolRunPusher::storeRegistry() {
-  JRegistry registry;
-  registry.createKey(HKEY_CURRENT_USER, RegistryKey(probe));
-  registry.storeValue(L"TCP_ADDR", address);
-  registry.storeValue(L"DISABLED", isDisabled() ? 1 : 0);
-}
+void SpoolRunPusher::storeRegistry() { StorePusherKey(RegistryKey(probe), address, *this); }
 
 SpoolRunProbeOptions const &SpoolRunPusher::record() const {
   static SpoolRunProbeOptions const none;

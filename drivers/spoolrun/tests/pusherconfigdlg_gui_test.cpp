@@ -4,6 +4,7 @@
 // values, and in advanced mode the register view writing registers bit by
 // bit and reading register 3. Opened through configure, as the acquisition
 // panel opens it.
+#include "../../testing/pusherhost.h"
 #include <spoolrun/pusherconfigdlg.h>
 #include <simclient/simcontrol.h>
 #include <tavik/jbutton.h>
@@ -28,21 +29,6 @@ using testing::HasSubstr;
 
 namespace {
 
-class Owner : public JMainWin {
-public:
-  Owner() : JMainWin(L"Acquisition") {}
-};
-
-class Host : public PusherCallbacks {
-public:
-  int enabled = 0;
-  void enablePusher(int) override { ++enabled; }
-  void profileDoneHandler(int) override {}
-  void profileProgressHandler(int, ProfileProgressMsg const &) override {}
-  void limitSwitchHandler(int, LimitSwitchType) override {}
-  void pusherErrorHandler(int, PusherErrorCode, JString const &, JString const &) override {}
-};
-
 PusherConfigDlg *Dialog() { return OpenDialog<PusherConfigDlg>(L"SpoolRun-100 1"); }
 
 std::string MessageText(JDialog *d) { return Narrow(d->getMessageWin()->field(0)->getText()); }
@@ -62,11 +48,9 @@ class PusherDialog : public testing::Test {
 protected:
   SimControl sim{"spoolrun_pusherconfigdlg_gui_sim"};
   BoxRecorder boxes;
-  Host host;
+  PusherHost host;
   std::unique_ptr<SpoolRunPusher> pusher;
-  Owner *owner = nullptr;
-  JToggleButton *toggle = nullptr;
-  bool abandoned = false;
+  std::unique_ptr<PusherDialogGround> ground;
 
   void SetUp() override {
     ASSERT_TRUE(sim.available()) << "run by CTest with its simulator fixture";
@@ -76,40 +60,18 @@ protected:
     r.storeValue(L"TCP_ADDR", JString(sim.address().c_str()));
     PusherOpt = PusherOptions();
     pusher.reset(dynamic_cast<SpoolRunPusher *>(PusherType::MakePusher(JString("SpoolRun-100"), 0, &host)));
-    RegisterToolkitClasses();
-    owner = new Owner;
-    JArgList args = WindowArgs(10, 10, 300, 60, true);
-    owner->init(nullptr, &args);
-    toggle = MakeToggleButton(owner, &empty_arg_list, L"PUSHER");
-    owner->configureAll(false);
-    owner->show(true);
-    app.setMainWindow(owner);
-    Settle();
+    ground.reset(new PusherDialogGround(app));
   }
   void TearDown() override {
-    app.setMainWindow(nullptr);
-    delete owner;
+    ground.reset();
     pusher.reset();
     RegDeleteKeyW(HKEY_CURRENT_USER, SpoolRunPusher::RegistryKey(0));
-    PumpPending();
   }
-  bool open() {
-    toggle->setState(true, false, false);
-    return pusher->configure(owner, toggle);
-  }
-  // A step that waits at most 20 seconds for its moment: past that the test
-  // fails, the dialog goes and the steps after it pass by.
+  bool open() { return ground->open(*pusher); }
   TickSteps::Step bounded(std::function<bool()> body) {
-    auto deadline = std::make_shared<DWORD>(0);
-    return [this, body, deadline] {
-      if (abandoned || body()) return true;
-      if (!*deadline) *deadline = GetTickCount() + 20000;
-      if (static_cast<int>(GetTickCount() - *deadline) < 0) return false;
-      ADD_FAILURE() << "a step waited 20 seconds in vain";
-      abandoned = true;
+    return ground->bounded(body, [] {
       if (PusherConfigDlg *d = Dialog()) d->deleteSelf();
-      return true;
-    };
+    });
   }
 };
 

@@ -2,6 +2,7 @@
 // their packets byte for byte, the acknowledgement, the keep-alive while it
 // moves or turns and none after, lost connections and the registry values;
 // against the simulated pusher (fixture "spoolrun_spoolrunpusher_sim").
+#include "../../testing/pusherhost.h"
 #include <spoolrun/spoolrunpusher.h>
 #include <simclient/simcontrol.h>
 #include <tavik/jmainwin.h>
@@ -85,15 +86,6 @@ public:
   Main() : JMainWin(L"Acquisition") {}
 };
 
-class Host : public PusherCallbacks {
-public:
-  void enablePusher(int) override {}
-  void profileDoneHandler(int) override {}
-  void profileProgressHandler(int, ProfileProgressMsg const &) override {}
-  void limitSwitchHandler(int, LimitSwitchType) override {}
-  void pusherErrorHandler(int, PusherErrorCode, JString const &, JString const &) override {}
-};
-
 struct Received {
   double seconds;
   std::string note;
@@ -103,7 +95,7 @@ class Pushing : public testing::Test {
 protected:
   SimControl sim{"spoolrun_spoolrunpusher_sim"};
   BoxRecorder boxes;
-  Host host;
+  PusherHost host;
   Main *main = nullptr;
   std::unique_ptr<SpoolRunPusher> pusher;
 

@@ -2,6 +2,7 @@
 // the menus, OK and Cancel. The test bench's buttons are in pusherbench.cpp.
 #include <spoolrun200/pusherconfigdlg.h>
 #include <spoolrun200/spoolrunpusher.h>
+#include <pushercommon/pushersettings.h>
 #include <tavik/jbutton.h>
 #include <tavik/jframe.h>
 #include <tavik/jgrid.h>
@@ -236,14 +237,8 @@ bool PusherConfigDlg::copyForm() {
   o.driveAccel = TakeValue(driveAccel);
   o.driveDecel = TakeValue(driveDecel);
   pusher->setDisabled(disabledBox->getState());
-  JString address = addressPrompt->getText();
-  address.stripSpaces();
-  char narrow[64] = {};
-  address.getString(narrow, sizeof narrow);
-  if (address.length() >= static_cast<int>(sizeof narrow) - 1 || !IsValidIPAddress(narrow)) {
-    err_printf(BAD_ADDRESS, "Bad IP address.");
-    return false;
-  }
+  JString address;
+  if (!TakeTypedAddress(addressPrompt, this, BAD_ADDRESS, address)) return false;
   pusher->setAddress(address);
   return true;
 }
@@ -321,15 +316,8 @@ void PusherConfigDlg::setAdvanced(bool on) {
 // ------------------------------------------------------------ OK and Cancel
 
 bool PusherConfigDlg::accept() {
-  if (!copyForm()) {
-    ErrorBox(this, INVALID_OPTIONS, "Invalid options.");
+  if (!AcceptPusherForm(this, copyForm(), INVALID_OPTIONS, [this] { pusher->storeRegistry(); }, ADDRESS_NOT_STORED))
     return false;
-  }
-  try {
-    pusher->storeRegistry();
-  } catch (TavikException &e) {
-    e.popupMessage(ADDRESS_NOT_STORED, "Could not store %U to registry.", L"TCP_ADDR");
-  }
   pusher->param().store();
   pusher->enableTestPanel();
   return true;
@@ -340,13 +328,11 @@ void PusherConfigDlg::okHandler() {
 }
 
 void PusherConfigDlg::cancelHandler() {
-  if (isAnyModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
+  CancelChoice choice = AskAtCancel(this);
+  if (choice == CANCEL_STAY) return;
+  if (choice == CANCEL_SAVE) {
+    okHandler();
+    return;
   }
   pusher->reloadSettings();
   JDialog::cancelHandler();

@@ -6,7 +6,7 @@
 #include <spoolrun200/spoolrunpusher.h>
 #include <tavik/jbutton.h>
 #include <tavik/jexception.h>
-#include <tavik/jregistry.h>
+#include <pushercommon/pushersettings.h>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -93,25 +93,7 @@ JString SpoolRunPusher::RegistryKey(int probe) {
   return key;
 }
 
-void SpoolRunPusher::loadRegistry() {
-  setDisabled(false);
-  JRegistry registry;
-  try {
-    registry.openKey(HKEY_CURRENT_USER, RegistryKey(probe));
-  } catch (TavikException &) {
-    return; // no key: the defaults stay
-  }
-  try {
-    registry.loadValue(L"TCP_ADDR", &address);
-  } catch (TavikException &) {
-  }
-  try {
-    bool off = false;
-    registry.loadValue(L"DISABLED", &off);
-    setDisabled(off);
-  } catch (TavikException &) {
-  }
-}
+void SpoolRunPusher::loadRegistry() { LoadPusherKey(RegistryKey(probe), address, *this); }
 
 void SpoolRunPusher::reloadSettings() {
   options = PusherParam(probe);
@@ -120,12 +102,7 @@ void SpoolRunPusher::reloadSettings() {
   loadRegistry();
 }
 
-void SpoolRunPusher::storeRegistry() {
-  JRegistry registry;
-  registry.createKey(HKEY_CURRENT_USER, RegistryKey(probe));
-  registry.storeValue(L"TCP_ADDR", address);
-  registry.storeValue(L"DISABLED", isDisabled() ? 1 : 0);
-}
+void SpoolRunPusher::storeRegistry() { StorePusherKey(RegistryKey(probe), address, *this); }
 
 // ------------------------------------------------------------ talking to the controller
 

@@ -27,11 +27,6 @@ using testing::HasSubstr;
 
 namespace {
 
-class Owner : public JMainWin {
-public:
-  Owner() : JMainWin(L"Acquisition") {}
-};
-
 PusherConfigDlg *Dialog() { return OpenDialog<PusherConfigDlg>(L"SpoolRun-200 1"); }
 
 std::string MessageText(JDialog *d) {
@@ -71,54 +66,32 @@ protected:
   BoxRecorder boxes;
   PusherHost host;
   std::unique_ptr<SpoolRunPusher> pusher;
-  Owner *owner = nullptr;
-  JToggleButton *toggle = nullptr;
+  std::unique_ptr<PusherDialogGround> ground;
 
   void SetUp() override {
     ASSERT_TRUE(sim.available()) << "run by CTest with its simulator fixture";
     ASSERT_TRUE(sim.reset());
     project.place(L"config\\test\\x");
-    StorePusherKey(0, sim.address());
+    PointPusherAt(0, sim.address());
     pusher.reset(MakeSpoolRun200(0, &host));
-    RegisterToolkitClasses();
-    owner = new Owner;
-    JArgList args = WindowArgs(10, 10, 300, 60, true);
-    owner->init(nullptr, &args);
-    toggle = MakeToggleButton(owner, &empty_arg_list, L"PUSHER");
-    owner->configureAll(false);
-    owner->show(true);
-    app.setMainWindow(owner);
-    Settle();
+    ground.reset(new PusherDialogGround(app));
   }
   void TearDown() override {
-    app.setMainWindow(nullptr);
-    delete owner;
+    ground.reset();
     pusher.reset();
     DeletePusherKey(0);
-    PumpPending();
   }
   bool open(bool advanced) {
     PusherConfigDlg::StoreAdvanced(advanced);
-    toggle->setState(true, false, false);
-    return pusher->configure(owner, toggle);
+    return ground->open(*pusher);
   }
-  // A step that waits at most 20 seconds for its moment: past that the test
-  // fails, the open dialogs go and the steps after it pass by.
   TickSteps::Step bounded(std::function<bool()> body) {
-    auto deadline = std::make_shared<DWORD>(0);
-    return [this, body, deadline] {
-      if (abandoned || body()) return true;
-      if (!*deadline) *deadline = GetTickCount() + 20000;
-      if (static_cast<int>(GetTickCount() - *deadline) < 0) return false;
-      ADD_FAILURE() << "a step waited 20 seconds in vain";
-      abandoned = true;
+    return ground->bounded(body, [] {
       for (wchar_t const *title : {L"Set Torque Limit", L"Move To"})
         if (JDialog *prompt = OpenDialog<JDialog>(title)) prompt->deleteSelf();
       if (PusherConfigDlg *d = Dialog()) d->deleteSelf();
-      return true;
-    };
+    });
   }
-  bool abandoned = false;
 
   bool commanded(std::string const &command) {
     std::vector<std::string> all = sim.commands();

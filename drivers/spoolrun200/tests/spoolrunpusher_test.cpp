@@ -121,7 +121,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(sim.available()) << "run by CTest with its simulator fixture";
     ASSERT_TRUE(sim.reset());
-    StorePusherKey(0, sim.address());
+    PointPusherAt(0, sim.address());
     pusher.reset(MakeSpoolRun200(0, &host));
     ASSERT_NE(nullptr, pusher);
   }
@@ -419,7 +419,7 @@ TEST_F(Pushing, AControllerThatCannotBeReachedFailsEveryOperationWithItsCode) {
 }
 
 TEST_F(Pushing, TheRegistryGivesTheAddressAndTheDisabledFlag) {
-  StorePusherKey(1, "10.9.8.7", true);
+  PointPusherAt(1, "10.9.8.7", true);
   std::unique_ptr<SpoolRunPusher> other(MakeSpoolRun200(1, &host));
   EXPECT_EQ(JString("10.9.8.7"), other->getAddress());
   EXPECT_TRUE(other->isDisabled());
