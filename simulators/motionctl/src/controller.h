@@ -51,7 +51,7 @@ public:
   void receive(Session &session, std::string const &bytes, Output &out);
   // The urgent break: ends a download without keeping it.
   void urgentBreak(Session &session, Output &out);
-  // One step of the motion of dt seconds; progress every `progressEvery` seconds.
+  // One step of the motion of dt seconds (a progress line every tenth of a second of a profile).
   void step(double dt, Output &out);
 
   // The control port's own commands.

@@ -31,6 +31,7 @@
 namespace {
 
 int const STEP_MS = 5;
+double const STEP_SLICE = 0.001; // seconds
 
 // A connection's handle: the link that sends on it, which the motion thread
 // reaches too. The serving thread clears it before the connection goes.
@@ -189,8 +190,9 @@ private:
       last = now;
       motionctl::Output out;
       {
+        // A late wake-up is stepped in small slices: the turn points are met where they lie.
         std::lock_guard<std::mutex> hold(lock);
-        if (powered) controller.step(dt, out);
+        for (; powered && dt > 0; dt -= STEP_SLICE) controller.step(dt < STEP_SLICE ? dt : STEP_SLICE, out);
       }
       sendUnsolicited(out);
     }
