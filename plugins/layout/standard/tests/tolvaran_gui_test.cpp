@@ -1,11 +1,13 @@
 // The analysis program itself under Wine on a copy of the demo project, on its
-// "Acquire" screen with the VELD-200 driver and the simulated pusher: the
-// tester's configuration announced by TESTER CONFIG, two tubes acquired along
-// a plan from a simulated VELD-200 (the probe's address in the registry), the
-// first again after the program's question, each marked done in the ".pln" in
-// place (the first twice), their data files in the cal holding the
-// instrument's samples at the offsets the header announces; then the
-// "Review" screen. Pictures of both screens go to the screens folder.
+// "Acquire" screen with the VELD-200 driver and the 200-series pusher
+// "SpoolRun-200": the tester's configuration announced by TESTER CONFIG, two
+// tubes acquired along a plan from a simulated VELD-200 (the probe's address
+// in the registry) pushed by the simulated motion controller (fixture
+// "standard_tolvaran_ctl"), the first again after the program's question, each
+// marked done in the ".pln" in place (the first twice), their data files in the
+// cal holding the instrument's samples at the offsets the header announces,
+// the pusher started and stopped for each; then the "Review" screen. Pictures
+// of both screens go to the screens folder.
 #include <standard/testpanel.h>
 #include <basislib/inspplan.h>
 #include <basislib/systemstate.h>
@@ -170,15 +172,28 @@ public:
 
 } // namespace
 
+// How often the simulated controller ran a command.
+size_t Ran(SimControl &controller, std::string const &command) {
+  size_t n = 0;
+  for (SimEntry const &e : controller.transcript())
+    n += e.what == "note" && std::string(e.bytes.begin(), e.bytes.end()) == "cmd " + command;
+  return n;
+}
+
 TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQuestion) {
   SimControl sim("standard_program_veld");
   ASSERT_TRUE(sim.available() && sim.reset()) << "run by CTest with its simulator";
-  // The probe's instrument, in the registry key the program reads too.
+  SimControl controller("standard_tolvaran_ctl");
+  ASSERT_TRUE(controller.available() && controller.reset()) << "run by CTest with the simulated motion controller";
+  // The probe's instrument and pusher, in the registry keys the program reads too.
   JRegistry r;
   JString key;
   key.set("%U\\VELD-200 0", CONFIG_SUBKEY);
   r.createKey(HKEY_CURRENT_USER, key);
   r.storeValue(L"TCP_ADDR", JString(sim.address().c_str()));
+  key.set("%U\\SpoolRun-200 0", CONFIG_SUBKEY);
+  r.createKey(HKEY_CURRENT_USER, key);
+  r.storeValue(L"TCP_ADDR", JString(controller.address().c_str()));
   TempDir tmp;
   std::wstring project = tmp.file(L"demo");
   ASSERT_TRUE(CopyTree(DemoProjectDir(), project));
@@ -267,6 +282,8 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   for (SimEntry const &e : sim.transcript())
     if (e.what == "in" && e.bytes.size() == 80 && e.bytes[7] == 4 && e.bytes[27] == 1 && e.bytes[31] == 64) ++starts;
   EXPECT_EQ(3, starts) << "a stream for each acquisition, in blocks of 64 samples";
+  EXPECT_EQ(3u, Ran(controller, "XQ #PROFILE,1")) << "the pusher pulled each tube";
+  EXPECT_GE(Ran(controller, "XQ #STOPALL,2"), 3u) << "and stopped at its end";
   // The review screen on F1: it shows the tube acquired last, the caption too.
   PostMessageW(main, WM_KEYDOWN, VK_F1, 0);
   PostMessageW(main, WM_KEYUP, VK_F1, 0);
