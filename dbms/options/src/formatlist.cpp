@@ -104,6 +104,10 @@ void FieldFormat::setDefaults(JString const &fieldName, int typeCode) {
 
 void FieldFormat::normalize() {
   if (width < title.length()) width = title.length();
+  normalizeFormat();
+}
+
+void FieldFormat::normalizeFormat() {
   char letter = FormatConversion(format);
   switch (type) {
   case 1: format = L"T F"; break;

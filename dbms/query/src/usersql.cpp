@@ -5,6 +5,8 @@
 // Nothing grows faster than the text: every rule adds a fixed amount, and
 // levels nested deeper than the engine would take are passed on as written.
 #include <dbms/usersql.h>
+#include <daodb/daoquerydef.h>
+#include <windows.h>
 #include <cstdio>
 #include <cwctype>
 #include <vector>
@@ -601,3 +603,28 @@ JString TranslateUserSql(JString const &sql) {
   std::wstring out = TranslateUserSql(std::wstring(static_cast<wchar_t const *>(sql), static_cast<size_t>(sql.length())));
   return JString::fromUnits(out.data(), static_cast<int>(out.size()));
 }
+
+namespace {
+
+std::wstring FromUtf8(std::string const &s) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  if (n) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &w[0], n);
+  return w;
+}
+
+std::string ToUtf8(std::wstring const &w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<size_t>(n), '\0');
+  if (n) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
+  return s;
+}
+
+std::string StoredQueryDialect(std::string const &sql) { return ToUtf8(TranslateUserSql(FromUtf8(sql))); }
+
+// Stored queries are users' queries too: their views read them in this dialect.
+struct InstallDialect {
+  InstallDialect() { SetStoredQueryDialect(&StoredQueryDialect); }
+} installDialect;
+
+} // namespace

@@ -2,6 +2,7 @@
 // small table through the translator and the database layer, with what each
 // returns; the texts the translator must leave alone; what goes to the engine
 // untranslated and fails there; and mutated statements.
+#include <dbms/daoaccess.h>
 #include <dbms/usersql.h>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -109,6 +110,17 @@ TEST_F(Dialect, BracketedNamesStayColumnsOrParameters) {
   std::vector<long> rows;
   for (; !rs.IsEOF(); rs.MoveNext()) rows.push_back(rs.GetFieldValue(0).iVal);
   EXPECT_EQ(rows, std::vector<long>{10});
+}
+
+TEST_F(Dialect, StoredQueriesKeepTheirTextAndReadAsViewsInTheDialect) {
+  wchar_t const *text = L"SELECT row, defect & '/' & col AS tube FROM rep WHERE defect LIKE 'D*' AND seen < #1/2/2020 6:00:00#";
+  StoreQuery(db, L"early d", text);
+  CDaoQueryDefInfo info;
+  db.GetQueryDefInfo(L"early d", info, DaoAllInfo);
+  EXPECT_EQ(Narrow(info.sql), Narrow(text));
+  EXPECT_EQ(Column(db, L"SELECT tube FROM [early d]"), std::vector<std::string>{"DNT/1"});
+  // A text the engine cannot read even so is refused.
+  EXPECT_NE(DaoError([&] { StoreQuery(db, L"broken", L"SELECT FROM WHERE &"); }), 0);
 }
 
 TEST(DialectText, WhatIsLeftAlone) {

@@ -41,6 +41,8 @@ public:
   // with a letter the type allows (else the type's fallback), a Date pattern
   // of known fields only (else the default pattern).
   void normalize();
+  // The format alone, as normalize makes it (a typed format at once).
+  void normalizeFormat();
 };
 
 class TableFormat {
