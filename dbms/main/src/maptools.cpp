@@ -17,4 +17,3 @@ void ShowRepairDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowHistoryDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportImportDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
-void ShowTubeDlg(JWindow *, DBase *db, short, short, short) { NotAvailable(db, nullptr); }
