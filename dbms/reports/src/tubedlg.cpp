@@ -3,6 +3,7 @@
 #include <dbms/dbase.h>
 #include <dbms/fieldaccess.h>
 #include <dbms/maptools.h>
+#include <dbms/querywin.h>
 #include <basislib/reporteditor.h>
 #include <daodb/daoquerydef.h>
 #include <tavik/jmenu.h>
@@ -17,6 +18,9 @@ int const MACRO_PASSES = 5;
 int const SUBTITLE = 1;
 int const PAGE_FOOTER = 4;
 int const AFTER_LAST_ROW = 5;
+int const SHOWN_ROWS = 20;
+int const EDITABLE_TABLE = 2;
+double const USER_TAB_WIDTH = 0.6; // of the screen
 
 // A label as an SQL text literal: in apostrophes, each apostrophe inside doubled.
 JString Quoted(JString const &label) {
@@ -129,8 +133,20 @@ void TubeDlg::makeTabs() {
   JArgList args;
   args.add(WA_TAB_NAME, L"Report");
   args.add(WA_BORDERWIDTH, 1);
-  args.add(WA_NUM_DISP_ROW, 20);
+  args.add(WA_NUM_DISP_ROW, SHOWN_ROWS);
   editor = MakeReportEditor(tabWin, &args, &report, 0, -1);
+  for (int i = 0; i < DbmsOpt.tubeInfoTabs.getCount(); ++i) {
+    TubeInfoTab const &tab = DbmsOpt.tubeInfoTabs[i];
+    if (tab.name.isNull() || tab.sql.isNull()) continue;
+    tabCopies.add(tab);
+    JArgList tabArgs;
+    tabArgs.add(WA_TAB_NAME, static_cast<wchar_t *>(tabCopies[tabCopies.getCount() - 1].name));
+    tabArgs.add(WA_BORDERWIDTH, 1);
+    tabArgs.add(WA_TABLE_MODE, EDITABLE_TABLE);
+    tabArgs.add(WA_NUM_DISP_ROW, SHOWN_ROWS);
+    tabArgs.add(WA_WIDTH, static_cast<int>(USER_TAB_WIDTH * ScreenWidth()));
+    tabWins.add(MakeQueryWin(tabWin, &tabArgs, nullptr, &userArgs));
+  }
   int restored = initialTab;
   tabWin->setCurTab(restored >= 0 && restored <= tabCopies.getCount() ? restored : 0, false);
 }
@@ -181,6 +197,12 @@ void TubeDlg::setTube(short r, short c, short s) {
 
 void TubeDlg::updateTab(int tab) {
   if (tab == 0) queryReport();
+  else if (tab > 0 && tab <= tabCopies.getCount()) queryTab(tab - 1);
+}
+
+void TubeDlg::queryTab(int index) {
+  if (!CheckConnected(db->database())) return;
+  tabWins[index]->execute(&db->database(), JString(), expandMacros(index));
 }
 
 JString TubeDlg::reportQuery() const {
@@ -236,5 +258,11 @@ void TubeDlg::print() {
     reportArgs.section(SUBTITLE).text.set("Report\n\n%S", &sql);
     editor->printReport(printer, reportArgs);
     mprintf("The report is printing.");
+  } else if (tab <= tabCopies.getCount()) {
+    userArgs.macros.merge(macros);
+    JString sql = expandMacros(tab - 1);
+    userArgs.section(SUBTITLE).text.set("%S\n\n%S", &tabCopies[tab - 1].name, &sql);
+    userArgs.section(PAGE_FOOTER).text = L"Page [CUR_PAGE] of [NUM_PAGE]";
+    tabWins[tab - 1]->printReport(printer, 0);
   }
 }

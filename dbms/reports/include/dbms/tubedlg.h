@@ -14,6 +14,7 @@
 
 class CDaoRecordset;
 class DBase;
+class JQueryWin;
 class JTabWin;
 class ReportEditor;
 class TabEvent;
@@ -35,6 +36,8 @@ public:
   void setTube(short row, short col, short sec);
   void updateTab(int tab);
   void queryReport();
+  // The user tab's query (index into the user tabs) run by its window.
+  void queryTab(int index);
   // The report tab's SQL text for the tube.
   JString reportQuery() const;
   // The user tab's SQL text with the tube's macros replaced.
@@ -47,10 +50,12 @@ public:
   ReportEditor *reportEditor() const { return editor; }
   Report const &shownReport() const { return report; }
   JArray<TubeInfoTab> const &userTabs() const { return tabCopies; }
+  JQueryWin *userTabWin(int index) const { return tabWins[index]; }
   short tubeRow() const { return row; }
   short tubeCol() const { return col; }
   short tubeSec() const { return sec; }
   JTablePrintArg &reportPrintArg() { return reportArgs; }
+  JTablePrintArg &userPrintArg() { return userArgs; }
 
   void tabEvent(JWindow *w, TabEvent *e);
 
@@ -65,6 +70,7 @@ private:
   JTablePrintArg reportArgs, userArgs;
   Report report;
   JArray<TubeInfoTab> tabCopies;
+  JArray<JQueryWin *> tabWins; // index for index with tabCopies
 };
 
 // The one open tube dialog, null when there is none.
