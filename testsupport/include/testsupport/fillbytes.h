@@ -48,7 +48,7 @@ inline std::function<void(ByteWriter &)> OldQueryPart2(std::wstring const &name,
   return [=](ByteWriter &w) {
     w.i32(2);
     sqlbytes::QueryRecord(w, recordVersion, name, sql);
-    w.i32(count);
+    w.count(count, 1000000);
     if (entries) entries(w);
   };
 }
