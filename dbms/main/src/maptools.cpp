@@ -14,4 +14,3 @@ void NotAvailable(DBase *db, JToggleButton *toggle) {
 void ShowRepairDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowHistoryDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
-void ShowTubeDlg(JWindow *, DBase *db, short, short, short) { NotAvailable(db, nullptr); }

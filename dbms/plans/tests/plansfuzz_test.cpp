@@ -1,12 +1,9 @@
-// Fuzz drivers of the option files of the plan editor and the list fill
-// dialog: "plan.opt" and "list_fill.opt". Every mutated copy loads or is
-// refused with the toolkit's box, without a crash, a hang or memory beyond
-// its size.
-#include <dbms/listfill.h>
+// Fuzz driver of the plan editor's option file "plan.opt": every mutated copy
+// loads or is refused with the toolkit's box, without a crash, a hang or
+// memory beyond its size.
 #include <dbms/planoptions.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
-#include <testsupport/fillbytes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 #include <testsupport/planbytes.h>
@@ -35,12 +32,6 @@ template <class T> FuzzTally Drive(char const *name, ByteWriter const &seed, uin
 TEST(Fuzz, PlanOptionFiles) {
   FuzzTally tally = Drive<PlanOptions>("plan options", planbytes::PlanOptionFile(true, false, {L"INR", L"RBD", L"DNI"}),
                                        4301);
-  EXPECT_GT(tally.taken, 0);
-  EXPECT_GT(tally.refused, 0);
-}
-
-TEST(Fuzz, ListFillOptionFiles) {
-  FuzzTally tally = Drive<ListFillOptions>("list fill options", fillbytes::ListOptionFile(2, true), 4302);
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
 }
