@@ -64,7 +64,7 @@ SavePlanDlg::SavePlanDlg(DBase *parent)
   options.load();
   init(nullptr, &empty_arg_list);
   makeControls();
-  fileDlg.setInitialDir(L"plans", false);
+  fileDlg.setInitialDir(L"plans", true);
   fileDlg.setDefaultExt(L"pln");
   fileDlg.addFilter(L"Plans (*.pln)", L"*.pln");
   configureAll(false);
