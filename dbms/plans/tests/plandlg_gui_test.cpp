@@ -15,6 +15,7 @@
 #include <tavik/jeditcontrol.h>
 #include <tavik/jlabel.h>
 #include <testsupport/daotest.h>
+#include <testsupport/dialogdriver.h>
 
 using namespace dbasefixture;
 
@@ -315,4 +316,41 @@ TEST_F(PlanEditor, OptionsDialogReadsTypedCodesAndStoresOnOk) {
   EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
   delete again;
   EXPECT_EQ(3, dlg->options.incompleteCodes.getCount());
+}
+
+namespace {
+class PlansToggle : public DbmsGround {};
+} // namespace
+
+TEST_F(PlansToggle, TheToggleOpensTheEditorAndItsReleaseClosesItUnlessTheSaveFailed) {
+  makeWindow();
+  JToggleButton *toggle = db->plansToggle;
+  bool stayed = false;
+  TickSteps driver({[&] {
+                      SavePlanDlg *d = OpenDialog<SavePlanDlg>(L"File Plan - ");
+                      if (!d) return false;
+                      d->options.probeRequired = true;
+                      d->plan.setFileName(JString(L"plans\\kept.pln"));
+                      d->setIsModified(true);
+                      boxes.answer(IDYES); // save the changes
+                      boxes.answer(IDYES); // the plan's question
+                      PostClick(toggle);
+                      return true;
+                    },
+                    [&] {
+                      SavePlanDlg *d = OpenDialog<SavePlanDlg>(L"File Plan - ");
+                      if (!d || boxes.count() < 3) return false;
+                      stayed = toggle->isSet();
+                      boxes.answer(IDNO);
+                      PostClick(toggle);
+                      return true;
+                    }});
+  toggle->setState(1);
+  ShowSavePlanDlg(db, toggle);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(4u, boxes.count());
+  EXPECT_EQ("Please enter a valid:\n\tProbe\n", Narrow(boxes.all()[2].text));
+  EXPECT_EQ("Do you wish to save changes?", boxes.lastText());
+  EXPECT_FALSE(toggle->isSet());
+  EXPECT_EQ(nullptr, OpenDialog<SavePlanDlg>(L"File Plan - "));
 }

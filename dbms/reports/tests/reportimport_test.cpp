@@ -228,3 +228,14 @@ TEST_F(Upload, ALocationWithoutDistanceTakesItsLandmarksDistance) {
   EXPECT_NEAR(expected, std::stof(dist[0]), 1e-3);
   EXPECT_EQ("0", dist[1]);
 }
+
+TEST_F(Upload, WithoutATransactionNothingIsWritten) {
+  ASSERT_TRUE(upload(Entries({Call(1)})));
+  db.getWorkspace().BeginTrans(); // one already open: the upload cannot begin its own
+  EXPECT_FALSE(upload(Entries({Call(2), Call(3)})));
+  EXPECT_NE(std::string::npos, boxes.lastText().find("Could not begin transaction."));
+  EXPECT_EQ((std::vector<std::string>{"Upload terminated."}), messages);
+  EXPECT_EQ(1, rows());
+  db.getWorkspace().Rollback();
+  EXPECT_EQ(1, rows());
+}
