@@ -89,6 +89,8 @@ public:
   DbSavepoint &operator=(DbSavepoint const &) = delete;
   void release();
   void rollback();
+  // The transaction was committed and took the savepoint with it.
+  void dismiss() { active = false; }
 
 private:
   CDaoDatabase &db;
