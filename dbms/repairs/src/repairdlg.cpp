@@ -313,7 +313,10 @@ void RepairDlg::cellHandler(JTableWin *, TableWinCellEvent *e, int row, int col)
       e->text = RepairCellText(r, kind, SG);
     }
   } else if (e->kind == TableWinCellEvent::SET_TEXT) {
-    if (SetRepairCell(r, kind, e->text)) modified = true;
+    if (!SetRepairCell(r, kind, e->text)) return;
+    modified = true;
+    // A date typed in or cleared moves the repair between scheduled and completed.
+    updateTotals();
   }
 }
 
