@@ -1,12 +1,15 @@
 // The repairs dialog's commands: selecting by state, date and map tube,
 // duplicates, scheduling new repairs for tubes of the map, completing,
-// deleting (at once, inside the dialog's transaction) and printing.
+// deleting (at once, inside the dialog's transaction), showing the repaired
+// tubes in the map and printing.
 #include <dbms/repairdlg.h>
 #include <dbms/daoaccess.h>
 #include <dbms/dbase.h>
+#include <dbms/listfill.h>
 #include <dbms/repairinfodlg.h>
 #include <dbms/repairstore.h>
 #include <basislib/project.h>
+#include <basislib/tubesheetmap.h>
 #include <component/steamgen.h>
 #include <daodb/daorecordset.h>
 #include <tavik/jcombobox.h>
@@ -136,6 +139,33 @@ void RepairDlg::deleteSelected() {
   }
   list.clearVisible();
   setView(VIEW_ALL);
+}
+
+// ---------------------------------------------------------------- showing in the map
+
+void RepairDlg::addMapEntry(bool completed) {
+  dbase->saveUndo("Show Repairs In Map");
+  auto *entry = new ListFill;
+  entry->description = completed ? L"Repairs" : L"Scheduled Repairs";
+  for (int i = 0; i < list.repairs.getCount(); ++i) {
+    RepairEntry const &r = list.repairs[i];
+    if (r.date_completed.isNull() != completed) entry->tubeList.add(ListFillTube(r.row, r.col, r.sec));
+  }
+  entry->colour = 0;
+  entry->symbol = completed ? L'\u25CF' : L'\u25D0';
+  entry->apply(dbase);
+  // An entry that paints no tube would only crowd the legend.
+  if (entry->tubes.getCount() == 0) {
+    delete entry;
+    return;
+  }
+  dbase->addLegendEntry(entry, false);
+}
+
+void RepairDlg::showInMap() {
+  addMapEntry(true);
+  addMapEntry(false);
+  if (dbase->map) dbase->map->draw();
 }
 
 // ---------------------------------------------------------------- printing

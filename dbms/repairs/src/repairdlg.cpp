@@ -109,6 +109,7 @@ void RepairDlg::menuHandler(unsigned id, unsigned code) {
   case CMD_CLEAR_SELECTIONS: clearSelections(true); break;
   case CMD_DELETE_SELECTED: deleteSelected(); break;
   case CMD_EDIT: EditRepairs(this, dbase, 0); break;
+  case CMD_SHOW_IN_MAP: showInMap(); break;
   case CMD_SCHEDULE_SELECTED:
   case CMD_SCHEDULE_SYMBOLS: scheduleRepairs(static_cast<int>(id)); break;
   case CMD_COMPLETE_ALL: completeAll(); break;

@@ -4,9 +4,10 @@
 // and for tubes with symbols through the editor's template (3-1099 for an
 // empty repair type, the filters reset, the duplicate warning), completing
 // all and the selected repairs with one time, deleting (new repairs dropped,
-// stored ones deleted at once, selected hidden ones too), and the selection
-// commands.
+// stored ones deleted at once, selected hidden ones too), the selection
+// commands and Show In Map.
 #include "repairdialog.h"
+#include <dbms/listfill.h>
 
 using namespace repairdialog;
 using namespace repairtable;
@@ -278,4 +279,76 @@ TEST_F(RepairCommands, SelectionCommands) {
                                                      "1/1 2/2 4/4 4/4 | 1/1 2/2 4/4 ", "4/4 | 4/4 "}));
   EXPECT_EQ(seen.duplicates, "Found 1 duplicate.");
   EXPECT_EQ(seen.none, "No duplicates.") << "a visible list of one repair";
+}
+
+// Show In Map: one legend entry for the completed repairs' tubes and one for
+// the scheduled ones', hidden repairs included, each after an undo step of its
+// own; an entry that would show no tube is dropped, its undo step stays.
+TEST_F(RepairCommands, ShowInMapAddsTheCompletedThenTheScheduledRepairs) {
+  seed({At(1, 1), At(2, 2, L"Sleeve", L"2022 FALL"), At(3, 3)});
+  writeOptions(RepairOptionsFile(VIEW_ALL, L"2024 SPRING", L"All"));
+  int entriesBefore = db->legend.numEntry();
+  int undoBefore = db->undoCount();
+  struct Entry {
+    std::string description, listName, tubes;
+    unsigned symbol = 0;
+    unsigned long colour = 1;
+  };
+  auto entry = [](MapFill *f) {
+    Entry e;
+    e.description = Narrow(f->description);
+    e.listName = Narrow(static_cast<ListFill *>(f)->listName);
+    for (int i = 0; i < f->tubes.getCount(); ++i)
+      e.tubes += std::to_string(SG[f->tubes[i]].row) + "/" + std::to_string(SG[f->tubes[i]].col) + " ";
+    e.symbol = f->symbol;
+    e.colour = f->colour;
+    return e;
+  };
+  struct {
+    int firstEntries = 0, firstUndo = 0, secondEntries = 0, secondUndo = 0, blackBefore = 0, blackAfter = 0;
+    std::string undoLabel, symbols;
+    std::vector<Entry> entries;
+  } seen;
+  ASSERT_TRUE(run({[&] {
+                     RepairDlg *d = Shown();
+                     if (!d) return false;
+                     WaitForPaint(db->map->getWindow());
+                     seen.blackBefore = CountWindowPixels(db->map->getWindow(), RGB(0, 0, 0));
+                     d->menuHandler(RepairDlg::CMD_SHOW_IN_MAP, 0); // nothing completed yet
+                     seen.firstEntries = db->legend.numEntry() - entriesBefore;
+                     seen.firstUndo = db->undoCount() - undoBefore;
+                     seen.undoLabel = Narrow(db->undoLabel());
+                     for (short t : {1, 2, 3}) seen.symbols += std::to_string(SG[TubeAt(t, t)].symbol) + " ";
+                     d->toggleSelect(0, false, true);
+                     d->menuHandler(RepairDlg::CMD_COMPLETE_SELECTED, 0);
+                     d->menuHandler(RepairDlg::CMD_SHOW_IN_MAP, 0);
+                     seen.secondEntries = db->legend.numEntry() - entriesBefore;
+                     seen.secondUndo = db->undoCount() - undoBefore;
+                     for (int i = entriesBefore; i < db->legend.numEntry(); ++i)
+                       seen.entries.push_back(entry(db->legend[i]));
+                     WaitForPaint(db->getWindow());
+                     seen.blackAfter = CountWindowPixels(db->map->getWindow(), RGB(0, 0, 0));
+                     SaveWindowBmp(db->getWindow(), L"dbms_repairs_shown_in_map");
+                     boxes.answer(IDNO);
+                     PostClick(d->getCancelButton());
+                     return true;
+                   }}));
+  EXPECT_EQ(seen.firstEntries, 1) << "the empty entry of completed repairs is dropped";
+  EXPECT_EQ(seen.firstUndo, 2) << "both undo steps are saved";
+  EXPECT_EQ(seen.undoLabel, "Show Repairs In Map");
+  EXPECT_EQ(seen.symbols, "9680 9680 9680 ") << "the scheduled repairs' half-black circle, the hidden one's tube too";
+  EXPECT_EQ(seen.secondEntries, 3);
+  EXPECT_EQ(seen.secondUndo, 4);
+  ASSERT_EQ(seen.entries.size(), 3u);
+  EXPECT_EQ(seen.entries[1].description, "Repairs");
+  EXPECT_EQ(seen.entries[1].tubes, "1/1 ");
+  EXPECT_EQ(seen.entries[1].symbol, 0x25CFu);
+  EXPECT_EQ(seen.entries[2].description, "Scheduled Repairs");
+  EXPECT_EQ(seen.entries[2].tubes, "2/2 3/3 ");
+  EXPECT_EQ(seen.entries[2].symbol, 0x25D0u);
+  EXPECT_GT(seen.blackAfter, seen.blackBefore + 200) << "the black symbols on the map";
+  for (Entry const &e : seen.entries) {
+    EXPECT_EQ(e.listName, "");
+    EXPECT_EQ(e.colour, 0u) << "black";
+  }
 }

@@ -83,6 +83,8 @@ public:
   void scheduleRepairs(int command);
   void completeAll();
   void completeSelected();
+  // Two legend entries, the completed repairs' tubes then the scheduled ones'.
+  void showInMap();
 
   RepairList list;
   RepairOptions options;
@@ -110,6 +112,7 @@ private:
   void mapSelectionChanged();
   void selectVisible(bool (*wanted)(RepairEntry const &));
   void endTransaction(bool commit);
+  void addMapEntry(bool completed);
 
   static RepairDlg *open;
 
