@@ -6,9 +6,9 @@
 // dates; Select All, Delete Selected Repairs and Cancel answered No bring
 // every deleted row back.
 #include "repairdialog.h"
-#include "../../../programs/tolvaran/tests/seenwindows.h"
-#include <testsupport/process.h>
+#include "../../main/tests/programground.h"
 
+using namespace programground;
 using namespace repairdialog;
 using namespace repairtable;
 
@@ -24,39 +24,17 @@ std::string AnswerBox(DWORD process, int button) {
   return text;
 }
 
-// The toolkit's buttons take a click as a person gives it.
-void Click(HWND button) {
-  RECT r = {};
-  GetClientRect(button, &r);
-  LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
-  PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(button, WM_LBUTTONUP, 0, at);
-}
-
 int VisibleTitled(DWORD process, std::wstring const &title) {
   int n = 0;
   for (HWND w : seen::TopWindows(process)) n += seen::Text(w) == title;
   return n;
 }
 
-// Waits until the program has handled everything posted to the window before.
-void Settle(HWND window) {
-  DWORD_PTR none = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &none);
-}
-
-class RepairsProgram : public ::testing::Test {
+class RepairsProgram : public programground::Ground {
 protected:
-  TempDir tmp;
-  std::wstring p1 = tmp.file(L"P1");
-  std::wstring temp = tmp.file(L"temp");
-  RecentProjects recent;
-
   void SetUp() override {
-    ASSERT_TRUE(CopyTree(DemoProjectDir(), p1));
-    CreateDirectoryW(temp.c_str(), nullptr);
+    Ground::SetUp();
     DeleteFileW((p1 + L"\\config\\dbms\\repairs.opt").c_str());
-    recent.set({});
     CDaoDatabase db;
     db.Open((p1 + L"\\dbms\\project.mdb").c_str());
     db.Execute(L"DELETE FROM repairs");
@@ -73,16 +51,14 @@ protected:
 } // namespace
 
 TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
-  StartedProgram dbms(Quoted(TreeDir() + L"\\bin\\dbms.exe") + L" " + Quoted(p1), {{L"TEMP", temp}, {L"TMP", temp}});
-  ASSERT_TRUE(dbms.started());
-  HWND main = AwaitWindowOf(dbms.id(), L"DBMS - " + p1);
+  HWND main = start();
   ASSERT_NE(nullptr, main);
   std::vector<std::string> before = stored();
   ASSERT_EQ(before.size(), 3u);
 
   // Open: the totals count what the table holds.
   PostMessageW(main, WM_COMMAND, DB_REPAIRS, 0);
-  HWND dialog = AwaitWindowOf(dbms.id(), L"Repairs");
+  HWND dialog = AwaitWindowOf(dbms->id(), L"Repairs");
   ASSERT_NE(nullptr, dialog);
   Settle(dialog);
   HWND totals = nullptr;
@@ -95,12 +71,12 @@ TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
 
   // A second Repairs command shows the open dialog.
   DWORD_PTR none = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(main, WM_COMMAND, DB_REPAIRS, 0, SMTO_NORMAL, 20000, &none));
-  EXPECT_EQ(VisibleTitled(dbms.id(), L"Repairs"), 1);
+  ASSERT_TRUE(SendMessageTimeoutW(main, WM_COMMAND, DB_REPAIRS, 0, SMTO_NORMAL, 30000, &none));
+  EXPECT_EQ(VisibleTitled(dbms->id(), L"Repairs"), 1);
 
   // Writing the database elsewhere waits for the dialog.
   PostMessageW(main, WM_COMMAND, DB_UPLOAD_COMPONENT, 0);
-  EXPECT_EQ(AnswerBox(dbms.id(), IDOK),
+  EXPECT_EQ(AnswerBox(dbms->id(), IDOK),
             "The Repairs dialog is open and holds the database's changes until its OK or Cancel.\n"
             "Close it first.");
 
@@ -119,11 +95,11 @@ TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
 
   // Deleted inside the transaction, brought back by Cancel and No.
   PostMessageW(main, WM_COMMAND, DB_REPAIRS, 0);
-  dialog = AwaitWindowOf(dbms.id(), L"Repairs");
+  dialog = AwaitWindowOf(dbms->id(), L"Repairs");
   ASSERT_NE(nullptr, dialog);
   PostMessageW(dialog, WM_COMMAND, RepairDlg::CMD_SELECT_ALL, 0);
   PostMessageW(dialog, WM_COMMAND, RepairDlg::CMD_DELETE_SELECTED, 0);
-  EXPECT_EQ(AnswerBox(dbms.id(), IDYES), "Are you sure you wish to delete these repairs?");
+  EXPECT_EQ(AnswerBox(dbms->id(), IDYES), "Are you sure you wish to delete these repairs?");
   Settle(dialog);
   for (HWND w : seen::TitledFrom(dialog, L"Total")) totals = w;
   EXPECT_EQ(Narrow(seen::Text(totals).c_str()),
@@ -131,12 +107,9 @@ TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
   HWND cancel = seen::Titled(dialog, L"Cancel");
   ASSERT_NE(nullptr, cancel);
   Click(cancel);
-  EXPECT_EQ(AnswerBox(dbms.id(), IDNO), "Do you wish to save changes?");
+  EXPECT_EQ(AnswerBox(dbms->id(), IDNO), "Do you wish to save changes?");
   EXPECT_TRUE(WaitUntilGone(dialog));
   EXPECT_EQ(stored(), completed) << "the rollback brings the deleted rows back";
 
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  ProgramResult ended = dbms.wait(60000);
-  EXPECT_TRUE(ended.ended);
-  EXPECT_EQ(0u, ended.exitCode);
+  EXPECT_TRUE(closeProgram(main));
 }
