@@ -19,10 +19,22 @@ inline void Click(HWND button) {
   PostMessageW(button, WM_LBUTTONUP, 0, at);
 }
 
-// Waits until the program has handled everything posted to the window before.
-inline void Settle(HWND window) {
+// A command the window's thread carries out before this returns (for
+// commands that open no modal window); whether it was delivered.
+inline bool Command(HWND window, unsigned id) {
   DWORD_PTR none = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &none);
+  return SendMessageTimeoutW(window, WM_COMMAND, id, 0, SMTO_NORMAL, 30000, &none) != 0;
+}
+
+// The window's text once it reads `expected`, or the last one read when the bound passed first.
+inline std::wstring AwaitText(HWND window, std::wstring const &expected, DWORD boundMs = 20000) {
+  DWORD start = GetTickCount();
+  std::wstring text = seen::Text(window);
+  while (text != expected && GetTickCount() - start < boundMs) {
+    Sleep(20);
+    text = seen::Text(window);
+  }
+  return text;
 }
 
 class Ground : public ::testing::Test {

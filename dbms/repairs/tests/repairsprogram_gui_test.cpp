@@ -24,6 +24,14 @@ std::string AnswerBox(DWORD process, int button) {
   return text;
 }
 
+// The totals label of the repairs dialog.
+HWND TotalsOf(HWND dialog) {
+  std::vector<HWND> found = seen::TitledFrom(dialog, L"Total ");
+  return found.empty() ? nullptr : found.front();
+}
+
+std::wstring const NONE_LEFT = L"Total         0\nSelected      0\nScheduled     0\nNew           0\nVisible       0";
+
 int VisibleTitled(DWORD process, std::wstring const &title) {
   int n = 0;
   for (HWND w : seen::TopWindows(process)) n += seen::Text(w) == title;
@@ -60,18 +68,15 @@ TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
   PostMessageW(main, WM_COMMAND, DB_REPAIRS, 0);
   HWND dialog = AwaitWindowOf(dbms->id(), L"Repairs");
   ASSERT_NE(nullptr, dialog);
-  Settle(dialog);
-  HWND totals = nullptr;
-  for (HWND w : seen::TitledFrom(dialog, L"Total")) totals = w;
+  HWND totals = TotalsOf(dialog);
   ASSERT_NE(nullptr, totals);
-  EXPECT_EQ(Narrow(seen::Text(totals).c_str()),
-            "Total         3\nSelected      0\nScheduled     2\nNew           0\nVisible       3");
+  std::wstring const opened = L"Total         3\nSelected      0\nScheduled     2\nNew           0\nVisible       3";
+  EXPECT_EQ(Narrow(AwaitText(totals, opened).c_str()), Narrow(opened.c_str()));
   WaitForPaint(dialog);
   SaveWindowBmp(dialog, L"dbms_program_repairs");
 
   // A second Repairs command shows the open dialog.
-  DWORD_PTR none = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(main, WM_COMMAND, DB_REPAIRS, 0, SMTO_NORMAL, 30000, &none));
+  ASSERT_TRUE(Command(main, DB_REPAIRS));
   EXPECT_EQ(VisibleTitled(dbms->id(), L"Repairs"), 1);
 
   // Writing the database elsewhere waits for the dialog.
@@ -80,8 +85,7 @@ TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
             "The Repairs dialog is open and holds the database's changes until its OK or Cancel.\n"
             "Close it first.");
 
-  PostMessageW(dialog, WM_COMMAND, RepairDlg::CMD_COMPLETE_ALL, 0);
-  Settle(dialog);
+  ASSERT_TRUE(Command(dialog, RepairDlg::CMD_COMPLETE_ALL));
   EXPECT_EQ(Narrow(seen::Text(totals).c_str()),
             "Total         3\nSelected      0\nScheduled     0\nNew           0\nVisible       3");
   HWND ok = seen::Titled(dialog, L"OK");
@@ -97,13 +101,12 @@ TEST_F(RepairsProgram, RepairsAreCompletedAtOkAndDeletionsUndoneByCancel) {
   PostMessageW(main, WM_COMMAND, DB_REPAIRS, 0);
   dialog = AwaitWindowOf(dbms->id(), L"Repairs");
   ASSERT_NE(nullptr, dialog);
-  PostMessageW(dialog, WM_COMMAND, RepairDlg::CMD_SELECT_ALL, 0);
+  ASSERT_TRUE(Command(dialog, RepairDlg::CMD_SELECT_ALL));
   PostMessageW(dialog, WM_COMMAND, RepairDlg::CMD_DELETE_SELECTED, 0);
   EXPECT_EQ(AnswerBox(dbms->id(), IDYES), "Are you sure you wish to delete these repairs?");
-  Settle(dialog);
-  for (HWND w : seen::TitledFrom(dialog, L"Total")) totals = w;
-  EXPECT_EQ(Narrow(seen::Text(totals).c_str()),
-            "Total         0\nSelected      0\nScheduled     0\nNew           0\nVisible       0");
+  totals = TotalsOf(dialog);
+  ASSERT_NE(nullptr, totals);
+  EXPECT_EQ(Narrow(AwaitText(totals, NONE_LEFT).c_str()), Narrow(NONE_LEFT.c_str()));
   HWND cancel = seen::Titled(dialog, L"Cancel");
   ASSERT_NE(nullptr, cancel);
   Click(cancel);

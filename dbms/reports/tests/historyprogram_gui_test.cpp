@@ -38,8 +38,7 @@ TEST_F(HistoryProgram, FetchAndOkWriteTheGoldenHistory) {
   PostMessageW(main, WM_COMMAND, DB_CREATE_HISTORY, 0);
   HWND dialog = AwaitWindowOf(dbms->id(), L"History DBMS - Site: DMO Comp: SG-A");
   ASSERT_NE(nullptr, dialog);
-  PostMessageW(dialog, WM_COMMAND, TolvaranHistoryDlg::CMD_FETCH, 0);
-  Settle(dialog);
+  ASSERT_TRUE(Command(dialog, TolvaranHistoryDlg::CMD_FETCH));
   WaitForPaint(dialog);
   SaveWindowBmp(dialog, L"dbms_program_history");
   HWND ok = seen::Titled(dialog, L"OK");
