@@ -298,3 +298,17 @@ TEST_F(RepairDialog, OtherWritingCommandsAreRefusedWhileItIsOpen) {
   EXPECT_FALSE(db->isConnected()) << "once the dialog is closed";
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+// Without a connected database the Repairs command warns and opens nothing.
+TEST_F(RepairDialog, WithoutADatabaseTheCommandOnlyWarns) {
+  db->commandHandler(DB_CLOSE_DATABASE);
+  ASSERT_FALSE(db->isConnected());
+  boxes.clear();
+  db->commandHandler(DB_REPAIRS);
+  EXPECT_FALSE(ShowRepairDlg(db));
+  EXPECT_EQ(RepairDlg::Open(), nullptr);
+  EXPECT_EQ(ShownWindow<RepairDlg>(), nullptr);
+  std::vector<std::string> texts;
+  for (RecordedBox const &b : boxes.all()) texts.push_back(Narrow(b.text));
+  EXPECT_EQ(texts, (std::vector<std::string>(2, "Connect to a database first.")));
+}
