@@ -11,6 +11,4 @@ void NotAvailable(DBase *db, JToggleButton *toggle) {
 }
 } // namespace
 
-void ShowRepairDlg(DBase *db) { NotAvailable(db, nullptr); }
-void ShowHistoryDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
