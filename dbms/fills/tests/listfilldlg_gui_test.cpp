@@ -142,6 +142,7 @@ TEST_F(ListDialog, AFileWithLinesThatDoNotParseAndItsParsedView) {
   ListFillOpt.hasEntryNumbers = false;
   auto *parse = new ListParseDlg(dlg, dlg->working.listName);
   parse->show(true);
+  EXPECT_EQ(-1, parse->secCol); // the demo's model has no sections
   EXPECT_FALSE(IsWindowEnabled(parse->entryToggle->getWindow()));
   EXPECT_TRUE(parse->entryToggle->isSet());
   ASSERT_EQ(6, parse->table->numRow());
@@ -267,5 +268,26 @@ TEST_F(ListDialog, OkAddsTheListFillEntryAndTheListIsPrinted) {
   ASSERT_NE(nullptr, made);
   EXPECT_EQ("LIST FILL", Narrow(made->typeName));
   EXPECT_EQ(2, made->tubes.getCount());
+  EXPECT_EQ("List Fill", Narrow(db->undoLabel()));
+}
+
+TEST_F(ListDialog, OkOnAnEditedEntryChangesItInPlace) {
+  auto *entry = new ListFill(JString(L"tube_lists\\old.lst"));
+  entry->tubeList.add(ListFillTube(SG[1].row, SG[1].col, SG[1].sec));
+  entry->apply(db);
+  db->addLegendEntry(entry, true);
+  int entries = db->legend.numEntry();
+  auto *edit = new ListFillDlg(db);
+  edit->setEntry(db, entry);
+  EXPECT_EQ("DBMS List - tube_lists\\old.lst", Narrow(edit->getCaption()));
+  select({5, 6});
+  edit->addSelected();
+  boxes.answer(IDNO); // the save question
+  edit->okHandler();
+  delete edit;
+  EXPECT_EQ(entries, db->legend.numEntry());
+  EXPECT_EQ(3, entry->tubeList.getCount());
+  EXPECT_EQ(3, entry->tubes.getCount());
+  EXPECT_EQ("old", Narrow(entry->description));
   EXPECT_EQ("List Fill", Narrow(db->undoLabel()));
 }
