@@ -51,6 +51,7 @@ struct Tester::Buffer {
   int lost = 0;
   HWND window = nullptr;
   std::thread reader;
+  DWORD reader_id = 0;
 
   void reset(int blockBytes) {
     size_t bytes = static_cast<size_t>(blockBytes > 0 ? blockBytes : 1);
@@ -143,7 +144,13 @@ bool Tester::turnOn(bool on, int stripScale) {
     buffer->window = callbacks ? callbacks->getMsgWin() : nullptr;
   }
   is_on = true;
-  buffer->reader = std::thread([this] { readLoop(); });
+  buffer->reader = std::thread([this] {
+    {
+      std::lock_guard<std::mutex> hold(buffer->lock);
+      buffer->reader_id = GetCurrentThreadId();
+    }
+    readLoop();
+  });
   return true;
 }
 
@@ -184,6 +191,11 @@ void Tester::clearError() {
 int Tester::lostBlocks() {
   std::lock_guard<std::mutex> hold(buffer->lock);
   return buffer->lost;
+}
+
+unsigned long Tester::readerThreadId() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  return buffer->reader_id;
 }
 
 void Tester::dataAvail() { buffer->block_ready = true; }

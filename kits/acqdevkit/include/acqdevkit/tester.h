@@ -113,6 +113,8 @@ public:
   TesterType *getType() const { return type; }
   // Blocks dropped for want of room since the tester was last turned on.
   int lostBlocks();
+  // The system's id of the thread running readLoop; 0 before it first ran.
+  unsigned long readerThreadId();
 
   // Driver side.
   int probeNum() const { return probe; }
