@@ -1,4 +1,5 @@
 #include "sampleparser.h"
+#include <basislib/vectorunit.h>
 #include <tavik/jexception.h>
 #include <cstring>
 #include <emmintrin.h>
@@ -83,15 +84,6 @@ void ParseQuadScalar(unsigned char const *v, int bytes, int count, JPoint<int> *
 }
 
 } // namespace
-
-bool HasVectorParse() {
-#if defined(__x86_64__)
-  return true;
-#else
-  static bool const has = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
-  return has;
-#endif
-}
 
 SampleParser::SampleParser(TolvaranHeader const &h, bool strict) : bytes(static_cast<int>(h.bytes_per_sample)) {
   if (strict && h.num_sample > 0 && (h.bytes_per_sample == 0 || h.bytes_per_sample > SAMPLE_BLOCK_BYTES))
@@ -249,8 +241,8 @@ void SampleParser::parseSlot(Slot const &s, unsigned char const *records, int co
   }
 }
 
-void SampleParser::parseFast(unsigned char const *records, int count, int first, bool vector) const {
-  bool useVector = vector && HasVectorParse();
+void SampleParser::parseFast(unsigned char const *records, int count, int first) const {
+  bool useVector = UseVectorUnit();
   int chunk = bytes > 0 && bytes < FAST_CHUNK_BYTES ? FAST_CHUNK_BYTES / bytes : 1;
   for (int done = 0; done < count; done += chunk) {
     int n = count - done < chunk ? count - done : chunk;

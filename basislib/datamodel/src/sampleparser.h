@@ -37,10 +37,9 @@ public:
 
   // The same as parseBlock, faster: a few hundred records at a time, four
   // neighbouring 16-bit x,y channels at once with the processor's vector
-  // instructions (when `vector` and the processor has them), the over-range
-  // test within the same pass. Safe to call from several threads at once on
-  // distinct points.
-  void parseFast(unsigned char const *records, int count, int first, bool vector) const;
+  // instructions (<basislib/vectorunit.h>), the over-range test within the
+  // same pass. Safe to call from several threads at once on distinct points.
+  void parseFast(unsigned char const *records, int count, int first) const;
 
   // Whether the records fill every point of raw channel `chan`.
   bool fills(int chan) const;
@@ -77,6 +76,3 @@ private:
   std::vector<Quad> quads;
   std::vector<Slot> rest; // the slots no quad takes, in list order
 };
-
-// Whether the processor has the vector instructions parseFast uses.
-bool HasVectorParse();

@@ -36,7 +36,7 @@ bool ParseWindow(SampleParser const &parser, unsigned char const *base, int firs
     int a = part * per, m = std::min(per, count - a);
     if (m <= 0) return;
     try {
-      parser.parseFast(base + static_cast<long long>(a) * parser.bytes, m, first + a, reading.vector);
+      parser.parseFast(base + static_cast<long long>(a) * parser.bytes, m, first + a);
       if (colours) std::fill(colours + first + a, colours + first + a + m, colour);
     } catch (...) {
       failed[static_cast<size_t>(part)] = 1;

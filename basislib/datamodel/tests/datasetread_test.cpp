@@ -7,6 +7,7 @@
 #include <basislib/history.h>
 #include <basislib/historydlg.h>
 #include <basislib/samplereading.h>
+#include <basislib/vectorunit.h>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -125,11 +126,18 @@ Arrays ArraysOf(DataSet const &ds) {
   return a;
 }
 
-// The sample reading of the test, and the default again after it.
+// The sample reading of the test, with or without the vector instructions,
+// and the defaults again after it.
 class ReadingMode {
 public:
-  explicit ReadingMode(SampleReading const &how) { SetSampleReading(how); }
-  ~ReadingMode() { SetSampleReading(SampleReading()); }
+  explicit ReadingMode(SampleReading const &how, bool vector = true) {
+    SetSampleReading(how);
+    AllowVectorUnit(vector);
+  }
+  ~ReadingMode() {
+    SetSampleReading(SampleReading());
+    AllowVectorUnit(true);
+  }
 };
 
 // Values at the edges: of the over-range test, of 16 and of 32 bits.
@@ -298,8 +306,6 @@ TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
   mapped.path = SAMPLE_READING_MAPPED;
   mapped.window_bytes = 1 << 16;
   mapped.threads = 3;
-  SampleReading scalar = mapped;
-  scalar.vector = false;
   int file = 0;
   for (Case const &c : cases) write(file++, 1, 1, 0, datafile::DataFile(c.header, c.samples));
   openCal();
@@ -311,14 +317,14 @@ TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
       ASSERT_TRUE(ds->readFile(f, 0)) << cases[f].what;
       plain = ArraysOf(*ds);
     }
-    for (SampleReading const &how : {mapped, scalar}) {
-      ReadingMode mode(how);
+    for (bool vector : {true, false}) {
+      ReadingMode mode(mapped, vector);
       // Other values first, so that nothing read before can pass for the file's.
       for (int c = 0; c < ds->numChan(); ++c)
         for (int i = 0; i < ds->chans[c].numPoint(); ++i) ds->chans[c][i] = JPoint<int>(12345, -12345);
       ASSERT_TRUE(ds->readFile(f, 0)) << cases[f].what;
       Arrays got = ArraysOf(*ds);
-      char const *path = how.vector ? "vector" : "scalar";
+      char const *path = vector ? "vector" : "one value at a time";
       EXPECT_EQ(plain.points, got.points) << cases[f].what << ", " << path;
       EXPECT_EQ(plain.over, got.over) << cases[f].what << ", " << path;
       EXPECT_EQ(plain.colours, got.colours) << cases[f].what << ", " << path;

@@ -12,7 +12,6 @@ struct BASISLIB_API SampleReading {
   SampleReadingPath path = SAMPLE_READING_AUTO;
   long long window_bytes = 64LL << 20; // the most of a file mapped at once
   int threads = 0;                     // 0: as many as the processor runs at once, at most 4
-  bool vector = true;                  // the processor's vector instructions, where it has them
 };
 
 BASISLIB_API void SetSampleReading(SampleReading const &how);
