@@ -1,6 +1,7 @@
 // The eleven measurement types and their global instances.
 #include <basislib/dataset.h>
 #include <basislib/meastype.h>
+#include <basislib/peaktopeak.h>
 #include <basislib/squaredistance.h>
 #include <cmath>
 #include <cstdint>
@@ -69,8 +70,9 @@ void DeliverPair(Window const &w, Meas const &proto, Pair p) {
   Deliver(w, proto, [p](Channel &c, Meas &m) { m.amplitude = c.getVolts(p.first, p.second, &m.volts, &m.angle); });
 }
 
-// The pair of largest squared distance of unrotated points, from `initial`.
-Pair PeakToPeak(Window const &w, Pair initial) {
+// The pair of largest squared distance of unrotated points, from `initial`:
+// every pair in turn, the first of the largest kept.
+Pair PeakToPeakPlain(Window const &w, Pair initial) {
   Pair best = initial;
   Square most;
   Channel const &c = w.measured();
@@ -83,6 +85,14 @@ Pair PeakToPeak(Window const &w, Pair initial) {
       }
     }
   return best;
+}
+
+// The same pair through the convex hull of the window's points.
+Pair PeakToPeak(Window const &w, Pair initial) {
+  Channel const &c = w.measured();
+  if (w.start < 0 || w.end >= c.numPoint()) return PeakToPeakPlain(w, initial);
+  PeakPair p = FarthestPair(c.points.items, w.start, w.end);
+  return p.found ? Pair{p.first, p.second} : initial;
 }
 
 // The steepest three-point step between two points, on rotated points.

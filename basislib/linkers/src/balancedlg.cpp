@@ -1,6 +1,7 @@
 #include <basislib/dialogtext.h>
 #include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
+#include <basislib/peaktopeak.h>
 #include <tavik/jgrid.h>
 #include <tavik/jmenu.h>
 #include <tavik/jprompt.h>
@@ -59,7 +60,7 @@ void BalanceOptions::IO(JFile &f, int v) {
 
 // ---------------------------------------------------------------- statistics and cells
 
-BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int after, int n) {
+BalanceStats BalanceAtCentre(Channel const &chan, int c, int n) {
   BalanceStats s;
   n = std::min(n, chan.numPoint());
   if (c >= 0 && c < n) {
@@ -67,6 +68,12 @@ BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int aft
     s.bal_x = chan[c].x * 100.0 / 32767;
     s.bal_y = chan[c].y * 100.0 / 32767;
   }
+  return s;
+}
+
+BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int after, int n) {
+  BalanceStats s = BalanceAtCentre(chan, c, n);
+  n = std::min(n, chan.numPoint());
   int first = c - before, last = c + after;
   if (first < 0 || last > n - 1 || first > last) return s;
   s.has_window = true;
@@ -82,17 +89,26 @@ BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int aft
     s.has_corr = true;
     s.corr = (m * sxy - sx * sy) / (rx * ry);
   }
-  double best = 0;
-  for (int p = first; p <= last; ++p)
-    for (int q = p + 1; q <= last; ++q) {
-      double dx = chan[q].x - chan[p].x, dy = chan[q].y - chan[p].y;
-      best = std::max(best, dx * dx + dy * dy);
-    }
-  s.volts = std::sqrt(best);
+  PeakPair peak = FarthestPair(chan.points.items, first, last);
+  s.volts = peak.found ? std::sqrt(peak.squared.value()) : 0;
   return s;
 }
 
+bool ShowsWindowStats(int column) {
+  return column == BAL_VOLTS || column == BAL_BITS || column == BAL_DEV_X || column == BAL_DEV_Y ||
+         column == BAL_CORR;
+}
+
 BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
+  if (row < 0 || row >= ds.numChan()) return BalanceCellOf(ds, row, column, BalanceStats());
+  Channel const &chan = ds.chans[row];
+  int c = ds.center_point, n = ds.numPoint();
+  return BalanceCellOf(ds, row, column,
+                       ShowsWindowStats(column) ? ComputeBalanceStats(chan, c, ds.liss_before, ds.liss_after, n)
+                                                : BalanceAtCentre(chan, c, n));
+}
+
+BalanceCell BalanceCellOf(DataSet &ds, int row, int column, BalanceStats const &s) {
   BalanceCell cell{JString(), TABLE_DEFAULT_COLOR, TABLE_DEFAULT_COLOR};
   if (row < 0 || row >= ds.numChan()) return cell;
   Channel &chan = ds.chans[row];
@@ -106,7 +122,6 @@ BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
     if (g && c < g->gains.getCount() && g->gains[c] >= 0) cell.text = FormatText("%2d/%2d", g->gains[c], chan.aux_code);
     return cell;
   }
-  BalanceStats s = ComputeBalanceStats(chan, c, ds.liss_before, ds.liss_after, n);
   switch (column) {
   case BAL_X:
   case BAL_Y: {
@@ -273,9 +288,42 @@ void BalanceDlg::refresh() {
   }
 }
 
-void BalanceDlg::labelDset() { refresh(); }
+void BalanceDlg::labelDset() {
+  forgetStats();
+  refresh();
+}
+
+void BalanceDlg::set(int dset, int chan) {
+  forgetStats();
+  DataAccessor::set(dset, chan);
+}
+
+void BalanceDlg::setCoord() { forgetStats(); }
+
+void BalanceDlg::drawData(int) { forgetStats(); }
+
+void BalanceDlg::forgetStats() { known.clear(); }
+
+// A channel's statistics, made at most once after each notice: the window's
+// only when a shown column needs them.
+BalanceStats const &BalanceDlg::statsOf(DataSet &ds, int row, bool window) {
+  size_t r = static_cast<size_t>(row), n = static_cast<size_t>(ds.numChan());
+  if (known.size() != n) {
+    known.assign(n, 0);
+    stats.assign(n, BalanceStats());
+  }
+  char const need = window ? 2 : 1;
+  if (known[r] < need) {
+    Channel const &chan = ds.chans[row];
+    stats[r] = window ? ComputeBalanceStats(chan, ds.center_point, ds.liss_before, ds.liss_after, ds.numPoint())
+                      : BalanceAtCentre(chan, ds.center_point, ds.numPoint());
+    known[r] = need;
+  }
+  return stats[r];
+}
 
 void BalanceDlg::scrollTo(int) {
+  forgetStats();
   DataSet *ds = shownSet();
   if (!ds) return;
   for (int i = 0; i < 3; ++i)
@@ -290,7 +338,9 @@ void BalanceDlg::cellHandler(JTableWin *, TableWinCellEvent *e, int row, int col
   int kind = 0;
   while (kind < BAL_NUM_COL && col_id[kind] != col) ++kind;
   if (kind >= BAL_NUM_COL) return;
-  BalanceCell cell = GetBalanceCell(*shownSet(), row, kind);
+  DataSet &ds = *shownSet();
+  BalanceCell cell = row >= 0 && row < ds.numChan() ? BalanceCellOf(ds, row, kind, statsOf(ds, row, ShowsWindowStats(kind)))
+                                                    : BalanceCell{JString(), TABLE_DEFAULT_COLOR, TABLE_DEFAULT_COLOR};
   e->text = cell.text;
   if (cell.foreground != TABLE_DEFAULT_COLOR) e->foreground = cell.foreground;
   if (cell.background != TABLE_DEFAULT_COLOR) e->background = cell.background;

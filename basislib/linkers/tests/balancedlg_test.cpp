@@ -5,7 +5,10 @@
 // file of versions 1 and 2.
 #include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
+#include <basislib/squaredistance.h>
 #include <gtest/gtest.h>
+#include <climits>
+#include <cmath>
 #include <tavik/jtablewin.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
@@ -71,6 +74,30 @@ TEST(BalanceFigures, WindowStatistics) {
   EXPECT_EQ("", Text(ds, BAL_VOLTS));
   EXPECT_EQ("", Text(ds, BAL_BITS));
   EXPECT_EQ("   0%", Text(ds, BAL_X)) << "the balance still shows";
+}
+
+// "VOLTS" comes from the convex hull of the window: the largest distance of
+// all its pairs, exactly, for extreme, coincident, collinear and opposite points.
+TEST(BalanceFigures, PeakToPeakIsTheLargestDistanceOfAllPairs) {
+  std::vector<std::vector<JPoint<int>>> sets = {
+      {{INT_MIN, INT_MIN}, {0, 0}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}},
+      {{5, 5}, {5, 5}, {5, 5}},
+      {{-7, 1}, {0, 1}, {9, 1}, {2, 1}, {-7, 1}},
+      {{1000, 0}, {0, 3}, {-1000, 0}, {0, -3}, {1000, 0}},
+      {{24575, -24576}, {-24576, 24575}, {32767, 32767}, {-32768, -32768}, {0, 1}},
+  };
+  for (size_t k = 0; k < sets.size(); ++k) {
+    std::vector<JPoint<int>> const &p = sets[k];
+    SquaredDist most;
+    for (size_t i = 0; i < p.size(); ++i)
+      for (size_t j = i + 1; j < p.size(); ++j)
+        if (SquaredDistance(p[i], p[j]) > most) most = SquaredDistance(p[i], p[j]);
+    Channel c = Points(p);
+    int last = static_cast<int>(p.size()) - 1;
+    BalanceStats s = ComputeBalanceStats(c, 0, 0, last, last + 1);
+    ASSERT_TRUE(s.has_window) << "set " << k;
+    EXPECT_EQ(std::sqrt(most.value()), s.volts) << "set " << k;
+  }
 }
 
 TEST(BalanceFigures, GainsSlotsAndPointInformation) {

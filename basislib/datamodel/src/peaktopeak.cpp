@@ -1,0 +1,173 @@
+#include <basislib/peaktopeak.h>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A signed number of up to 128 bits: the product of two differences of
+// 32-bit values (each below 2^33), exactly.
+struct Wide {
+  bool negative;
+  uint64_t high, low;
+};
+
+Wide Product(int64_t a, int64_t b) {
+  uint64_t x = static_cast<uint64_t>(a < 0 ? -a : a), y = static_cast<uint64_t>(b < 0 ? -b : b);
+  uint64_t x0 = x & 0xFFFFFFFF, x1 = x >> 32, y0 = y & 0xFFFFFFFF, y1 = y >> 32;
+  uint64_t p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
+  uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
+  Wide w;
+  w.low = (middle << 32) | (p00 & 0xFFFFFFFF);
+  w.high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+  w.negative = (a < 0) != (b < 0) && (w.high || w.low);
+  return w;
+}
+
+int Compare(Wide const &p, Wide const &q) {
+  if (p.negative != q.negative) return p.negative ? -1 : 1;
+  int magnitude = p.high != q.high ? (p.high < q.high ? -1 : 1) : p.low != q.low ? (p.low < q.low ? -1 : 1) : 0;
+  return p.negative ? -magnitude : magnitude;
+}
+
+// The sign of a*b - c*d for differences of 32-bit values.
+int SignOf(int64_t a, int64_t b, int64_t c, int64_t d) {
+  int64_t const small = int64_t(1) << 31;
+  if (a > -small && a < small && b > -small && b < small && c > -small && c < small && d > -small && d < small) {
+    int64_t ab = a * b, cd = c * d;
+    return ab < cd ? -1 : ab > cd ? 1 : 0;
+  }
+  return Compare(Product(a, b), Product(c, d));
+}
+
+typedef JPoint<int> P;
+
+// The sign of the cross product of (u1 - u0) and (v1 - v0).
+int CrossSign(P u0, P u1, P v0, P v1) {
+  int64_t ux = int64_t(u1.x) - u0.x, uy = int64_t(u1.y) - u0.y, vx = int64_t(v1.x) - v0.x,
+          vy = int64_t(v1.y) - v0.y;
+  return SignOf(ux, vy, uy, vx);
+}
+
+// Turn of o -> a -> b: positive to the left.
+int Turn(P o, P a, P b) { return CrossSign(o, a, o, b); }
+
+bool Before(P a, P b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
+// The points of the window that may be corners of its hull: those not strictly
+// inside the polygon of its extreme points (least and largest x, y, x + y and
+// x - y). Points on that polygon's sides, and repeats of its corners, stay.
+std::vector<int> Candidates(P const *p, int lo, int hi) {
+  int ext[8] = {lo, lo, lo, lo, lo, lo, lo, lo};
+  auto sum = [&](int i) { return int64_t(p[i].x) + p[i].y; };
+  auto diff = [&](int i) { return int64_t(p[i].x) - p[i].y; };
+  for (int i = lo + 1; i <= hi; ++i) {
+    if (p[i].x < p[ext[0]].x) ext[0] = i;
+    if (diff(i) < diff(ext[1])) ext[1] = i;
+    if (p[i].y > p[ext[2]].y) ext[2] = i;
+    if (sum(i) > sum(ext[3])) ext[3] = i;
+    if (p[i].x > p[ext[4]].x) ext[4] = i;
+    if (diff(i) > diff(ext[5])) ext[5] = i;
+    if (p[i].y < p[ext[6]].y) ext[6] = i;
+    if (sum(i) < sum(ext[7])) ext[7] = i;
+  }
+  // The extremes in turn around the window (x least, x - y least, y largest, ...) run
+  // clockwise; repeated places are dropped.
+  std::vector<P> ring;
+  for (int e : ext)
+    if (ring.empty() || !(p[e] == ring.back())) ring.push_back(p[e]);
+  while (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+  std::vector<int> kept;
+  kept.reserve(static_cast<size_t>(hi - lo + 1));
+  size_t m = ring.size();
+  for (int i = lo; i <= hi; ++i) {
+    bool inside = m >= 3;
+    for (size_t k = 0; k < m && inside; ++k) inside = Turn(ring[k], ring[(k + 1) % m], p[i]) < 0;
+    if (!inside) kept.push_back(i);
+  }
+  return kept;
+}
+
+} // namespace
+
+PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
+  PeakPair best;
+  if (!p || hi <= lo) return best;
+  // The places that may be corners, each with its indexes in ascending order.
+  std::vector<int> order = Candidates(p, lo, hi);
+  std::sort(order.begin(), order.end(), [p](int a, int b) {
+    if (!(p[a] == p[b])) return Before(p[a], p[b]);
+    return a < b;
+  });
+  std::vector<P> place;
+  std::vector<size_t> firstIndex; // where each place's indexes begin in `order`
+  for (size_t k = 0; k < order.size(); ++k)
+    if (place.empty() || !(place.back() == p[order[k]])) {
+      place.push_back(p[order[k]]);
+      firstIndex.push_back(k);
+    }
+  firstIndex.push_back(order.size());
+  size_t n = place.size();
+  if (n < 2) return best;
+
+  // The hull, counterclockwise, without corners on its sides (monotone chain).
+  std::vector<size_t> hull(2 * n);
+  size_t h = 0;
+  for (size_t k = 0; k < n; ++k) {
+    while (h >= 2 && Turn(place[hull[h - 2]], place[hull[h - 1]], place[k]) <= 0) --h;
+    hull[h++] = k;
+  }
+  for (size_t k = n - 1, lower = h + 1; k-- > 0;) {
+    while (h >= lower && Turn(place[hull[h - 2]], place[hull[h - 1]], place[k]) <= 0) --h;
+    hull[h++] = k;
+  }
+  hull.resize(h - 1);
+  h = hull.size();
+
+  // Antipodal corners: for each side, the corner (or two corners, when a side
+  // is parallel) farthest from it.
+  std::vector<std::pair<size_t, size_t>> pairs;
+  if (h == 2) {
+    pairs.emplace_back(hull[0], hull[1]);
+  } else {
+    auto at = [&](size_t k) { return place[hull[k % h]]; };
+    size_t j = 1;
+    for (size_t i = 0; i < h; ++i) {
+      P a = at(i), b = at(i + 1);
+      for (size_t steps = 0; steps < h && CrossSign(a, b, at(j), at(j + 1)) > 0; ++steps) ++j;
+      pairs.emplace_back(hull[i], hull[j % h]);
+      pairs.emplace_back(hull[(i + 1) % h], hull[j % h]);
+      if (CrossSign(a, b, at(j), at(j + 1)) == 0) {
+        pairs.emplace_back(hull[i], hull[(j + 1) % h]);
+        pairs.emplace_back(hull[(i + 1) % h], hull[(j + 1) % h]);
+      }
+    }
+  }
+  SquaredDist most;
+  for (auto const &q : pairs) {
+    SquaredDist d = SquaredDistance(place[q.first], place[q.second]);
+    if (d > most) most = d;
+  }
+  if (most.isZero()) return best;
+
+  // Of the pairs of places that far apart, the first pair of indexes.
+  for (auto const &q : pairs) {
+    SquaredDist d = SquaredDistance(place[q.first], place[q.second]);
+    if (most > d) continue;
+    for (int side = 0; side < 2; ++side) {
+      size_t u = side ? q.second : q.first, v = side ? q.first : q.second;
+      int i = order[firstIndex[u]];
+      // The first index of the other place after i.
+      auto from = order.begin() + static_cast<long>(firstIndex[v]), to = order.begin() + static_cast<long>(firstIndex[v + 1]);
+      auto j = std::upper_bound(from, to, i);
+      if (j == to) continue;
+      if (!best.found || i < best.first || (i == best.first && *j < best.second)) {
+        best.found = true;
+        best.first = i;
+        best.second = *j;
+        best.squared = most;
+      }
+    }
+  }
+  return best;
+}
