@@ -1,13 +1,18 @@
 // Balance and mix of a data set of 8 raw channels of 1,000,000 points and 8
 // difference channels, each of its own pair of raw channels and its own gain,
 // beside the yardstick: one plain pass over the same 16 channels (every point
-// read once and summed).
+// read once and summed). Then the peak-to-peak measurement ("Vpp") over
+// Lissajous windows of 1001, 4001 and 8001 points, and one step of the balance
+// dialog (every column's statistics of all 16 channels over such a window),
+// beside a 60 Hz frame and a plain pass over the window's points.
 // Run it with scripts/bench balancemix (or on a copy of the demo project:
 // scripts/with-project build/demo build/bench/bench_balancemix.exe).
 #include "benchsupport.h"
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
+#include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <algorithm>
@@ -53,6 +58,35 @@ void PlainPass(DataSet &ds, int64_t &sink) {
   }
   sink += sum;
 }
+// A Lissajous window of `points` points around the middle of the file, for
+// the measurement and the balance dialog; the signal a slow loop with a ripple.
+void Windows(DataSet &ds, int64_t &sink) {
+  for (int c = 0; c < ds.numChan(); ++c)
+    for (int i = 0; i < NUM_POINT; ++i)
+      ds.chans[c].points[i] = JPoint<int>(static_cast<int>(9000 * sin(i / 700.0 + c)) + static_cast<int>((i * 7919LL) % 301),
+                                          static_cast<int>(7000 * cos(i / 1100.0 + c)) + static_cast<int>((i * 104729LL) % 201));
+  std::printf("peak to peak over a Lissajous window; a balance dialog step: the statistics of all %d channels "
+              "(best of %d)\n",
+              ds.numChan(), ROUNDS);
+  std::printf("  %8s %16s %14s %18s %s\n", "points", "pass 16 ch ms", "Vpp ms", "dialog step ms", "60 Hz frame");
+  for (int points : {1001, 4001, 8001}) {
+    int half = points / 2, centre = NUM_POINT / 2;
+    ds.setScreen(NUM_POINT, 1, centre, 1.0, half, half, 0);
+    double plain = bench::Best(ROUNDS, [&] {
+      int64_t sum = 0;
+      for (int c = 0; c < ds.numChan(); ++c)
+        for (int i = centre - half; i <= centre + half; ++i) sum += ds.chans[c].points[i].x + ds.chans[c].points[i].y;
+      sink += sum;
+    });
+    double vpp = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vpp", 0, 0, false); });
+    double step = bench::Best(ROUNDS, [&] {
+      for (int c = 0; c < ds.numChan(); ++c)
+        sink += static_cast<int64_t>(ComputeBalanceStats(ds.chans[c], centre, half, half, NUM_POINT).volts);
+    });
+    std::printf("  %8d %16.3f %14.3f %18.3f %s\n", points, bench::Ms(plain), bench::Ms(vpp), bench::Ms(step),
+                bench::FrameWord(step));
+  }
+}
 } // namespace
 
 int main() {
@@ -79,6 +113,7 @@ int main() {
   bench::Ratio("balance of the 16 channels", balance, plain);
   bench::Ratio("mix of the 16 channels", mix, plain);
   bench::Ratio("balance and mix together", balance + mix, plain);
+  Windows(*ds, sink);
   std::printf("(checksum %lld, balance of channels 1 and 16: %d, %d and %d, %d)\n", static_cast<long long>(sink),
               ds->chans[0].bal.x, ds->chans[0].bal.y, ds->chans[15].bal.x, ds->chans[15].bal.y);
   delete ds;

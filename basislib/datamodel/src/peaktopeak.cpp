@@ -42,17 +42,31 @@ int SignOf(int64_t a, int64_t b, int64_t c, int64_t d) {
 
 typedef JPoint<int> P;
 
-// The sign of the cross product of (u1 - u0) and (v1 - v0).
-int CrossSign(P u0, P u1, P v0, P v1) {
+// Values below this size have differences whose products, and the
+// differences of those, doubles hold exactly.
+int const SMALL = 1 << 25;
+
+bool IsSmall(P p) { return p.x > -SMALL && p.x < SMALL && p.y > -SMALL && p.y < SMALL; }
+
+__attribute__((noinline)) int ExactCrossSign(P u0, P u1, P v0, P v1) {
   int64_t ux = int64_t(u1.x) - u0.x, uy = int64_t(u1.y) - u0.y, vx = int64_t(v1.x) - v0.x,
           vy = int64_t(v1.y) - v0.y;
   return SignOf(ux, vy, uy, vx);
 }
 
-// Turn of o -> a -> b: positive to the left.
-int Turn(P o, P a, P b) { return CrossSign(o, a, o, b); }
+// The sign of the cross product of (u1 - u0) and (v1 - v0); `small` when all
+// four points are small.
+inline __attribute__((always_inline)) int CrossSign(P u0, P u1, P v0, P v1, bool small = false) {
+  if (!small) return ExactCrossSign(u0, u1, v0, v1);
+  double c = (static_cast<double>(u1.x) - u0.x) * (static_cast<double>(v1.y) - v0.y) -
+             (static_cast<double>(u1.y) - u0.y) * (static_cast<double>(v1.x) - v0.x);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
 
-bool Before(P a, P b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+// Turn of o -> a -> b: positive to the left.
+inline __attribute__((always_inline)) int Turn(P o, P a, P b, bool small = false) {
+  return CrossSign(o, a, o, b, small);
+}
 
 // The points of the window that may be corners of its hull: those not strictly
 // inside the polygon of its extreme points (least and largest x, y, x + y and
@@ -80,8 +94,33 @@ std::vector<int> Candidates(P const *p, int lo, int hi) {
   std::vector<int> kept;
   kept.reserve(static_cast<size_t>(hi - lo + 1));
   size_t m = ring.size();
+  if (m < 3) {
+    for (int i = lo; i <= hi; ++i) kept.push_back(i);
+    return kept;
+  }
+  // Small values (the usual case) take the sides' equations in doubles, which
+  // hold their products and sums exactly; larger ones the exact test.
+  bool exactInDoubles = true;
+  for (int e : ext) exactInDoubles = exactInDoubles && IsSmall(p[e]);
+  if (exactInDoubles) {
+    // Side k: a point q lies strictly inside when A y - B x + C < 0 for every side.
+    std::vector<double> A(m), B(m), C(m);
+    for (size_t k = 0; k < m; ++k) {
+      P a = ring[k], b = ring[(k + 1) % m];
+      A[k] = static_cast<double>(b.x) - a.x;
+      B[k] = static_cast<double>(b.y) - a.y;
+      C[k] = B[k] * a.x - A[k] * a.y;
+    }
+    for (int i = lo; i <= hi; ++i) {
+      double x = p[i].x, y = p[i].y;
+      bool inside = true;
+      for (size_t k = 0; k < m && inside; ++k) inside = A[k] * y - B[k] * x + C[k] < 0;
+      if (!inside) kept.push_back(i);
+    }
+    return kept;
+  }
   for (int i = lo; i <= hi; ++i) {
-    bool inside = m >= 3;
+    bool inside = true;
     for (size_t k = 0; k < m && inside; ++k) inside = Turn(ring[k], ring[(k + 1) % m], p[i]) < 0;
     if (!inside) kept.push_back(i);
   }
@@ -96,7 +135,8 @@ PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
   // The places that may be corners, each with its indexes in ascending order.
   std::vector<int> order = Candidates(p, lo, hi);
   std::sort(order.begin(), order.end(), [p](int a, int b) {
-    if (!(p[a] == p[b])) return Before(p[a], p[b]);
+    if (p[a].x != p[b].x) return p[a].x < p[b].x;
+    if (p[a].y != p[b].y) return p[a].y < p[b].y;
     return a < b;
   });
   std::vector<P> place;
@@ -109,16 +149,18 @@ PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
   firstIndex.push_back(order.size());
   size_t n = place.size();
   if (n < 2) return best;
+  bool small = true;
+  for (P const &q : place) small = small && IsSmall(q);
 
   // The hull, counterclockwise, without corners on its sides (monotone chain).
   std::vector<size_t> hull(2 * n);
   size_t h = 0;
   for (size_t k = 0; k < n; ++k) {
-    while (h >= 2 && Turn(place[hull[h - 2]], place[hull[h - 1]], place[k]) <= 0) --h;
+    while (h >= 2 && Turn(place[hull[h - 2]], place[hull[h - 1]], place[k], small) <= 0) --h;
     hull[h++] = k;
   }
   for (size_t k = n - 1, lower = h + 1; k-- > 0;) {
-    while (h >= lower && Turn(place[hull[h - 2]], place[hull[h - 1]], place[k]) <= 0) --h;
+    while (h >= lower && Turn(place[hull[h - 2]], place[hull[h - 1]], place[k], small) <= 0) --h;
     hull[h++] = k;
   }
   hull.resize(h - 1);
@@ -134,10 +176,10 @@ PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
     size_t j = 1;
     for (size_t i = 0; i < h; ++i) {
       P a = at(i), b = at(i + 1);
-      for (size_t steps = 0; steps < h && CrossSign(a, b, at(j), at(j + 1)) > 0; ++steps) ++j;
+      for (size_t steps = 0; steps < h && CrossSign(a, b, at(j), at(j + 1), small) > 0; ++steps) ++j;
       pairs.emplace_back(hull[i], hull[j % h]);
       pairs.emplace_back(hull[(i + 1) % h], hull[j % h]);
-      if (CrossSign(a, b, at(j), at(j + 1)) == 0) {
+      if (CrossSign(a, b, at(j), at(j + 1), small) == 0) {
         pairs.emplace_back(hull[i], hull[(j + 1) % h]);
         pairs.emplace_back(hull[(i + 1) % h], hull[(j + 1) % h]);
       }
