@@ -317,6 +317,7 @@ bool DataSet::readSamples(JFile &source, long long start) {
   int n = numPoint();
   SampleParser parser(header, false);
   parser.bind(*this, n);
+  for (int c = 0; c < numChan(); ++c) chans[c].pointsChanged();
   COLORREF colour = colors[DSET_COLOR_DATA];
   COLORREF *colours = point_colors.getCount() >= n ? point_colors.items : nullptr;
   int point = 0;
@@ -490,6 +491,7 @@ void DataSet::parseBuff(unsigned char const *records, int count, int firstSample
   SampleParser parser(header, false);
   if (parser.bytes <= 0) return;
   parser.bind(*this, ring);
+  for (int c = 0; c < numChan(); ++c) chans[c].pointsChanged();
   bool checkIndex = parser.hasIndex();
   bool reported = false;
   int p = firstSample % ring;
