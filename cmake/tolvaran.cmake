@@ -293,3 +293,6 @@ function(tolvaran_add_ordinal_plugin target)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${P_NAME}
                         RUNTIME_OUTPUT_DIRECTORY ${P_OUTPUT_DIR})
 endfunction()
+
+# The native device simulators and their CTest fixtures.
+include(${CMAKE_CURRENT_LIST_DIR}/simulators.cmake)

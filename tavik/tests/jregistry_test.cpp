@@ -2,6 +2,8 @@
 #include <tavik/jregistry.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/paths.h>
+#include <testsupport/process.h>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,25 @@ TEST(JRegistryKeys, PathsUnderTheCurrentUser) {
   EXPECT_STREQ(TOLVARAN_SUBKEY, L"Software\\Tolvaran\\6.0");
   EXPECT_STREQ(PREFERENCES_SUBKEY, L"Software\\Tolvaran\\Preferences");
   EXPECT_STREQ(CONFIG_SUBKEY, L"Software\\Tolvaran\\Config");
+}
+
+// A test gives a program a key of its own for the drivers' settings before the toolkit loads.
+TEST(JRegistryKeys, ATestMayGiveTheDriversSettingsAKeyOfItsOwn) {
+  TempDir tmp;
+  std::wstring report = tmp.file(L"key.txt");
+  std::wstring probe = Quoted(TestBinDir() + L"\\configkey_probe.exe") + L" " + Quoted(report);
+  struct Case {
+    wchar_t const *value;
+    char const *key;
+  } const cases[] = {{L"Software\\Tolvaran\\Test\\probe", "Software\\Tolvaran\\Test\\probe"},
+                     {L"", "Software\\Tolvaran\\Config"}};
+  for (Case const &c : cases) {
+    ProgramResult run = RunProgram(probe, {{L"TOLVARAN_TEST_CONFIG_SUBKEY", c.value}});
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(0u, run.exitCode);
+    std::vector<uint8_t> bytes = ReadFileBytes(report);
+    EXPECT_EQ(c.key, std::string(bytes.begin(), bytes.end()));
+  }
 }
 
 TEST(JRegistryObject, ProgramNameAndCopies) {

@@ -1,13 +1,12 @@
 #include <acqdevkit/tester.h>
 #include <kitsupport/pluginfolder.h>
 #include <kitsupport/uicalls.h>
+#include <socket/jsocket.h>
 #include <tavik/jexception.h>
 #include <cstdarg>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-TesterSocketErrorText TesterSocketText = nullptr;
 
 namespace {
 
@@ -218,7 +217,7 @@ void Tester::sendError(TesterErrorCode code, JSocketException &e, char const *fo
   va_start(args, format);
   a._vsprint(format, args);
   va_end(args);
-  JString b = TesterSocketText ? TesterSocketText(e) : JString();
+  JString b = e.getErrorText();
   Calls().call(this, [this, code, a, b] {
     if (callbacks) callbacks->testerErrorHandler(probe, code, a, b);
   });

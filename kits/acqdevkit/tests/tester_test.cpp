@@ -1,11 +1,14 @@
 // The tester kit with the simulated tester of the run tree: types by name,
-// the configuration and wake-ups on the user-interface thread, blocks drained
-// in order under stress, overflow, dropped blocks, stalls and read failures.
+// the slots drivers are built against, the configuration and wake-ups on the
+// user-interface thread, blocks drained in order under stress, overflow,
+// dropped blocks, stalls and read failures, errors with the socket's text.
 #include <acqdevkit/tester.h>
 #include <sampleio/tolvaranheader.h>
 #include <simtester/simtester.h>
+#include <socket/jsocket.h>
 #include <testsupport/windowtest.h>
 #include <testsupport/boxes.h>
+#include <testsupport/vtable.h>
 #include <gmock/gmock.h>
 #include <chrono>
 #include <cstring>
@@ -13,18 +16,9 @@
 #include <thread>
 #include <vector>
 
-// The socket library's exception, as far as these tests need one: the kit
-// only passes it by reference to the text hook.
-class JSocketException {
-public:
-  std::string text;
-};
-
 namespace {
 
 int const NUM_PROBES = 4;
-
-JString SocketText(JSocketException const &e) { return JString(e.text.c_str()); }
 
 // A host of up to four testers on a window of the test's thread, draining
 // every block at each wake-up and checking it against the simulator's samples.
@@ -256,20 +250,27 @@ TEST_F(TesterKit, AReadFailureEndsTheLoopAndReachesTheHostAtTheNextWakeUp) {
   EXPECT_GT(host.next[3], 0u);
 }
 
+// A driver's failed exchange reaches the host with its code, its text and the socket's error.
 TEST_F(TesterKit, AnExchangeThatFailsOnTheReaderThreadIsReportedOnTheHostsThread) {
   Tester *t = host.make(2, 1000);
-  TesterSocketText = &SocketText;
-  JSocketException e{"recv failed"};
-  std::thread([&] { t->sendError(TESTER_ERR_READER, e, "reader failed %d", 7); }).join();
+  std::thread([&] {
+    JSocket socket;
+    WSASetLastError(WSAETIMEDOUT);
+    JSocketException e(socket, "recv");
+    t->sendError(TESTER_ERR_READER, e, "reader failed %d", 7);
+    JSocketException closed(socket, "recv");
+    t->sendError(TESTER_ERR_SEND_CONFIG, closed, "send config");
+  }).join();
   EXPECT_TRUE(host.failures.empty());
-  ASSERT_TRUE(PumpUntil([&] { return !host.failures.empty(); }));
-  TesterSocketText = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return host.failures.size() == 2; }));
   Host::Failure const &f = host.failures[0];
   EXPECT_EQ(2, f.probe);
   EXPECT_EQ(TESTER_ERR_READER, f.code);
   EXPECT_EQ("reader failed 7", f.a);
-  EXPECT_EQ("recv failed", f.b);
+  EXPECT_EQ("JSocket Error: recv WSAETIMEDOUT", f.b);
   EXPECT_EQ(GetCurrentThreadId(), f.thread);
+  EXPECT_EQ(TESTER_ERR_SEND_CONFIG, host.failures[1].code);
+  EXPECT_EQ("Error: recv", host.failures[1].b) << "a peer that closed: no socket error";
 }
 
 TEST_F(TesterKit, WakeUpsForProbesOutOfRangeAreIgnored) {
@@ -277,6 +278,93 @@ TEST_F(TesterKit, WakeUpsForProbesOutOfRangeAreIgnored) {
   PumpUntil([&] { return !host.configs[0].empty(); });
   for (WPARAM probe : {WPARAM(4), WPARAM(99), static_cast<WPARAM>(-1)})
     EXPECT_EQ(0, SendMessageW(host.getMsgWin(), TESTER_WAKEUP_MSG, probe, 0));
+}
+
+// A driver built apart calls the kit's classes by slot: the order is the drivers' interface.
+TEST(TesterInterface, SlotsInTheDriversOrder) {
+  EXPECT_EQ(0, VirtualSlot(&TesterType::doesRpc));
+  EXPECT_EQ(1, VirtualSlot(&TesterType::name));
+  EXPECT_EQ(2, VirtualSlot(&TesterType::makeTester));
+  // The destructor takes slots 0 and 1.
+  struct Slot {
+    int slot, expected;
+  } const tester[] = {{VirtualSlot(&Tester::readLoop), 2},       {VirtualSlot(&Tester::configure), 3},
+                      {VirtualSlot(&Tester::getConfigName), 4},  {VirtualSlot(&Tester::setConfigName), 5},
+                      {VirtualSlot(&Tester::setAirDetect), 6},   {VirtualSlot(&Tester::turnRpcOn), 7},
+                      {VirtualSlot(&Tester::updateRpcSpeed), 8}, {VirtualSlot(&Tester::setRpcMotorParam), 9},
+                      {VirtualSlot(&Tester::setRpcCalFactor), 10}};
+  for (Slot const &s : tester) EXPECT_EQ(s.expected, s.slot);
+  EXPECT_EQ(0, VirtualSlot(&TesterCallbacks::setConfig));
+  EXPECT_EQ(1, VirtualSlot(&TesterCallbacks::getMsgWin));
+  EXPECT_EQ(2, VirtualSlot(&TesterCallbacks::setTesterCalMode));
+  EXPECT_EQ(3, VirtualSlot(&TesterCallbacks::testerErrorHandler));
+}
+
+// A bare driver of the test: blocks of its own bytes, read under the guard.
+class BareTester : public Tester {
+public:
+  BareTester(int probe, TesterCallbacks *cb) : Tester(nullptr, probe, cb) {
+    scan_size = 4;
+    rpc_speed = 120;
+  }
+  void readLoop() override {}
+  // One block: filled, and committed when `commit`.
+  void readBlock(unsigned char fill, bool commit) {
+    TestReadData guard(this);
+    std::memset(guard.address(), fill, static_cast<size_t>(blockBytes()));
+    if (commit) dataAvail();
+  }
+  void startBuffer() { turnOn(true, 1); }
+};
+
+TEST(TesterGuards, ABlockJoinsTheBufferWhenItsGuardGoesAfterDataAvail) {
+  Host host;
+  BareTester t(0, &host);
+  t.startBuffer();
+  t.turnOn(false, 0);
+  t.readBlock(0x11, false);
+  EXPECT_FALSE(t.hasData()) << "no dataAvail: nothing committed";
+  t.readBlock(0x22, true);
+  ASSERT_TRUE(t.hasData());
+  {
+    TestProcData block(&t);
+    ASSERT_EQ(TESTER_BLOCK_SCANS, block.scans());
+    EXPECT_EQ(TESTER_BLOCK_SCANS * 4, block.size());
+    EXPECT_EQ(0x22, block.data()[0]);
+    EXPECT_EQ(0x22, block.data()[block.size() - 1]);
+  }
+  EXPECT_FALSE(t.hasData()) << "drained when its guard went";
+}
+
+TEST(TesterGuards, AFullBufferSetsBufferOverflowAndKeepsItsBlocks) {
+  Host host;
+  BareTester t(1, &host);
+  t.startBuffer();
+  t.turnOn(false, 0);
+  for (int i = 0; i < TESTER_BUFFER_BLOCKS; ++i) t.readBlock(static_cast<unsigned char>(i), true);
+  EXPECT_TRUE(t.hasOverflow());
+  EXPECT_FALSE(t.hasError());
+  t.readBlock(0xEE, true);
+  EXPECT_TRUE(t.hasError());
+  EXPECT_EQ(JString("Buffer overflow"), t.errorMsg());
+  EXPECT_EQ(1, t.lostBlocks());
+  TestProcData first(&t);
+  EXPECT_EQ(0, first.data()[0]) << "the oldest block is still first";
+}
+
+// The dialog edits a copy of the driver: the base part comes along, no thread or blocks.
+TEST(TesterCopies, AssignmentCopiesTheBasePart) {
+  Host host;
+  BareTester source(3, &host);
+  BareTester copy(0, nullptr);
+  copy = source;
+  EXPECT_EQ(3, copy.probeNum());
+  EXPECT_EQ(&host, copy.getCallbacks());
+  EXPECT_EQ(source.blockBytes(), copy.blockBytes());
+  EXPECT_FALSE(copy.isOn());
+  EXPECT_FALSE(copy.hasData());
+  copy.setCallbacks(nullptr);
+  EXPECT_EQ(&host, source.getCallbacks()) << "the copy's callbacks are its own";
 }
 
 } // namespace

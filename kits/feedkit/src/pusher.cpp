@@ -1,11 +1,10 @@
 #include <feedkit/pusher.h>
 #include <kitsupport/pluginfolder.h>
 #include <kitsupport/uicalls.h>
+#include <socket/jsocket.h>
 #include <tavik/jexception.h>
 #include <cstdarg>
 #include <cstdio>
-
-PusherSocketErrorText PusherSocketText = nullptr;
 
 namespace {
 
@@ -112,6 +111,6 @@ void Pusher::sendError(PusherErrorCode code, JSocketException &e, char const *fo
   va_start(args, format);
   a._vsprint(format, args);
   va_end(args);
-  JString b = PusherSocketText ? PusherSocketText(e) : JString();
+  JString b = e.getErrorText();
   postToHost([code, a, b](PusherCallbacks *cb, int p) { cb->pusherErrorHandler(p, code, a, b); });
 }

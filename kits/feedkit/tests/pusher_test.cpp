@@ -1,8 +1,13 @@
 // The pusher kit with the simulated pusher of the run tree: types by name
-// ("<No Pusher>" gives none), moves, limit switches and errors reaching the
-// host on the user-interface thread, profiles and their progress record.
+// ("<No Pusher>" gives none), the slots drivers are built against, moves,
+// limit switches and errors reaching the host on the user-interface thread,
+// profiles and their progress record.
 #include <feedkit/pusher.h>
 #include <simpusher/simpusher.h>
+#include <socket/jsocket.h>
+#include <testsupport/boxes.h>
+#include <testsupport/vtable.h>
+#include <type_traits>
 #include <testsupport/windowtest.h>
 #include <gmock/gmock.h>
 #include <thread>
@@ -25,9 +30,11 @@ public:
   void profileDoneHandler(int probe) override { note("done", probe, 0); }
   void profileProgressHandler(int probe, ProfileProgressMsg const &) override { note("progress", probe, 0); }
   void limitSwitchHandler(int probe, LimitSwitchType kind) override { note("limit", probe, kind); }
-  void pusherErrorHandler(int probe, PusherErrorCode code, JString const &, JString const &) override {
+  void pusherErrorHandler(int probe, PusherErrorCode code, JString const &a, JString const &b) override {
     note("error", probe, code);
+    texts.push_back(Narrow(a) + " / " + Narrow(b));
   }
+  std::vector<std::string> texts;
 
 private:
   void note(char const *kind, int probe, int value) { events.push_back({kind, probe, value, GetCurrentThreadId()}); }
@@ -155,6 +162,46 @@ TEST(Pusher, TheBaseAnswersNoToEveryOperation) {
                bare.turnRpcOn(1) || bare.startSlide() || bare.endSlide() || bare.slide(1) ||
                bare.isSlidingSupported() || bare.isProfileValid(p) || bare.runProfile(p) || bare.doesRpc());
   EXPECT_EQ(0.0f, bare.getMaxSpeed());
+}
+
+// A pusher's failed operation reaches the host with its code, its text and the socket's error.
+TEST_F(PusherKit, SendErrorHandsTheHostTheCodeTheTextAndTheSocketsError) {
+  make(1);
+  std::thread([&] {
+    JSocket socket;
+    WSASetLastError(WSAECONNREFUSED);
+    JSocketException e(socket, "connect");
+    pusher->sendError(PUSHER_ERR_MOVE, e, "move %.1f", 2.5);
+  }).join();
+  ASSERT_TRUE(waitFor("error"));
+  EXPECT_EQ(PUSHER_ERR_MOVE, host.events.back().value);
+  EXPECT_EQ(1, host.events.back().probe);
+  EXPECT_EQ(GetCurrentThreadId(), host.events.back().thread);
+  ASSERT_EQ(1u, host.texts.size());
+  EXPECT_EQ("move 2.5 / JSocket Error: connect WSAECONNREFUSED", host.texts[0]);
+}
+
+// A driver built apart calls the kit's classes by slot: the order is the drivers' interface.
+TEST(PusherInterface, SlotsInTheDriversOrder) {
+  EXPECT_EQ(0, VirtualSlot(&PusherType::doesRpc));
+  EXPECT_EQ(1, VirtualSlot(&PusherType::name));
+  EXPECT_EQ(2, VirtualSlot(&PusherType::makePusher));
+  // The destructor takes slots 0 and 1.
+  int const pusher[] = {VirtualSlot(&Pusher::configure),      VirtualSlot(&Pusher::move),
+                        VirtualSlot(&Pusher::stopPusher),     VirtualSlot(&Pusher::getEncoder),
+                        VirtualSlot(&Pusher::getPosition),    VirtualSlot(&Pusher::setRpcMotorParam),
+                        VirtualSlot(&Pusher::turnRpcOn),      VirtualSlot(&Pusher::getMinSpeed),
+                        VirtualSlot(&Pusher::getMaxSpeed),    VirtualSlot(&Pusher::getThirdSpeed),
+                        VirtualSlot(&Pusher::startSlide),     VirtualSlot(&Pusher::endSlide),
+                        VirtualSlot(&Pusher::slide),          VirtualSlot(&Pusher::isSlidingSupported),
+                        VirtualSlot(&Pusher::isProfileValid), VirtualSlot(&Pusher::runProfile)};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(2 + i, pusher[i]) << i;
+  int const callbacks[] = {VirtualSlot(&PusherCallbacks::enablePusher), VirtualSlot(&PusherCallbacks::profileDoneHandler),
+                           VirtualSlot(&PusherCallbacks::profileProgressHandler),
+                           VirtualSlot(&PusherCallbacks::limitSwitchHandler),
+                           VirtualSlot(&PusherCallbacks::pusherErrorHandler)};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(i, callbacks[i]) << i;
+  EXPECT_TRUE(std::has_virtual_destructor<PusherProfile>::value);
 }
 
 } // namespace

@@ -16,4 +16,7 @@
 extern TAVIK_API wchar_t const QUELLAFORM_REV[];
 extern TAVIK_API wchar_t const TOLVARAN_SUBKEY[];
 extern TAVIK_API wchar_t const PREFERENCES_SUBKEY[];
-extern TAVIK_API wchar_t const CONFIG_SUBKEY[];
+// The device drivers' settings: "Software\Tolvaran\Config", or for a test
+// the key named by TOLVARAN_TEST_CONFIG_SUBKEY when the toolkit loads, so
+// that tests running side by side never share a driver's address.
+extern TAVIK_API wchar_t const *const CONFIG_SUBKEY;

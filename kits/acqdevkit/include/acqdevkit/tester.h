@@ -36,11 +36,6 @@ enum TesterErrorCode {
   TESTER_ERR_READ_CONFIG = 10  // reading the configuration
 };
 
-// The text of a socket failure; set by the socket library when it loads.
-// Without it a socket failure adds no text of its own.
-typedef JString (*TesterSocketErrorText)(JSocketException const &e);
-extern ACQDEVKIT_API TesterSocketErrorText TesterSocketText;
-
 class ACQDEVKIT_API TesterCallbacks {
 public:
   virtual void setConfig(int probe, TolvaranHeader const &header) = 0;
@@ -121,6 +116,8 @@ public:
   void dataAvail();
   bool hasOverflow();
   void setError(JString const &text);
+  // A failed exchange: the host's testerErrorHandler gets the code, the
+  // formatted text and the exception's text, on the user-interface thread.
   void sendError(TesterErrorCode code, JSocketException &e, char const *format, ...);
   void setCallbacks(TesterCallbacks *cb) { callbacks = cb; }
   // Calls the host on the user-interface thread once the current message is

@@ -46,10 +46,6 @@ enum PusherErrorCode {
   PUSHER_ERR_AIR = 19
 };
 
-// The text of a socket failure; set by the socket library when it loads.
-typedef JString (*PusherSocketErrorText)(JSocketException const &e);
-extern FEEDKIT_API PusherSocketErrorText PusherSocketText;
-
 // One segment of a motion profile.
 struct FEEDKIT_API ProfileSegment {
   float position; // inches; the first of a relative profile counts from where the probe is
@@ -157,6 +153,8 @@ public:
   bool isDisabled() const { return disabled; }
   void setDisabled(bool on) { disabled = on; }
   void enableTestPanel();
+  // A failed operation: the host's pusherErrorHandler gets the code, the
+  // formatted text and the exception's text, on the user-interface thread.
   void sendError(PusherErrorCode code, JSocketException &e, char const *format, ...);
   // Runs the call on the user-interface thread (at once when already there);
   // dropped when the pusher goes first.
