@@ -79,6 +79,7 @@ void AcqPanel::turnTesterOff(int probe, bool settle) {
   if (getNumRunning() == 0) {
     tick_timer.stop();
     refresh_timer.stop();
+    drain_timer.stop();
   }
   showOnoffState(probe, false);
 }

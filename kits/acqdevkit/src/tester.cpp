@@ -45,6 +45,7 @@ struct Tester::Buffer {
   int count = 0;
   bool block_ready = false; // the driver called dataAvail for the block being read
   bool wake_pending = false;
+  bool held = false; // the host looks for blocks itself: no wake-ups
   bool has_error = false;
   JString error;
   int lost = 0;
@@ -57,7 +58,7 @@ struct Tester::Buffer {
     blocks.assign(bytes * TESTER_BUFFER_BLOCKS, 0);
     spare.assign(bytes, 0);
     head = tail = count = lost = 0;
-    block_ready = wake_pending = has_error = false;
+    block_ready = wake_pending = has_error = held = false;
     error.clear();
   }
 };
@@ -156,7 +157,7 @@ bool Tester::turnOn(bool on, int stripScale) {
 // Posts the wake-up unless one is on its way: the host drains everything at
 // each wake-up and, having found nothing more, clears the flag.
 void Tester::wake(bool always) {
-  if (!always && buffer->wake_pending) return;
+  if (!always && (buffer->wake_pending || buffer->held)) return;
   buffer->wake_pending = true;
   if (buffer->window) PostMessageW(buffer->window, TESTER_WAKEUP_MSG, static_cast<WPARAM>(probe), 0);
 }
@@ -190,6 +191,12 @@ void Tester::clearError() {
 int Tester::lostBlocks() {
   std::lock_guard<std::mutex> hold(buffer->lock);
   return buffer->lost;
+}
+
+void Tester::holdWakeUps(bool held) {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  buffer->held = held;
+  if (!held && buffer->count > 0) wake(false);
 }
 
 unsigned long Tester::readerThreadId() {

@@ -56,6 +56,7 @@ public:
   JTimer tick_timer;
   JTimer cal_timer;
   JTimer refresh_timer;
+  JTimer drain_timer; // while blocks keep coming: the panel looks for them itself
   int tick_count;
   int rpc_source;
   JString tester_type;
@@ -166,6 +167,8 @@ public:
 protected:
   void init(JWindow *parent, JArgList *args);
   void timerHandler(JTimer *timer);
+  int drainProbe(int probe);
+  void drainAll();
 
 private:
   int file_samples[ACQ_MAX_PROBES]; // samples written to the open data file
