@@ -127,7 +127,9 @@ int Channel::getVolts(int start, int end, double *volts, double *angle) const {
   if (start < 0 || start >= n || end < 0 || end >= n) return 0;
   double dx = static_cast<double>(points[end].x) - points[start].x;
   double dy = static_cast<double>(points[end].y) - points[start].y;
-  int amplitude = static_cast<int>(sqrt(dx * dx + dy * dy));
+  // Points at the ends of the 32-bit range lie up to 6e9 apart: the amplitude stops at the largest int.
+  double length = sqrt(dx * dx + dy * dy);
+  int amplitude = length >= 2147483647.0 ? 2147483647 : static_cast<int>(length);
   double v = amplitude * volts_per_unit;
   if (volts) *volts = v;
   if (angle && v != 0) {
