@@ -1,7 +1,7 @@
 // Balance and mix of a data set of 8 raw channels of 1,000,000 points and 8
 // difference channels, each of its own pair of raw channels and its own gain,
 // beside the yardstick: one plain pass over the same 16 channels (every point
-// read once and summed). Then the peak-to-peak measurement ("Vpp") over
+// read once and summed). Then the peak-to-peak measurements ("Vpp", "Vup") over
 // Lissajous windows of 1001, 4001 and 8001 points, and one step of the balance
 // dialog (every column's statistics of all 16 channels over such a window),
 // beside a 60 Hz frame and a plain pass over the window's points.
@@ -68,7 +68,8 @@ void Windows(DataSet &ds, int64_t &sink) {
   std::printf("peak to peak over a Lissajous window; a balance dialog step: the statistics of all %d channels "
               "(best of %d)\n",
               ds.numChan(), ROUNDS);
-  std::printf("  %8s %16s %14s %18s %s\n", "points", "pass 16 ch ms", "Vpp ms", "dialog step ms", "60 Hz frame");
+  std::printf("  %8s %16s %10s %10s %18s %s\n", "points", "pass 16 ch ms", "Vpp ms", "Vup ms", "dialog step ms",
+              "60 Hz frame");
   for (int points : {1001, 4001, 8001}) {
     int half = points / 2, centre = NUM_POINT / 2;
     ds.setScreen(NUM_POINT, 1, centre, 1.0, half, half, 0);
@@ -79,12 +80,13 @@ void Windows(DataSet &ds, int64_t &sink) {
       sink += sum;
     });
     double vpp = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vpp", 0, 0, false); });
+    double vup = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vup", 0, 0, false); });
     double step = bench::Best(ROUNDS, [&] {
       for (int c = 0; c < ds.numChan(); ++c)
         sink += static_cast<int64_t>(ComputeBalanceStats(ds.chans[c], centre, half, half, NUM_POINT).volts);
     });
-    std::printf("  %8d %16.3f %14.3f %18.3f %s\n", points, bench::Ms(plain), bench::Ms(vpp), bench::Ms(step),
-                bench::FrameWord(step));
+    std::printf("  %8d %16.3f %10.3f %10.3f %18.3f %s\n", points, bench::Ms(plain), bench::Ms(vpp), bench::Ms(vup),
+                bench::Ms(step), bench::FrameWord(step));
   }
 }
 } // namespace

@@ -337,21 +337,8 @@ void VupMeasType::doMeas(DataSet *ds, int chan, int margin, int start, int end, 
   (void)margin;
   Window w{ds, chan, start, end, flags};
   if (!w.valid()) return;
-  Channel const &c = w.measured();
-  Pair best{0, 0};
-  double most = 0;
-  bool found = false;
-  for (int a = start; a <= end; ++a)
-    for (int b = a + 1; b <= end; ++b) {
-      double volts = 0, angle = 0;
-      c.getVolts(a, b, &volts, &angle);
-      if (angle > 0 && angle < 180 && volts > most) {
-        most = volts;
-        best = Pair{a, b};
-        found = true;
-      }
-    }
-  if (!found) best = PeakToPeak(w, Pair{start, end});
+  PeakPair up = UpwardPair(w.measured(), start, end);
+  Pair best = up.found ? Pair{up.first, up.second} : PeakToPeak(w, Pair{start, end});
   DeliverPair(w, WithBalls(L"Vup", best, RED, 4), best);
 }
 

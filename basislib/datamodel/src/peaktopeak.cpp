@@ -1,4 +1,7 @@
 #include <basislib/peaktopeak.h>
+#include <basislib/channel.h>
+#include <cmath>
+#include <cstdlib>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -211,5 +214,141 @@ PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
       }
     }
   }
+  return best;
+}
+
+// Vup
+
+namespace {
+
+int const LEAF = 16; // points a leaf block of the tree holds
+
+struct Box {
+  int minX, maxX, minY, maxY;
+};
+
+// Boxes around the window's points: node 1 holds all, node k's children are
+// 2k and 2k + 1; a node's points are a stretch of the window.
+class BoxTree {
+public:
+  BoxTree(JPoint<int> const *p, int lo, int hi) : p(p), lo(lo), n(hi - lo + 1) {
+    leaves = 1;
+    while (leaves * LEAF < n) leaves *= 2;
+    boxes.assign(static_cast<size_t>(2 * leaves), Box{1, 0, 1, 0}); // empty boxes: min above max
+    for (int k = 0; k < leaves; ++k) {
+      int a = k * LEAF, b = std::min(n, a + LEAF);
+      if (a >= b) continue;
+      Box box = {p[lo + a].x, p[lo + a].x, p[lo + a].y, p[lo + a].y};
+      for (int i = a + 1; i < b; ++i) {
+        JPoint<int> const &q = p[lo + i];
+        box.minX = std::min(box.minX, q.x), box.maxX = std::max(box.maxX, q.x);
+        box.minY = std::min(box.minY, q.y), box.maxY = std::max(box.maxY, q.y);
+      }
+      boxes[static_cast<size_t>(leaves + k)] = box;
+    }
+    for (int k = leaves - 1; k >= 1; --k) {
+      Box const &l = boxes[static_cast<size_t>(2 * k)], &r = boxes[static_cast<size_t>(2 * k + 1)];
+      if (empty(r)) {
+        boxes[static_cast<size_t>(k)] = l;
+      } else if (empty(l)) {
+        boxes[static_cast<size_t>(k)] = r;
+      } else {
+        boxes[static_cast<size_t>(k)] = Box{std::min(l.minX, r.minX), std::max(l.maxX, r.maxX),
+                                            std::min(l.minY, r.minY), std::max(l.maxY, r.maxY)};
+      }
+    }
+  }
+
+  static bool empty(Box const &b) { return b.minX > b.maxX; }
+  Box const &box(int node) const { return boxes[static_cast<size_t>(node)]; }
+  int leafCount() const { return leaves; }
+  // The window's points a node spans (as offsets from lo, end exclusive).
+  void span(int node, int &first, int &end) const {
+    int depth = 0;
+    for (int k = node; k > 1; k /= 2) ++depth;
+    int width = leaves >> depth; // leaves under the node
+    int k = node - (1 << depth);
+    first = k * width * LEAF;
+    end = std::min(n, first + width * LEAF);
+  }
+
+private:
+  JPoint<int> const *p;
+  int lo, n, leaves;
+  std::vector<Box> boxes;
+};
+
+// Bounds of a pair with point a on the points of a box: the most volts, and
+// whether any may rise. An angle strictly between 0 and 180 degrees means
+// dy cos r + dx sin r > 0 (r the rotation) but for rounding; a box is passed
+// over only when all its points lie surely on the other side.
+struct PairBounds {
+  double vpu, c, s;
+
+  double mostVolts(JPoint<int> a, Box const &b) const {
+    int64_t dx = std::max(std::abs(int64_t(b.minX) - a.x), std::abs(int64_t(b.maxX) - a.x));
+    int64_t dy = std::max(std::abs(int64_t(b.minY) - a.y), std::abs(int64_t(b.maxY) - a.y));
+    double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    // One more than the amplitude could be, whatever the rounding.
+    double amplitude = std::floor(d * (1 + 1e-12)) + 1;
+    return amplitude * vpu;
+  }
+
+  bool mayRise(JPoint<int> a, Box const &b) const {
+    double most = -HUGE_VAL, reach = 0;
+    for (int x : {b.minX, b.maxX})
+      for (int y : {b.minY, b.maxY}) {
+        double dx = static_cast<double>(x) - a.x, dy = static_cast<double>(y) - a.y;
+        most = std::max(most, dy * c + dx * s);
+        reach = std::max(reach, std::abs(dx) + std::abs(dy));
+      }
+    return most > -1e-9 * reach - 1e-6;
+  }
+};
+
+} // namespace
+
+PeakPair UpwardPair(Channel const &chan, int lo, int hi) {
+  PeakPair best;
+  JPoint<int> const *p = chan.points.items;
+  hi = std::min(hi, chan.numPoint() - 1); // points beyond the channel's give no volts
+  if (!p || lo < 0 || hi <= lo) return best;
+  // Without positive volts no pair can be larger than none.
+  if (!(chan.volts_per_unit > 0)) return best;
+  BoxTree tree(p, lo, hi);
+  double r = chan.rotation * 3.14159265358979323846 / 180.0;
+  PairBounds bounds = {chan.volts_per_unit, std::cos(r), std::sin(r)};
+  double most = 0;
+  std::vector<int> stack;
+  for (int a = lo; a < hi; ++a) {
+    JPoint<int> pa = p[a];
+    // The nodes of points after a, left to right.
+    stack.assign(1, 1);
+    while (!stack.empty()) {
+      int node = stack.back();
+      stack.pop_back();
+      int first, end;
+      tree.span(node, first, end);
+      if (lo + end - 1 <= a || BoxTree::empty(tree.box(node))) continue;
+      Box const &box = tree.box(node);
+      if (!(bounds.mostVolts(pa, box) > most) || !bounds.mayRise(pa, box)) continue;
+      if (node >= tree.leafCount()) {
+        for (int b = std::max(a + 1, lo + first); b < lo + end; ++b) {
+          double volts = 0, angle = 0;
+          chan.getVolts(a, b, &volts, &angle);
+          if (angle > 0 && angle < 180 && volts > most) {
+            most = volts;
+            best.found = true;
+            best.first = a;
+            best.second = b;
+          }
+        }
+        continue;
+      }
+      stack.push_back(2 * node + 1);
+      stack.push_back(2 * node);
+    }
+  }
+  if (best.found) best.squared = SquaredDistance(p[best.first], p[best.second]);
   return best;
 }

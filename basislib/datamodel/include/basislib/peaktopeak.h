@@ -17,3 +17,14 @@ struct PeakPair {
 };
 
 BASISLIB_API PeakPair FarthestPair(JPoint<int> const *points, int lo, int hi);
+
+// The pair of "Vup": of all pairs (i, j), lo <= i < j <= hi, whose angle on
+// the channel (Channel::getVolts, its rotation included) lies strictly
+// between 0 and 180 degrees, the one of the largest volts, the first of
+// several; found false when no pair rises. Every pair that can win is
+// measured with getVolts itself, in the order of i, then j: those that
+// cannot are passed over by bounds on blocks of the window's points (their
+// farthest corner, and whether any of them lies in a rising direction), so
+// the pairs compared are few.
+class Channel;
+BASISLIB_API PeakPair UpwardPair(Channel const &chan, int lo, int hi);
