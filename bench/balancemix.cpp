@@ -63,8 +63,9 @@ void PlainPass(DataSet &ds, int64_t &sink) {
 void Windows(DataSet &ds, int64_t &sink) {
   for (int c = 0; c < ds.numChan(); ++c)
     for (int i = 0; i < NUM_POINT; ++i)
-      ds.chans[c].points[i] = JPoint<int>(static_cast<int>(9000 * sin(i / 700.0 + c)) + static_cast<int>((i * 7919LL) % 301),
-                                          static_cast<int>(7000 * cos(i / 1100.0 + c)) + static_cast<int>((i * 104729LL) % 201));
+      ds.chans[c].points[i] =
+          JPoint<int>(static_cast<int>(9000 * sin(i / 700.0 + c)) + static_cast<int>((i * 7919LL) % 301),
+                      static_cast<int>(7000 * cos(i / 1100.0 + c)) + static_cast<int>((i * 104729LL) % 201));
   std::printf("peak to peak over a Lissajous window; a balance dialog step: the statistics of all %d channels "
               "(best of %d)\n",
               ds.numChan(), ROUNDS);

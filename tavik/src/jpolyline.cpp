@@ -85,7 +85,8 @@ private:
     std::vector<Offset> found;
     for (int y = 0; y < LEARN_SIZE; ++y)
       for (int x = 0; x < LEARN_SIZE; ++x)
-        if (p[y * LEARN_SIZE + x] & 0xFFFFFF) found.push_back(Offset{static_cast<int8_t>(x - o), static_cast<int8_t>(y - o)});
+        if (p[y * LEARN_SIZE + x] & 0xFFFFFF)
+          found.push_back(Offset{static_cast<int8_t>(x - o), static_cast<int8_t>(y - o)});
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBitmap);
     DeleteObject(pen);

@@ -323,8 +323,9 @@ bool DataSet::readSamples(JFile &source, long long start) {
   int point = 0;
   bool ok;
   // Converted files swap their bytes first: they are read in blocks.
-  MappedResult mapped =
-      header.conv_byte_order == 0 ? MAPPED_NOT_TRIED : ReadMappedSamples(source, start, parser, n, colour, colours, point);
+  MappedResult mapped = header.conv_byte_order == 0
+                            ? MAPPED_NOT_TRIED
+                            : ReadMappedSamples(source, start, parser, n, colour, colours, point);
   if (mapped == MAPPED_NOT_TRIED) {
     ok = ReadSampleBlocks(source, parser, n, header.conv_byte_order == 0, point);
     if (colours) std::fill(colours, colours + point, colour);

@@ -203,7 +203,8 @@ PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
       size_t u = side ? q.second : q.first, v = side ? q.first : q.second;
       int i = order[firstIndex[u]];
       // The first index of the other place after i.
-      auto from = order.begin() + static_cast<long>(firstIndex[v]), to = order.begin() + static_cast<long>(firstIndex[v + 1]);
+      auto from = order.begin() + static_cast<long>(firstIndex[v]);
+      auto to = order.begin() + static_cast<long>(firstIndex[v + 1]);
       auto j = std::upper_bound(from, to, i);
       if (j == to) continue;
       if (!best.found || i < best.first || (i == best.first && *j < best.second)) {

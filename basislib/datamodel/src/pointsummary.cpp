@@ -1,8 +1,28 @@
 #include <basislib/pointsummary.h>
 #include <algorithm>
+#include <thread>
 
 namespace {
 int const FINGERPRINT_PLACES = 64;
+int const THREADED_BLOCKS = 1 << 16; // 4M points
+int const MAX_THREADS = 4;
+
+// The boxes of first-level blocks a..b - 1.
+void FirstLevel(JPoint<int> const *points, int a, int b, PointSummary::Box *out) {
+  int const base = 1 << PointSummary::BASE_SHIFT;
+  for (int k = a; k < b; ++k) {
+    JPoint<int> const *p = points + static_cast<size_t>(k) * base;
+    int minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (int i = 1; i < base; ++i) {
+      int x = p[i].x, y = p[i].y;
+      if (x < minX) minX = x;
+      if (x > maxX) maxX = x;
+      if (y < minY) minY = y;
+      if (y > maxY) maxY = y;
+    }
+    out[k] = PointSummary::Box{minX, maxX, minY, maxY};
+  }
+}
 
 PointSummary::Box Join(PointSummary::Box a, PointSummary::Box const &b) {
   a.minX = std::min(a.minX, b.minX);
@@ -15,19 +35,22 @@ PointSummary::Box Join(PointSummary::Box a, PointSummary::Box const &b) {
 
 PointSummary::PointSummary(JPoint<int> const *points, int n)
     : source(points), count(n), fingerprint(Fingerprint(points, n)) {
-  int const base = 1 << BASE_SHIFT;
-  std::vector<Box> first(static_cast<size_t>(n > 0 ? n / base : 0));
-  for (size_t b = 0; b < first.size(); ++b) {
-    JPoint<int> const *p = points + b * base;
-    Box box = {p[0].x, p[0].x, p[0].y, p[0].y};
-    for (int i = 1; i < base; ++i) {
-      box.minX = std::min(box.minX, p[i].x);
-      box.maxX = std::max(box.maxX, p[i].x);
-      box.minY = std::min(box.minY, p[i].y);
-      box.maxY = std::max(box.maxY, p[i].y);
-    }
-    first[b] = box;
+  std::vector<Box> first(static_cast<size_t>(n > 0 ? n >> BASE_SHIFT : 0));
+  // The first level reads every point: long channels share it among threads.
+  int blocks = static_cast<int>(first.size());
+  int threads = 1;
+  if (blocks >= THREADED_BLOCKS)
+    threads = std::max(1, std::min(MAX_THREADS, static_cast<int>(std::thread::hardware_concurrency())));
+  int per = (blocks + threads - 1) / threads;
+  auto work = [&](int part) { FirstLevel(points, part * per, std::min(blocks, (part + 1) * per), first.data()); };
+  std::vector<std::thread> helpers;
+  try {
+    for (int part = 1; part < threads; ++part) helpers.emplace_back(work, part);
+  } catch (...) {
+    for (int part = 1 + static_cast<int>(helpers.size()); part < threads; ++part) work(part);
   }
+  work(0);
+  for (std::thread &t : helpers) t.join();
   levels.push_back(first);
   int const join = 1 << LEVEL_SHIFT;
   while (levels.back().size() >= static_cast<size_t>(join)) {

@@ -339,8 +339,8 @@ void BalanceDlg::cellHandler(JTableWin *, TableWinCellEvent *e, int row, int col
   while (kind < BAL_NUM_COL && col_id[kind] != col) ++kind;
   if (kind >= BAL_NUM_COL) return;
   DataSet &ds = *shownSet();
-  BalanceCell cell = row >= 0 && row < ds.numChan() ? BalanceCellOf(ds, row, kind, statsOf(ds, row, ShowsWindowStats(kind)))
-                                                    : BalanceCell{JString(), TABLE_DEFAULT_COLOR, TABLE_DEFAULT_COLOR};
+  BalanceCell cell{JString(), TABLE_DEFAULT_COLOR, TABLE_DEFAULT_COLOR};
+  if (row >= 0 && row < ds.numChan()) cell = BalanceCellOf(ds, row, kind, statsOf(ds, row, ShowsWindowStats(kind)));
   e->text = cell.text;
   if (cell.foreground != TABLE_DEFAULT_COLOR) e->foreground = cell.foreground;
   if (cell.background != TABLE_DEFAULT_COLOR) e->background = cell.background;

@@ -532,7 +532,8 @@ TEST(LissFigure, ManyPointsPutThePixelsOfThePointsOneByOne) {
       for (int x = 0; x < W && wrong < 5; ++x) {
         COLORREF expected = GetPixel(oneByOne.getHDC(), x, y);
         drawn += expected != RGB(0, 0, 64);
-        if (GetPixel(figure.getHDC(), x, y) != expected) ADD_FAILURE() << c.what << ": pixel " << x << "," << y << (++wrong, "");
+        if (GetPixel(figure.getHDC(), x, y) != expected)
+          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << (++wrong, "");
       }
     EXPECT_GT(drawn, 1000) << c.what;
   }

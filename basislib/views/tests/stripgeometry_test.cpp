@@ -252,6 +252,23 @@ TEST(StripTrace, ALongStripDrawsThePixelsOfItsSamples) {
   }
 }
 
+// A summary of millions of points is made by threads: the trace is still that of the samples.
+TEST(StripTrace, ALongChannelsSummaryGivesTheTraceOfTheSamples) {
+  int const n = (1 << 22) + 777;
+  std::vector<JPoint<int>> points(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    points[static_cast<size_t>(i)] =
+        JPoint<int>(static_cast<int>((i * 7919LL) % 20011) - 10000 + (i % 1000003 == 7 ? 500000 : 0), i / 3000);
+  PointSummary summary(points.data(), n);
+  for (int rotation : {0, 30}) {
+    StripTraceSource src{points.data(), n, false, rotation, JPoint<int>(0, 0), 0};
+    StripMapping m = Mapping(100, n / 4096 + 2, 50, 4096);
+    std::vector<JPOINT> plain = Reduce(src, m, 0, n - 1), fast(plain.size() + 3);
+    fast.resize(static_cast<size_t>(ReduceStripTraceSummary(src, summary, m, 0, n - 1, fast.data())));
+    EXPECT_EQ(plain, fast) << "rotation " << rotation;
+  }
+}
+
 // A summary belongs to its points: it no longer covers them once they change.
 TEST(StripTrace, ASummaryCoversOnlyThePointsItWasMadeFrom) {
   std::vector<JPoint<int>> p(100000, JPoint<int>(1, 2));

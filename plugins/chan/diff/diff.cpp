@@ -53,7 +53,8 @@ __attribute__((target("sse2"), force_align_arg_pointer)) void MixVector(JPoint<i
   if (gain == 100)
     for (int i = 0; i < n; ++i) Store(out + i, _mm_sub_pd(Load(a + i), Load(b + i)));
   else
-    for (int i = 0; i < n; ++i) Store(out + i, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(Load(a + i), Load(b + i)), g), hundred));
+    for (int i = 0; i < n; ++i)
+      Store(out + i, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(Load(a + i), Load(b + i)), g), hundred));
 }
 
 // Points from..to - 1 of the channel from its sources.
