@@ -47,6 +47,7 @@ JLabel *MakeLabel(JWindow *parent, JArgList *args, wchar_t const *text, int fiel
 
 void JLabel::init(JWindow *parent, JArgList *args) {
   JWindow::init(parent, args);
+  publishText();
   addEventHandler(new ExposeEventHandler<JLabel>(this, &JLabel::exposeHandler));
   if (!widthGiven) clientWidth = 0;
   if (!heightGiven) clientHeight = 0;
@@ -64,6 +65,7 @@ void JLabel::setValues(JArgList *list) {
     if (id == WA_TEXT) {
       wchar_t const *t = v;
       text = t ? t : L"";
+      publishText();
     } else if (id == WA_FONT)
       font = v;
     else if (id == WA_LEFT_MARGIN)
@@ -118,8 +120,16 @@ void JLabel::draw() {
 
 void JLabel::setText(wchar_t const *t) {
   text = t ? t : L"";
+  publishText();
   clear();
   draw();
+}
+
+// The text is also the native window's text, as a static control's is, so
+// that other programs (screen readers, the end-to-end tests) read what the
+// label shows with GetWindowText. The default procedure only stores it.
+void JLabel::publishText() {
+  if (hwnd) DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<wchar_t const *>(text)));
 }
 
 bool JLabel::setTextHandler(wchar_t const *t) {

@@ -64,7 +64,20 @@ HGLOBAL DevNamesWithOutput(HGLOBAL old, wchar_t const *output) {
   return block;
 }
 
+// A program that a test started prints with the test's tag, which it finds
+// in its environment.
+std::wstring &DocTitleTag() {
+  static std::wstring tag = [] {
+    wchar_t inherited[128] = {};
+    DWORD n = GetEnvironmentVariableW(DOC_TITLE_TAG_VARIABLE, inherited, 128);
+    return std::wstring(n > 0 && n < 128 ? inherited : L"");
+  }();
+  return tag;
+}
+
 } // namespace
+
+void SetDocTitleTag(wchar_t const *tag) { DocTitleTag() = tag ? tag : L""; }
 
 // ---- JPrintDC ----------------------------------------------------------------
 
@@ -142,9 +155,11 @@ bool JPrintDC::startDoc(JString const &title) {
                     DevNamesText(names.get(), names->wDeviceOffset), nullptr, mode.get());
     output = DevNamesText(names.get(), names->wOutputOffset);
   }
+  std::wstring name(static_cast<wchar_t *>(title), static_cast<size_t>(title.length()));
+  name += DocTitleTag();
   DOCINFOW info = {};
   info.cbSize = sizeof info;
-  info.lpszDocName = title;
+  info.lpszDocName = name.c_str();
   if (printDlg.Flags & PD_PRINTTOFILE) info.lpszOutput = output.c_str();
   isDocOpen = hdc && StartDocW(hdc, &info) > 0;
   // A context without a document would stay open until the next job.

@@ -358,6 +358,8 @@ TEST_F(DialogGui, ADialogWithoutOwnerStaysOnTop) {
 
 TEST_F(DialogGui, PartsOfTheDialogStandInTheirPlaces) {
   ProbeDialog *d = probe(DIALOG_BUTTON_BAR | DIALOG_MESSAGE_WIN);
+  // Wide enough for the message line below, which the picture shows whole.
+  d->field->resize(320, 24);
   d->addPushButton(L"Load", SIDE_LEFT);
   d->addToggle(L"Lock", SIDE_RIGHT);
   EXPECT_EQ(1, d->addMessageWin(8, SIDE_RIGHT));

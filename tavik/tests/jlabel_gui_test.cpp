@@ -5,6 +5,7 @@
 #include <tavik/jlabel.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
+#include <string>
 #include <vector>
 
 static TestApplication app("Label Test");
@@ -163,6 +164,14 @@ TEST_F(LabelGui, DrawsItsTextInItsRectangle) {
   EXPECT_GT(Count(centred, BLACK), 0);
   SetWindowTextW(centred->getWindow(), L"WM");
   EXPECT_EQ(JString(L"WM"), centred->getText()) << "the window text is the label's text";
+  // And the other way round: what the label shows is its window text, for
+  // other programs too (GetWindowText of another process's window).
+  wchar_t shown[16] = {};
+  GetWindowTextW(atLeft->getWindow(), shown, 16);
+  EXPECT_EQ(std::wstring(L"MMMM"), shown) << "from its making";
+  centred->wprintf("%d dB", 12);
+  InternalGetWindowText(centred->getWindow(), shown, 16);
+  EXPECT_EQ(std::wstring(L"12 dB"), shown) << "after a change";
 }
 
 TEST_F(LabelGui, ABitmapReplacesTheText) {

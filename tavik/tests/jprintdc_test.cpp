@@ -282,6 +282,50 @@ TEST_F(Printing, ANewDocumentEndsTheOneStillOpen) {
   EXPECT_EQ(b[0].pages, 1);
 }
 
+namespace {
+// A complete one-page PDF with the given title, as the printer writes them.
+std::string PdfTitled(std::wstring const &title) {
+  return "%PDF-1.4\n1 0 obj\n<< /Type /Page >>\nendobj\n2 0 obj\n<< /Title (" + Narrow(title) +
+         ") >>\nendobj\ntrailer\n<< /Info 2 0 R >>\n%%EOF\n";
+}
+} // namespace
+
+// Other programs and other test runs print into the same folder, with the
+// same titles: jobs found by a title are only the ones this process printed.
+TEST_F(Printing, OnlyTheJobsThisProcessPrintedAreFoundByTheirTitle) {
+  std::wstring title = UniqueDocTitle(L"shared-title");
+  struct Foreign {
+    std::wstring printedTitle;
+  } const foreign[] = {
+      {title},                                       // an earlier print of another program
+      {title + L"-run01dab0000c0ffee0-4242"},        // another test run's job of the title
+  };
+  std::vector<PrintedPdf> planted;
+  int job = 900000;
+  for (Foreign const &f : foreign) {
+    PrintedPdf p;
+    p.path = PdfDir() + L"\\" + title + L"-job_" + std::to_wstring(job++) + L".pdf";
+    std::string bytes = PdfTitled(f.printedTitle);
+    ASSERT_TRUE(WriteFileBytes(p.path, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    ASSERT_EQ(ReadPdf(p.path).title, f.printedTitle);
+    planted.push_back(p);
+  }
+  EXPECT_TRUE(PdfPathsTitled(title).empty());
+  EXPECT_TRUE(WaitForPdfs(title, 1, 0).empty());
+
+  TestPrinter p;
+  ASSERT_TRUE(p.startDoc(JString(title.c_str())));
+  ASSERT_TRUE(p.startPage());
+  p.textOut(300, 300, L"Mine", 4);
+  p.endPage();
+  p.endDoc();
+  std::vector<PrintedPdf> pdfs = printed(title);
+  RemovePdfs(planted);
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(pdfs[0].title, title);
+  for (PrintedPdf const &f : planted) EXPECT_NE(pdfs[0].path, f.path);
+}
+
 TEST_F(Printing, PrintToFileWritesThePrintersOutputIntoTheFile) {
   TempDir tmp;
   std::wstring file = tmp.file(L"job.ps");

@@ -196,7 +196,7 @@ bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::st
   ++(taken ? tally.taken : tally.refused);
 
   size_t largestBound = bounds.largestPerByte * input.size() + bounds.slack;
-  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack;
+  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack + bounds.totalSlack;
   size_t keptBound = bounds.keptPerByte * input.size() + bounds.keptSlack;
   size_t kept = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
   if (allocated.largest > largestBound)

@@ -1,5 +1,7 @@
 #include <testsupport/logtail.h>
 #include <tavik/jdebug.h>
+#include <testsupport/bytes.h>
+#include <sstream>
 #include <vector>
 
 uint64_t LogMark() {
@@ -21,4 +23,19 @@ std::string LogSince(uint64_t mark) {
   while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
   CloseHandle(h);
   return text;
+}
+
+std::vector<std::string> LogLinesWith(std::wstring const &logFile, std::string const &marker) {
+  std::vector<uint8_t> bytes = ReadFileBytes(logFile);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t at = line.find(marker);
+    if (at == std::string::npos) continue;
+    line = line.substr(at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
 }

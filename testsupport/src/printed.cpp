@@ -1,6 +1,7 @@
 #include <testsupport/printed.h>
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
+#include <tavik/jprintdc.h>
 #include <windows.h>
 #include <algorithm>
 #include <atomic>
@@ -64,6 +65,30 @@ long JobNumber(std::wstring const &path) {
   return at == std::wstring::npos ? 0 : std::wcstol(path.c_str() + at + 4, nullptr, 10);
 }
 
+// Every job this process prints ends its title in this tag, so that the
+// PDFs of other test runs (and of earlier ones) printing the same title into
+// the same folder are never taken for its own. Set before any test prints.
+std::wstring const &RunTag() {
+  static std::wstring const tag = [] {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    wchar_t text[64];
+    swprintf(text, 64, L"-run%08lx%08lx-%lu", now.dwHighDateTime, now.dwLowDateTime, GetCurrentProcessId());
+    std::wstring made = text;
+    SetDocTitleTag(made.c_str());
+    // The programs this process starts print with the same tag.
+    SetEnvironmentVariableW(DOC_TITLE_TAG_VARIABLE, made.c_str());
+    return made;
+  }();
+  return tag;
+}
+struct TagTitlesAtStart {
+  TagTitlesAtStart() { RunTag(); }
+} tagTitlesAtStart;
+
+// The PDF is this process's job titled `title`: its title is that with the tag.
+bool IsOwnJobTitled(PrintedPdf const &pdf, std::wstring const &title) { return pdf.title == title + RunTag(); }
+
 std::vector<std::wstring> PdfFiles(std::wstring const &dir) {
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW data;
@@ -123,7 +148,9 @@ std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, uns
     found.clear();
     for (std::wstring const &file : PdfFiles(dir)) {
       PrintedPdf pdf = ReadPdf(file);
-      if (pdf.title == title && Complete(pdf.bytes)) found.push_back(pdf);
+      if (!IsOwnJobTitled(pdf, title) || !Complete(pdf.bytes)) continue;
+      pdf.title = title;
+      found.push_back(pdf);
     }
     if (found.size() >= count || GetTickCount() - start > boundMs) break;
     Sleep(200);
@@ -138,7 +165,7 @@ std::vector<std::wstring> PdfPathsTitled(std::wstring const &title) {
   std::wstring dir = PdfDir();
   if (dir.empty()) return paths;
   for (std::wstring const &file : PdfFiles(dir))
-    if (ReadPdf(file).title == title) paths.push_back(file);
+    if (IsOwnJobTitled(ReadPdf(file), title)) paths.push_back(file);
   return paths;
 }
 
@@ -160,11 +187,18 @@ void RemovePdfs(std::vector<PrintedPdf> const &pdfs) {
   for (PrintedPdf const &pdf : pdfs) DeleteFileW(pdf.path.c_str());
 }
 
-bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected) {
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected,
+                      std::vector<PageInk> const &ink) {
   std::wstring base = ScreensDir() + L"\\" + name;
   if (!WriteFileBytes(base + L".pdf", std::vector<uint8_t>(pdf.bytes.begin(), pdf.bytes.end()))) return false;
   std::string lines;
   for (PageText const &t : expected) lines += std::to_string(t.page) + "\t" + t.text + "\n";
+  for (PageInk const &k : ink) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%d\t@ink %ld %ld %ld %ld %d %d\n", k.page, k.box.left, k.box.top, k.box.right,
+                  k.box.bottom, k.minDark, k.maxDark);
+    lines += line;
+  }
   return WriteFileBytes(base + L".expect", std::vector<uint8_t>(lines.begin(), lines.end()));
 }
 

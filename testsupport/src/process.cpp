@@ -156,12 +156,16 @@ ProgramResult RunProgramAnsweringBoxes(std::wstring const &commandLine, std::vec
 std::wstring Quoted(std::wstring const &path) { return L"\"" + path + L"\""; }
 
 HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid, unsigned boundMs) {
+  return AwaitChildOf(GetCurrentProcessId(), exeName, pid, boundMs);
+}
+
+HANDLE AwaitChildOf(DWORD parent, wchar_t const *exeName, DWORD *pid, unsigned boundMs) {
   for (unsigned waited = 0; waited < boundMs; waited += 100) {
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry))
-      if (entry.th32ParentProcessID == GetCurrentProcessId() && _wcsicmp(entry.szExeFile, exeName) == 0) {
+      if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, exeName) == 0) {
         CloseHandle(snap);
         *pid = entry.th32ProcessID;
         return OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
@@ -194,4 +198,36 @@ std::wstring VisibleTitleOf(DWORD pid) {
   TitleSearch search = {pid, L""};
   EnumWindows(&FindTitle, reinterpret_cast<LPARAM>(&search));
   return search.title;
+}
+
+namespace {
+struct WindowSearch {
+  DWORD process;
+  std::wstring titleStart;
+  std::wstring className;
+  HWND found;
+};
+
+BOOL CALLBACK FindStartingWith(HWND hwnd, LPARAM param) {
+  auto *s = reinterpret_cast<WindowSearch *>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if ((s->process && owner != s->process) || !IsWindowVisible(hwnd)) return TRUE;
+  wchar_t text[512] = {}, cls[128] = {};
+  GetWindowTextW(hwnd, text, 512);
+  GetClassNameW(hwnd, cls, 128);
+  if (std::wstring(text).rfind(s->titleStart, 0) != 0) return TRUE;
+  if (!s->className.empty() && _wcsicmp(cls, s->className.c_str()) != 0) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+} // namespace
+
+HWND AwaitWindowOf(DWORD process, std::wstring const &titleStart, std::wstring const &className, unsigned boundMs) {
+  for (unsigned waited = 0;; waited += 50) {
+    WindowSearch s = {process, titleStart, className, nullptr};
+    EnumWindows(&FindStartingWith, reinterpret_cast<LPARAM>(&s));
+    if (s.found || waited >= boundMs) return s.found;
+    Sleep(50);
+  }
 }

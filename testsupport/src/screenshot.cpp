@@ -4,7 +4,83 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+
+BOOL CALLBACK FindUnpainted(HWND h, LPARAM found) {
+  if (IsWindowVisible(h) && GetUpdateRect(h, nullptr, FALSE)) {
+    *reinterpret_cast<bool *>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Whether the window or a visible window inside it still has a part to paint.
+bool AwaitsPaint(HWND hwnd) {
+  bool found = IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE);
+  if (!found) EnumChildWindows(hwnd, &FindUnpainted, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The whole window's pixels as the screen has them now.
+std::vector<uint32_t> Picture(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return std::vector<uint32_t>();
+  HDC source = GetWindowDC(hwnd);
+  HDC memory = CreateCompatibleDC(source);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void *bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, source, 0, 0, SRCCOPY);
+  GdiFlush();
+  auto const *pixels = static_cast<uint32_t const *>(bits);
+  std::vector<uint32_t> out(pixels, pixels + static_cast<size_t>(w) * h);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, source);
+  return out;
+}
+
+} // namespace
+
+bool WaitForPaint(HWND hwnd, unsigned boundMs) {
+  if (!IsWindow(hwnd)) return false;
+  if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return !AwaitsPaint(hwnd);
+  }
+  // Another thread paints in its own time, and what it painted reaches the
+  // screen after it: its messages are run first, then the picture must hold still.
+  DWORD start = GetTickCount();
+  std::vector<uint32_t> last;
+  bool haveLast = false;
+  for (;;) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
+    if (!AwaitsPaint(hwnd)) {
+      std::vector<uint32_t> now = Picture(hwnd);
+      if (haveLast && now == last) return true;
+      last.swap(now);
+      haveLast = true;
+    } else {
+      haveLast = false;
+    }
+    if (GetTickCount() - start > boundMs) return false;
+    Sleep(30);
+  }
+}
+
 COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole) {
+  WaitForPaint(hwnd);
   HDC dc = whole ? GetWindowDC(hwnd) : GetDC(hwnd);
   COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
@@ -12,6 +88,7 @@ COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole) {
 }
 
 std::vector<COLORREF> WindowPixels(HWND hwnd, int *width) {
+  WaitForPaint(hwnd);
   RECT r;
   GetClientRect(hwnd, &r);
   int w = r.right, h = r.bottom;
@@ -49,6 +126,7 @@ int CountWindowPixels(HWND hwnd, COLORREF colour) {
 }
 
 std::wstring SaveWindowBmp(HWND hwnd, std::wstring const &name, bool whole) {
+  WaitForPaint(hwnd);
   RECT r;
   if (whole)
     GetWindowRect(hwnd, &r);

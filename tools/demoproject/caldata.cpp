@@ -1,8 +1,9 @@
 // A cal of data files: "ecdata\000001.CAL" with a calibration standard at
 // each end and seven passes of tubes of the demo model, ended by its
-// end-of-data marker. Each pass runs from the hot tube end over the supports,
-// the U-bend with its anti-vibration bar and back down the cold leg to the
-// cold tube end, 30 samples an inch, on four channels:
+// end-of-data marker. The probe goes in from the cold leg (leg 0, "OUTLET"):
+// each pass is recorded as it is pulled back, from the hot tube end over the
+// supports, the U-bend with its anti-vibration bar and back down the cold leg
+// to the cold tube end, 30 samples an inch, on four channels:
 //   1  400 kHz differential   2  400 kHz absolute
 //   3  100 kHz differential   4  100 kHz absolute
 // Indications the analysts can find (distances from the hot tube end):
@@ -116,7 +117,7 @@ TolvaranHeader Header(int file, int row, int col, long when) {
   h.col = static_cast<uint32_t>(col);
   h.sec = 0;
   h.is_std = row >= 990 ? 1 : 0;
-  h.leg = 1;
+  h.leg = 0;
   h.acq_time = when;
   h.pusher_dir = -1;
   h.probe_speed = PROBE_SPEED;

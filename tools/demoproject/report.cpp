@@ -69,7 +69,7 @@ ReportEntry Entry(SteamGen &model, Indication const &c, int minute) {
   e.fileName.set("ecdata\\%06d.CAL\\%04d_%03d_%03d_000.DAT", CAL, c.file, c.row, c.col);
   e.fileNum = c.file;
   e.site = Proj.site;
-  e.leg = 1;
+  e.leg = 0; // the cal's leg
   e.outage = Proj.getOutage();
   e.calNum = CAL;
   e.row = c.row;
@@ -77,6 +77,9 @@ ReportEntry Entry(SteamGen &model, Indication const &c, int minute) {
   e.sec = 0;
   e.operType = L"PRI";
   e.analyst = Analyst();
+  // She acquired the cal too (its files' headers name her), and the tube
+  // database takes no entry without the operator's id.
+  e.oper = Analyst();
   e.entryTime = ANALYSED + 60L * minute;
   e.defect = c.code;
   e.pcnt = c.pcnt;

@@ -2,7 +2,8 @@
 // two Lissajous views and the report editor) and F2 "Acquire" (the same with
 // the test panel on the simulated tester and pusher); and the state the
 // analysis program starts in: the review screen on the demo cal's tube R2 C5
-// (file 3), whose indication lies 0.5 inch above 02H.
+// (file 3), whose indication lies 0.5 inch above 02H, with the Lissajous
+// range of the cal's set-up (50 samples either side).
 #include "demoproject.h"
 #include <basislib/layoutlist.h>
 #include <basislib/systemstate.h>
@@ -13,6 +14,7 @@ namespace {
 int const CAL_NUM = 1;
 int const REVIEW_FILE = 3;
 int const REVIEW_POINT = 3615; // 120.5 inches at 30 samples an inch
+int const LISS_HALF = 50;
 
 StandardLayout *Screen(int index, wchar_t const *name) {
   Layout *made = standard_layout_type.makeLayout();
@@ -48,5 +50,7 @@ DEMO_PART(80, "default screens and start-up state") {
   state.dset[0].cal = CAL_NUM;
   state.dset[0].file = REVIEW_FILE;
   state.dset[0].position = REVIEW_POINT;
+  state.dset[0].lissFirst = LISS_HALF;
+  state.dset[0].lissLast = LISS_HALF;
   if (!state.store()) DemoFail("cannot write the start-up state");
 }

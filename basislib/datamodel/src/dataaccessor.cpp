@@ -1,4 +1,5 @@
 #include <basislib/dataaccessor.h>
+#include <basislib/datasetservices.h>
 #include <basislib/dataset.h>
 #include <tavik/jexception.h>
 #include <tavik/jrangebtn.h>
@@ -245,6 +246,7 @@ void DataAccessor::checkAllConfig(int dset, int chan) {
 }
 
 void DataAccessor::labelAllLoc(int dset, int chan) {
+  if (DsetServices.labelMainLocation) DsetServices.labelMainLocation();
   ForMatching(dset, chan, [](DataAccessor *a) { a->labelLoc(); });
 }
 
@@ -263,7 +265,12 @@ void DataAccessor::setAllBalance(int dset, int chan, int mask) {
   });
 }
 
+// The main window's caption and location label agree with the views on
+// whatever gave the data set new data: a file read, an entry without
+// samples, an acquisition's configuration.
 void DataAccessor::newFile(int dset, int chan) {
+  if (DsetServices.labelMainLocation) DsetServices.labelMainLocation();
+  if (DsetServices.drawMainCaption) DsetServices.drawMainCaption();
   ForMatching(dset, chan, [](DataAccessor *a) {
     a->set(a->dset_num, a->chan_num);
     a->setCoord();

@@ -174,7 +174,7 @@ int DataSet::posToPoint(double x) const {
 
 TubeLoc DataSet::pointToLoc(int p) {
   double b = pointToPos(p);
-  if (b == NO_POSITION) return pos_per_point != 0 ? computeRpcLoc(p) : TubeLoc();
+  if (b == NO_POSITION) return pos_per_point != 0 ? computeRpcLoc(p) : locationOnLandmark(p);
   int e = -1, q = -1; // the nearest located landmarks at or below b, at or above b
   for (int i = 0; i < landmarks.getCount(); ++i) {
     Landmark const &l = landmarks[i];
@@ -215,6 +215,23 @@ TubeLoc DataSet::pointToLoc(int p) {
   loc.point = p;
   loc.pos = static_cast<float>(b);
   return loc;
+}
+
+// Without a rate a point still lies on a located landmark of its own (the
+// first tube end, where a file opens on its first signal): that landmark,
+// offset 0; elsewhere no location.
+TubeLoc DataSet::locationOnLandmark(int p) const {
+  TubeLoc on;
+  for (int i = 0; i < landmarks.getCount(); ++i) {
+    Landmark const &l = landmarks[i];
+    if (!IsLocated(l) || l.loc_index != p) continue;
+    on.landmark = l.name;
+    on.offset = 0.0f;
+    on.point = p;
+    on.pos = l.comp_dist;
+    break;
+  }
+  return on;
 }
 
 TubeLoc DataSet::computeRpcLoc(int p) const {

@@ -249,6 +249,8 @@ bool DataSet::readFile(int index, int flags) {
   if (Optn.autoScale() && ScreenNumStrip() > 0 && stripHeight > 0)
     strip_scale = static_cast<int>((static_cast<long long>(numPoint()) + stripHeight - 1) / stripHeight);
   placeScreen();
+  // The views and the main window name the cursor's place at once, not only after the first scroll.
+  cur_loc = pointToLoc(center_point);
   DataAccessor::newFile(dset, -1);
   sendNewFileMsg(NEW_FILE_OK, entry.row >= 990);
   sendDataSetMsg(DSET_MSG_NEW_FILE);
@@ -477,6 +479,9 @@ void DataSet::setConfig(TolvaranHeader const &h, int n) {
     if (info.isDataChan() && info.index < raw) TakeChannelInfo(chans[info.index], info);
   }
   updateChannelGroups();
+  // The channels are now a tester's, not an analyst's set-up: the next file
+  // read takes its own without asking about the change.
+  force_config = true;
   DataAccessor::checkAllConfig(dset, -1);
   int e = ScreenExpHeight();
   setScreen(-1, 30, -(e / 2) - 1, 1.0, 50, 50, 0);

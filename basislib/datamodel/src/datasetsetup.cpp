@@ -44,10 +44,6 @@ void StatusLine(char const *fmt, JString const &file) {
   if (App) App->mprintf(fmt, &file);
 }
 
-bool SameAcquisition(Channel const &a, Channel const &b) {
-  return a.freq == b.freq && a.test_coil == b.test_coil && a.probe_coil == b.probe_coil && a.context == b.context;
-}
-
 void RefuseRawCount() {
   ErrorBox(ERRCODE(2, 1034),
            "Cannot load setup:\n    It has a different number of\n    raw channels than the current one.");
@@ -102,25 +98,30 @@ bool DataSet::IO(JFile &f, JArray<ScreenParam> &screens) {
     return false;
   }
   for (int j = 0; j < raw; ++j) {
-    if (j < numChan() && SameAcquisition(fresh[j], chans[j])) continue;
+    if (j < numChan() && fresh[j].sameAcquisition(chans[j])) continue;
     if (!ShowSetupDiff(nullptr, this, fresh, f.getPath())) return false;
     break;
   }
-  // The samples stay, carrying exactly the set-up's data offset.
-  for (int j = 0; j < raw && j < numChan(); ++j) {
+  takeChannels(fresh);
+  return true;
+}
+
+void DataSet::takeChannels(JArray<Channel> fresh) {
+  int raw = numRawChan();
+  // The samples stay, carrying exactly the new channels' data offset.
+  for (int j = 0; j < raw && j < numChan() && j < fresh.getCount(); ++j) {
     fresh[j].points = chans[j].points;
     fresh[j].offsetData(fresh[j].data_offset - chans[j].data_offset, false);
   }
   chans = fresh;
-  // A set-up carries no samples: the over-range flags and the gain, encoder
-  // and status values of the file stay.
+  // Settings carry no samples: the over-range flags and the gain, encoder and
+  // status values of the file stay.
   clearPointColors();
   for (int i = 0; i < numChan(); ++i)
     if (i >= raw || chans[i].numPoint() != numPoint()) chans[i].setNumPoint(numPoint());
   updateChannelGroups();
   DataAccessor::checkAllConfig(dset, -1);
   mixAll();
-  return true;
 }
 
 bool DataSet::writeSetup(JString const &file, JArray<ScreenParam> &screens, bool remember) {

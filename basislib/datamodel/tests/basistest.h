@@ -17,27 +17,6 @@
 #include <utility>
 #include <vector>
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-  ScopedEnv(wchar_t const *name, std::wstring const &value) : name(name) {
-    wchar_t buf[1024];
-    DWORD n = GetEnvironmentVariableW(name, buf, 1024);
-    had = n > 0 && n < 1024;
-    if (had) saved = buf;
-    SetEnvironmentVariableW(name, value.c_str());
-  }
-  ~ScopedEnv() { SetEnvironmentVariableW(name, had ? saved.c_str() : nullptr); }
-  ScopedEnv(ScopedEnv const &) = delete;
-  ScopedEnv &operator=(ScopedEnv const &) = delete;
-
-private:
-  wchar_t const *name;
-  std::wstring saved;
-  bool had;
-};
-
-
 // The channel and curve types of the run tree, loaded once per test program.
 inline void LoadTreeTypes() {
   if (ChanType::numChanType() && CurveType::numCurveType()) return;

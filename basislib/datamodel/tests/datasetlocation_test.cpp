@@ -72,6 +72,20 @@ TEST(PointToPos, WithOneLocatedLandmarkThereIsNoPosition) {
   EXPECT_FALSE(none.pointToLoc(5).isValid()) << "no rate known, no landmarks: an empty location";
 }
 
+// Before any rate is known (a file just read, opened on its first signal), a
+// point on a located landmark is named after it; other points have no location.
+TEST(PointToLoc, WithoutARateAPointOnALandmarkIsThatLandmark) {
+  auto ds = TwoSupports();
+  ds->landmarks.insert(Land(L"TEH", L"TEH", 1, 0, 20), 0);
+  ASSERT_EQ(0.0, ds->pos_per_point);
+  TubeLoc on = ds->pointToLoc(20);
+  EXPECT_EQ(JString(L"TEH"), on.landmark);
+  EXPECT_EQ(0.0f, on.offset);
+  EXPECT_EQ(20, on.point);
+  EXPECT_EQ(0.0, ds->pos_per_point) << "no rate from a single landmark";
+  EXPECT_FALSE(ds->pointToLoc(10).isValid()) << "below the first landmark";
+}
+
 TEST(PosToPoint, InterpolatesRoundsAndRefuses) {
   auto ds = TwoSupports();
   EXPECT_EQ(150, ds->posToPoint(15.0));

@@ -470,6 +470,18 @@ TEST_F(ReadFileTest, TheConfigurationQuestion) {
   EXPECT_EQ(2, ds->numChan()) << "a new configuration drops the mixed channels";
   EXPECT_EQ(300000, ds->chans[0].freq);
   EXPECT_EQ("", PlainMismatch(*ds, 60, 2));
+
+  // A tester's configuration holds no analyst's channels: the next file of
+  // another configuration is read without the question.
+  TolvaranHeader tester = ds->header;
+  tester.chan[0].freq = 250000;
+  ds->setConfig(tester, 500);
+  size_t asked = boxes.count();
+  Heard().clear();
+  ASSERT_TRUE(ds->readFile(1, 0));
+  EXPECT_EQ(asked, boxes.count()) << boxes.lastText();
+  EXPECT_EQ((std::vector<std::string>{"file done", "config msg", "data read", "ok", "new file msg"}), H());
+  EXPECT_EQ("", PlainMismatch(*ds, 40, 2));
 }
 
 TEST_F(ReadFileTest, TheSameConfigurationKeepsTheMixedChannels) {
@@ -779,6 +791,9 @@ TEST_F(ReadFileTest, TheScreenAfterAFileIsRead) {
     EXPECT_EQ(c.scale, ds->strip_scale) << c.what;
     EXPECT_EQ(c.top, ds->strip_top_point) << c.what;
     EXPECT_EQ(c.center, ds->center_point) << c.what;
+    // The cursor's place is named at once.
+    EXPECT_EQ(c.center, ds->cur_loc.point) << c.what;
+    EXPECT_TRUE(ds->cur_loc.landmark.notNull()) << c.what;
   }
 }
 

@@ -5,7 +5,9 @@
 
 namespace {
 int const FIELD_WIDTH = 5;
-int const FREQ_PROMPT_WIDTH = 9;
+// Wide enough for "Chan 12 Freq" and "Little Endian (PC's)" in the metric-compatible fonts.
+int const FREQ_PROMPT_WIDTH = 10;
+int const BYTE_ORDER_WIDTH = 21;
 int const LOW = 1, HIGH = 10000;
 
 // The dialog's column: the row of its own values on top, the channels' frequencies below.
@@ -81,7 +83,7 @@ RawDataDlg::RawDataDlg(RawDataLinker *linker) : JDialog(nullptr, L"Raw Data", 0)
   rate = MakeValue(row, "Sample Rate", FIELD_WIDTH, p.sample_rate, HIGH, "%d");
   offset = MakeValue(row, "Data Offset", 10, p.data_offset, 100000, "%D");
   chans = MakeValue(row, "Num Channels", FIELD_WIDTH, p.num_chan, 100, "%d");
-  order = MakeComboBox(row, &empty_arg_list, JString(L"Byte Order"), 17);
+  order = MakeComboBox(row, &empty_arg_list, JString(L"Byte Order"), BYTE_ORDER_WIDTH);
   order->addString(L"Big Endian (HP)");
   order->addString(L"Little Endian (PC's)");
   order->setCurSel(p.byte_order);

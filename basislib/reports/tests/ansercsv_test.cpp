@@ -153,7 +153,7 @@ protected:
     JString end = ds->cal.getEndCalTime().to_string("%m/%d/%y %H%M");
     return "L,SG,ROW,COL,VOLTS,DEG,IND,PCT,CHN,FL1,+111111,+222222,BEX,EEX,BEG_OFF,END_OFF,UTIL_1,UTIL_2,ANLYST,TYP,"
            "IDX,CRKLN,CRKWD,ARC,M_T,CUR_LOC,FUZZY_1,FUZZY_2,FUZZY_3,FUZZY_4,I,^,\n"
-           "#Cal: 1\n#Leg: INLET\n#Vid: ALL\n#Beg_cal: " +
+           "#Cal: 1\n#Leg: OUTLET\n#Vid: ALL\n#Beg_cal: " +
            Narrow(begin) + "\n#End_cal: " + Narrow(end) + "\n#Probe: DEMO-720\n#Probe_sn: P-0042\n";
   }
   // The file with its two lines of the current time checked and taken out.

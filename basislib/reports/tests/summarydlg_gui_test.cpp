@@ -128,7 +128,7 @@ TEST_F(SummaryDialogGui, ADataSetsSummaryEditedAndHandedBackByOk) {
   EXPECT_EQ("Summary 1 - ", seen.caption) << "the demo cal has no summary file yet";
   EXPECT_EQ("Demo Power", seen.owner);
   EXPECT_EQ("1", seen.cal);
-  EXPECT_EQ("INLET", seen.leg);
+  EXPECT_EQ("OUTLET", seen.leg) << "the demo cal was recorded from the cold leg";
   EXPECT_EQ("", seen.levelBefore) << "no level without an operator";
   EXPECT_EQ(4, seen.rows);
   EXPECT_EQ(Narrow(ChanTypeName(CHAN_DATA16)), seen.type0);

@@ -183,8 +183,72 @@ void AcqPanel::setConfig(int probe) {
 }
 
 void AcqPanel::applyConfig(int probe) {
+  noteReview(probe);
   Dset[probe]->setConfig(config[probe], TestOpt.displayBufferSize);
   forceScreen();
+}
+
+// The file a data set shows, and where, before the configuration replaces it.
+void AcqPanel::noteReview(int probe) {
+  DataSet const *ds = Dset[probe];
+  Review &r = review[probe];
+  if (r.taken || ds->is_live || ds->is_acquiring) return;
+  r.taken = ds->cur_file >= 0 && ds->cur_file < ds->cal.numEntry();
+  if (!r.taken) return;
+  r.file = ds->cur_file;
+  r.keepWindow = true;
+  r.top = ds->strip_top_point;
+  r.scale = ds->strip_scale;
+  r.center = ds->center_point;
+  r.before = ds->liss_before;
+  r.after = ds->liss_after;
+  r.expScale = ds->exp_scale;
+  r.channels = ds->chans;
+}
+
+namespace {
+// The channels kept for the file fit the file read again.
+bool ChannelsFit(JArray<Channel> const &kept, DataSet const &ds) {
+  if (kept.getCount() < ds.numRawChan() || ds.numChan() < ds.numRawChan()) return false;
+  for (int j = 0; j < ds.numRawChan(); ++j)
+    if (!kept[j].sameAcquisition(ds.chans[j])) return false;
+  return true;
+}
+} // namespace
+
+void AcqPanel::newFileHandler(DataSet *ds, NewFileMsgType type, bool) {
+  if (type != NEW_FILE_DATA_READ) return;
+  for (int p = 0; p < ACQ_MAX_PROBES; ++p)
+    if (Dset[p] == ds && review[p].taken) {
+      review[p].taken = false;
+      review[p].channels.clear();
+    }
+}
+
+void AcqPanel::lendDataSets() {
+  for (int p = 0; p < num_probes; ++p)
+    if (config_set[p] && !review[p].taken) applyConfig(p);
+}
+
+void AcqPanel::returnDataSets() {
+  for (int p = 0; p < num_probes; ++p) {
+    DataSet *ds = Dset[p];
+    Review &r = review[p];
+    if (!r.taken || ds->is_live || ds->is_acquiring) continue;
+    r.taken = false;
+    // The channels are the configuration's, not an analyst's: nothing to ask about.
+    ds->force_config = true;
+    bool read = ds->readFile(r.file, DataSet::READ_REPORT_TABLE | DataSet::READ_NO_HISTORY);
+    JArray<Channel> kept = r.channels;
+    r.channels.clear();
+    if (!read || !r.keepWindow) continue;
+    // The same file as before: its channels and screen window as they were.
+    if (ChannelsFit(kept, *ds)) ds->takeChannels(kept);
+    ds->setScreen(r.top, r.scale, r.center, r.expScale, r.before, r.after, 0);
+    DataAccessor::newFile(p, -1);
+    DataAccessor::labelAllExpScale(p);
+    ds->scrollTo(r.center, 1);
+  }
 }
 
 HWND AcqPanel::getMsgWin() { return getWindow(); }

@@ -284,5 +284,9 @@ void AcqPanel::closeDataFile(int probe) {
   }
   ds->cal.addEntry(entry);
   ds->cur_file = static_cast<int>(h.entry_number);
+  // Leaving the screen shows the tube just acquired.
+  review[probe].taken = true;
+  review[probe].file = ds->cur_file;
+  review[probe].keepWindow = false;
   fileCloseHandler(probe);
 }

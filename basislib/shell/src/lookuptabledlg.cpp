@@ -16,7 +16,7 @@ int const SHOWN_ROWS = 20;
 
 LookupTableDlg::LookupTableDlg(JWindow *parent, bool master)
     : JDialog(parent, L"Lookup Tables", DIALOG_MESSAGE_WIN | DIALOG_MESSAGE_BESIDE_BUTTONS), tabWin(nullptr),
-      tables{}, current(0), owner(parent), master(master), changed(false) {
+      tables{}, current(0), owner(parent), master(master), changed(false), storedFlag(nullptr) {
   init(nullptr, &empty_arg_list);
   makeTables();
   LoadLookupTables();
@@ -226,6 +226,7 @@ void LookupTableDlg::okHandler() {
     if (owner) owner->mprintf("Stored tables.");
     model.giveGlobals();
     StoreLookupTables();
+    if (storedFlag) *storedFlag = true;
   } else if (owner) {
     owner->mprintf("No changes to lookup tables.");
   }
@@ -244,7 +245,11 @@ void LookupTableDlg::cancelHandler() {
   JDialog::cancelHandler();
 }
 
-void EditLookupTables(JWindow *parent, bool master) {
+bool EditLookupTables(JWindow *parent, bool master) {
   if (parent) parent->mprintf("Edit lookup tables.");
-  ShowModal(new LookupTableDlg(parent, master));
+  bool stored = false;
+  auto *dialog = new LookupTableDlg(parent, master);
+  dialog->reportStoreTo(&stored);
+  ShowModal(dialog);
+  return stored;
 }

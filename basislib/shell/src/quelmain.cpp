@@ -4,6 +4,7 @@
 #include <basislib/quelmain.h>
 #include <basislib/dataaccessor.h>
 #include <basislib/datalinker.h>
+#include <basislib/datasetservices.h>
 #include <basislib/defectlist.h>
 #include <basislib/layoutlist.h>
 #include <basislib/layoutpanel.h>
@@ -29,6 +30,16 @@ wchar_t const SETUP_TIP[] = L"Setup Button:\n    LB       - Edit Setup.\n    RB 
 wchar_t const SCREENING_TIP[] = L"Screening:\n    LB - Toggle screening.\n    RB - Load screening setup.\n";
 
 DataSet *FirstDataSet() { return Dset[0]; }
+
+// The views tell the main window when a data set shows new data or a new location.
+BasisInitStep fillLabelSeams BASIS_GLOBAL(BASIS_LAYOUT_LIST)([] {
+  DsetServices.labelMainLocation = [] {
+    if (Mp) Mp->labelLoc();
+  };
+  DsetServices.drawMainCaption = [] {
+    if (Mp) Mp->drawCaption();
+  };
+});
 
 JLabel *FixedLabel(JWindow *parent, wchar_t const *text, int width) {
   JArgList args;
@@ -186,11 +197,13 @@ void QuelMain::labelExtent() {
   if (endLabel) endLabel->setText(ds->end_loc.landmark.notNull() ? ds->end_loc.landmark : JString(L"END"));
 }
 
+// Without a location the label keeps its name, as BEG and END do.
 void QuelMain::labelLoc() {
   DataSet *ds = FirstDataSet();
   if (!locLabel || !ds) return;
-  JString text;
+  JString text(L"LOC");
   if (ds->cur_loc.landmark.notNull()) {
+    text.clear();
     if (ds->from_loc.isValid()) text += L"<";
     JString place;
     place.set("%S%+.2f", &ds->cur_loc.landmark, static_cast<double>(ds->cur_loc.offset));
@@ -253,11 +266,6 @@ JString QuelMain::captionText() const {
 }
 
 void QuelMain::drawCaption() { setCaption(captionText()); }
-
-void QuelMain::newFileHandler(DataSet *, NewFileMsgType, bool) {
-  labelLoc();
-  drawCaption();
-}
 
 void QuelMain::sizeHandler(unsigned sizeType) {
   JMainWin::sizeHandler(sizeType);

@@ -1,3 +1,4 @@
+#include <basislib/dataset.h>
 #include <basislib/project.h>
 #include <basislib/recordio.h>
 #include <basislib/systemoptions.h>
@@ -41,8 +42,17 @@ SystemOptions::SystemOptions()
 }
 
 bool SystemOptions::loadOptions() {
-  // The data sets take their analysis types and colour schemes from here once they exist.
-  return load();
+  bool read = load();
+  // The data sets take their analysis types (naming their reports and
+  // set-ups) and colour schemes, the defaults when the file was not read.
+  for (int d = 0; d < NUM_DSET; ++d) {
+    DataSet *ds = Dset[d];
+    if (!ds) continue;
+    ds->name = getAnalysisType(d);
+    ds->setColorScheme(colorSchemes[d]);
+    ds->clearPointColors();
+  }
+  return read;
 }
 
 JString SystemOptions::getAnalysisType(int dset) const {

@@ -245,6 +245,51 @@ TEST_F(AcqPanelGui, TurningOnAfterAFileOfAnotherConfigurationRestoresTheTestersC
   EXPECT_GT(Dset[0]->acq_count, 0);
 }
 
+// A data set that the panel's configuration took shows its file again when
+// the panel's screen is left: the same file with its channels (an analyst's
+// span) and its screen window; a file read while the screen showed stays;
+// after an acquisition, the tube just acquired.
+TEST_F(AcqPanelGui, LeavingTheScreenGivesTheDataSetItsFileBack) {
+  DataSet *ds = Dset[0];
+  ASSERT_TRUE(OpenDemoCal(*ds));
+  ASSERT_TRUE(ds->readFile(3, DataSet::READ_NO_HISTORY)); // R2 C5
+  ds->chans[0].span = 4321;
+  ds->setScreen(ds->strip_top_point, ds->strip_scale, 3615, ds->exp_scale, 40, 60, 0);
+  makePanel(1, 1000); // the tester's configuration takes the data set
+  ASSERT_EQ(1000u, ds->header.sample_rate);
+  panel->returnDataSets();
+  EXPECT_EQ(3, ds->cur_file);
+  EXPECT_EQ(2, ds->row());
+  EXPECT_EQ(5, ds->col());
+  EXPECT_EQ(4321, ds->chans[0].span);
+  EXPECT_EQ(3615, ds->center_point);
+  EXPECT_EQ(40, ds->liss_before);
+  EXPECT_EQ(60, ds->liss_after);
+  panel->returnDataSets(); // given back once
+  EXPECT_EQ(4321, ds->chans[0].span);
+
+  panel->lendDataSets(); // the screen shows again
+  EXPECT_EQ(1000u, ds->header.sample_rate);
+  ASSERT_TRUE(ds->readFile(4, DataSet::READ_NO_HISTORY)); // R3 C10, opened on the acquisition screen
+  panel->returnDataSets();
+  EXPECT_EQ(4, ds->cur_file);
+  EXPECT_EQ(10, ds->col());
+
+  panel->lendDataSets();
+  openCal(0, CAL_BASE + 5);
+  panel->tube[0].row = 6;
+  panel->tube[0].col = 7;
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
+  ASSERT_TRUE(ds->is_acquiring);
+  runFor(200);
+  panel->stopAcquire();
+  panel->returnDataSets();
+  EXPECT_EQ(0, ds->cur_file) << "the cal's one file: the tube acquired";
+  EXPECT_EQ(6, ds->row());
+  EXPECT_EQ(7, ds->col());
+  EXPECT_EQ(1000u, ds->header.sample_rate) << "read from its file";
+}
+
 // More samples than the display buffer holds: at turn-off the ring is put in
 // order, oldest sample first, and the data set holds one buffer's worth.
 TEST_F(AcqPanelGui, TurningOffPutsTheRingInOrder) {

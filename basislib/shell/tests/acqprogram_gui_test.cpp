@@ -10,6 +10,7 @@
 // the program's log.
 #include <winsock2.h> // before windows.h
 #include "programwindow.h"
+#include "remoteproject.h"
 #include "shellbytes.h"
 #include "simfilebytes.h"
 #include <basislib/systemoptions.h>
@@ -17,7 +18,9 @@
 #include <remotekit/controlpacket.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/logtail.h>
 #include <testsupport/paths.h>
+#include <testsupport/ports.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
 #include <winsock2.h>
@@ -35,7 +38,7 @@ int const CAL_BASE = 70;
 int const DIRECTION = 1; // push: not the test options' own direction
 int const RATE = simtester::DEFAULT_RATE;
 
-std::wstring CalFolder(int probe) { return L"ecdata\\0000" + std::to_wstring(CAL_BASE + probe) + L".CAL"; }
+std::wstring CalFolder(int probe) { return fixture::RemoteCalFolder(CAL_BASE, probe); }
 
 std::wstring Digits(int value, int width) {
   std::wstring text = std::to_wstring(value);
@@ -60,48 +63,11 @@ void PrepareProject() {
   screens.jstring(L"Test Layout").jstring(L"Acquisition");
   screens.i32(2).u32(0x00C0FFC0).i32(1).i32(2).i32(PROBES); // version, colour, views, strips, probes
   for (int i = 1; i < 16; ++i) screens.jstring(L"").jstring(L"");
-  ASSERT_TRUE(screens.saveTo(L"config\\system\\layouts.scr"));
-  std::vector<fixture::SavedSet> sets(PROBES);
-  for (int p = 0; p < PROBES; ++p) {
-    ASSERT_TRUE(CreateDirectoryW(CalFolder(p).c_str(), nullptr));
-    sets[p].cal = CAL_BASE + p;
-  }
-  ASSERT_TRUE(fixture::SystemStateFile(0, sets).saveTo(L"temp\\system_state.cfg"));
-  Optn.listenOn = true;
-  ASSERT_TRUE(Optn.store());
-}
-
-int FreePort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in at = {};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int port = 0;
-  int size = sizeof at;
-  if (bind(s, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr *>(&at), &size) == 0)
-    port = ntohs(at.sin_port);
-  closesocket(s);
-  return port;
+  fixture::PrepareRemoteAcquisition(screens, PROBES, CAL_BASE);
 }
 
 // The panel's lines of the program's log, without the log's indentation.
-std::vector<std::string> PanelLines(std::wstring const &log) {
-  std::vector<uint8_t> bytes = ReadFileBytes(log);
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t at = line.find("Test panel: ");
-    if (at == std::string::npos) continue;
-    line = line.substr(at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> PanelLines(std::wstring const &log) { return LogLinesWith(log, "Test panel: "); }
 
 size_t CountContaining(std::vector<std::string> const &lines, std::string const &part) {
   size_t n = 0;
@@ -120,7 +86,7 @@ class AcquisitionProgram : public ::testing::Test {
 protected:
   TempDir tmp;
   std::wstring log = tmp.file(L"tolvaran.log");
-  int port = FreePort();
+  int port = FreeLoopbackPort();
 
   bool waitForLines(std::string const &part, size_t count) {
     DWORD start = GetTickCount();

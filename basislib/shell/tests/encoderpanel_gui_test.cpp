@@ -21,7 +21,7 @@ protected:
     enc = MakeEncoderPanel(main->mainForm(), nullptr, panel, 0, 1);
     extras.push_back(enc);
     main->mainForm()->attachForm(enc, SIDE_LEFT, SIDE_TOP);
-    main->mainForm()->attachNone(panel, SIDE_TOP);
+    main->mainForm()->attach(panel, SIDE_TOP, enc); // below the readout, which the picture shows
     main->configureAll(false);
     DataSet &ds = *Dset[0];
     ds.setBufferSizes(n);

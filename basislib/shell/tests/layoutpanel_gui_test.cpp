@@ -240,5 +240,8 @@ TEST_F(LayoutPanelGui, UnknownScreenTypeLeavesEmptyScreensAndOneWarningLine) {
             log.find("WARNING(02-1230) Layout type \"Gone Away\" is not installed: screens 2 to 16 are empty."))
       << log;
   EXPECT_EQ(0, Lay.showLayout(1));
+  // Wide enough for the warning line, which the picture shows whole.
+  main->resizeClient(640, 240);
+  main->configureAll(false);
   EXPECT_FALSE(SaveWindowBmp(main->getWindow(), L"layout_missing_type").empty());
 }

@@ -6,31 +6,13 @@
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
+#include <testsupport/scopedvalue.h>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
 namespace {
-
-std::wstring Env(wchar_t const *name) {
-  wchar_t value[2048];
-  DWORD n = GetEnvironmentVariableW(name, value, 2048);
-  return n && n < 2048 ? std::wstring(value, n) : std::wstring();
-}
-
-class ScopedEnv {
-public:
-  ScopedEnv(wchar_t const *name, std::wstring const &value) : name(name), saved(Env(name)) {
-    SetEnvironmentVariableW(name, value.c_str());
-  }
-  ~ScopedEnv() { SetEnvironmentVariableW(name, saved.empty() ? nullptr : saved.c_str()); }
-
-private:
-  wchar_t const *name;
-  std::wstring saved;
-};
-
 
 class OpenProjectStub : public ::testing::Test {
 protected:
@@ -121,5 +103,5 @@ TEST_F(OpenProjectStub, AHandOverThatCannotStartReportsAndKeepsTheProject) {
   EXPECT_NE(boxes.lastText().find("absent.exe"), std::string::npos);
   EXPECT_TRUE(Proj.hasLock);
   EXPECT_NE(Proj.lockHandle, nullptr);
-  EXPECT_FALSE(Env(L"TOLVARAN_LOGFILE").empty());
+  EXPECT_FALSE(EnvironmentValue(L"TOLVARAN_LOGFILE").empty());
 }

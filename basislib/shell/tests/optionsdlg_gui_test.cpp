@@ -117,6 +117,7 @@ protected:
 
 TEST_F(OptionsGui, ListingAndOkWithoutChanges) {
   DeleteFileW(L"config\\system\\system.opt");
+  Optn = SystemOptions(); // the listing of the defaults
   std::string listing;
   TickSteps steps({[&] {
     OptionsDlg *d = Shown();

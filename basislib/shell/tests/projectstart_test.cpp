@@ -14,6 +14,7 @@
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
+#include <testsupport/recentprojects.h>
 #include <fstream>
 #include <map>
 #include <string>
@@ -35,46 +36,6 @@ Report ReadReport(std::wstring const &path) {
 }
 
 std::wstring ProbePath() { return TestBinDir() + L"\\project_probe.exe"; }
-
-// The user's recent-project list, set for a test and put back afterwards.
-class RecentProjects {
-public:
-  RecentProjects() {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, TOLVARAN_SUBKEY, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, L"Recent Projects", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-      saved.resize(size);
-      had = RegQueryValueExW(key, L"Recent Projects", nullptr, &type, saved.data(), &size) == ERROR_SUCCESS;
-    }
-    RegCloseKey(key);
-  }
-  ~RecentProjects() {
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, TOLVARAN_SUBKEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr))
-      return;
-    if (had)
-      RegSetValueExW(key, L"Recent Projects", 0, type, saved.data(), static_cast<DWORD>(saved.size()));
-    else
-      RegDeleteValueW(key, L"Recent Projects");
-    RegCloseKey(key);
-  }
-  void set(std::vector<std::wstring> const &folders) {
-    JArray<JString> list;
-    for (auto const &f : folders) list.add(JString(f.c_str()));
-    JRegistry reg;
-    reg.createKey(HKEY_CURRENT_USER, JString(TOLVARAN_SUBKEY));
-    if (list.getCount())
-      reg.storeValue(L"Recent Projects", list);
-    else
-      RegDeleteValueW(reg.getKey(), L"Recent Projects");
-  }
-
-private:
-  bool had = false;
-  DWORD type = 0;
-  std::vector<BYTE> saved;
-};
 
 class ProjectStartTest : public testing::Test {
 protected:

@@ -244,8 +244,8 @@ TEST_F(QuelMainGui, TitleBarPanesAndClock) {
   EXPECT_EQ(main->getMessageWin()->numFields(), 4);
   EXPECT_TRUE(PumpUntil([&] { return main->getMessageWin()->field(QuelMain::CLOCK_PANE)->getText().notNull(); }, 3000));
   EXPECT_EQ(Narrow(main->locLabel->getText()), "LOC");
-  main->labelLoc(); // no file read: no location
-  EXPECT_EQ(Narrow(main->locLabel->getText()), "");
+  main->labelLoc(); // no file read: no location, the label keeps its name
+  EXPECT_EQ(Narrow(main->locLabel->getText()), "LOC");
   SaveWindowBmp(main->getWindow(), L"quelmain");
 }
 
@@ -563,7 +563,7 @@ TEST_F(QuelMainGui, LoadersAreSet) {
 TEST_F(QuelMainGui, ToggleOpensItsWindowAndIsReleasedWhenItCloses) {
   BoxRecorder boxes;
   ASSERT_TRUE(OpenDemoCal(*Dset[0]));
-  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_NO_HISTORY));
+  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_LOAD_SETUP | DataSet::READ_NO_HISTORY));
   struct Case {
     JToggleButton *toggle;
     wchar_t const *title;
@@ -592,12 +592,25 @@ TEST_F(QuelMainGui, MenuEditorsOpenTheirDialogs) {
 
 TEST_F(QuelMainGui, TheCaptionFollowsTheFileRead) {
   ASSERT_TRUE(OpenDemoCal(*Dset[0]));
-  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_NO_HISTORY));
+  ASSERT_TRUE(Dset[0]->readFile(3, DataSet::READ_LOAD_SETUP | DataSet::READ_NO_HISTORY));
   wchar_t shown[512] = {};
   GetWindowTextW(main->getWindow(), shown, 512);
   std::string caption = Narrow(shown);
   std::string expected = "Cal=1 File=" + std::to_string(Dset[0]->cur_file) + " ";
   EXPECT_NE(std::string::npos, caption.find(expected)) << caption;
   EXPECT_EQ(Narrow(main->captionText()), caption);
-  Dset[0]->closeCal();
+  // The location label names where the file was opened (the demo's landmarks are located).
+  DataSet *ds = Dset[0];
+  ASSERT_TRUE(ds->cur_loc.landmark.notNull());
+  JString place;
+  place.set("%S%+.2f", &ds->cur_loc.landmark, static_cast<double>(ds->cur_loc.offset));
+  EXPECT_EQ(place, main->locLabel->getText());
+  // An acquisition's configuration: caption and views name its tube.
+  TolvaranHeader tester = ds->header;
+  tester.row = 7;
+  tester.col = 9;
+  ds->setConfig(tester, 500);
+  GetWindowTextW(main->getWindow(), shown, 512);
+  EXPECT_NE(std::string::npos, Narrow(shown).find("ROW=7  TUB=9")) << Narrow(shown);
+  ds->closeCal();
 }

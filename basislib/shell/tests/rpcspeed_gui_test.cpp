@@ -28,7 +28,7 @@ protected:
     rpc = MakeRpcSpeed(main->mainForm(), nullptr, panel, 0);
     extras.push_back(rpc);
     main->mainForm()->attachForm(rpc, SIDE_LEFT, SIDE_TOP);
-    main->mainForm()->attachNone(panel, SIDE_TOP);
+    main->mainForm()->attach(panel, SIDE_TOP, rpc); // below the readout, which the picture shows
     main->configureAll(false);
     rpc->clock = &Now;
     DataSet &ds = *Dset[0];

@@ -2,6 +2,7 @@
 // written byte for byte, every older version read with its conversions, the
 // margins' two orders, counts beyond their sizes, and bad files.
 #include "systemoptbytes.h"
+#include <basislib/dataset.h>
 #include <basislib/project.h>
 #include <basislib/systemoptions.h>
 #include <gtest/gtest.h>
@@ -350,10 +351,43 @@ TEST_F(SystemOptionsTest, Getters) {
 }
 
 TEST_F(SystemOptionsTest, TheGlobalReadsTheProjectsFile) {
-  // This program runs on a copy of the demo project, whose options are the defaults.
+  // This program runs on a copy of the demo project, whose options are the
+  // defaults but for its analysts' own: each tube opens on its first signal,
+  // screens are printed without the mouse pointer.
+  SystemOptions demo;
+  demo.gotoFirstSignal = true;
+  demo.printCursorOn = false;
   SystemOptions copy = Optn;
   EXPECT_TRUE(copy.loadOptions());
-  EXPECT_EQ(Fields(SystemOptions()), Fields(copy));
+  EXPECT_EQ(Fields(demo), Fields(copy));
+}
+
+// The options of a file the test names.
+class NamedOptions : public SystemOptions {
+public:
+  explicit NamedOptions(JString const &file) { fileName = file; }
+};
+
+TEST_F(SystemOptionsTest, LoadingGivesTheDataSetsTheirAnalysisTypesAndColours) {
+  DataSet::init();
+  NamedOptions stored(tmp.jfile(L"types.opt"));
+  wchar_t const *const types[] = {L"PRI", L"SEC", L"", L"QA"};
+  for (int d = 0; d < NUM_DSET; ++d) stored.analysisTypes[d] = types[d];
+  stored.colorSchemes[1].color[ColorScheme::BACKGROUND] = RGB(1, 2, 3);
+  ASSERT_TRUE(stored.store());
+  NamedOptions loaded(tmp.jfile(L"types.opt"));
+  EXPECT_TRUE(loaded.loadOptions());
+  wchar_t const *const names[] = {L"PRI", L"SEC", L"PRI", L"QA"}; // an empty type is "PRI"
+  for (int d = 0; d < NUM_DSET; ++d) EXPECT_EQ(JString(names[d]), Dset[d]->name) << d;
+  EXPECT_EQ(RGB(1, 2, 3), Dset[1]->colors[DSET_COLOR_BACKGROUND]);
+  EXPECT_EQ(Dset[1]->colors[DSET_COLOR_DATA], Dset[1]->point_colors[0]) << "the points take the data colour";
+  // Without a file the data sets still take the defaults.
+  Dset[1]->name = L"XYZ";
+  NamedOptions missing(tmp.jfile(L"none.opt"));
+  EXPECT_FALSE(missing.loadOptions());
+  EXPECT_EQ(JString(L"PRI"), Dset[1]->name);
+  EXPECT_EQ(ColorScheme().color[ColorScheme::BACKGROUND], Dset[1]->colors[DSET_COLOR_BACKGROUND]);
+  DataSet::freeAll();
 }
 
 } // namespace

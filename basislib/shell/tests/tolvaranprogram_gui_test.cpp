@@ -24,8 +24,7 @@ TEST(TolvaranProgram, StartsOnTheDemoProjectAndStoresItsStateWhenClosed) {
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
     caption = text;
-    Sleep(300); // let it paint before the picture
-    SaveWindowBmp(window, L"tolvaran_program");
+    SaveWindowBmp(window, L"tolvaran_program"); // once it painted
     PostMessageW(window, WM_CLOSE, 0, 0);
     closed = true;
   });

@@ -75,6 +75,8 @@ protected:
   // The label's font selected into a context of the screen, for measuring.
   LabelMetrics measure() const;
   int charWidthA() const;
+  // Stores the text as the native window's text too.
+  void publishText();
 
   int repeatDelay;
   int repeatInterval;

@@ -72,6 +72,14 @@ private:
   void takeCopiesFromDevMode(bool dialogShown);
 };
 
+// Tests print beside other test runs on one printer and into one folder: a
+// tag that every document title of the process then ends in tells their own
+// jobs from the others'. Null or empty: titles as the callers give them. A
+// process starts with the tag its environment names (a program that a test
+// started prints with the test's tag).
+TAVIK_API void SetDocTitleTag(wchar_t const *tag);
+wchar_t const DOC_TITLE_TAG_VARIABLE[] = L"TOLVARAN_DOC_TITLE_TAG";
+
 // Where the next text goes on a line-printed page, in printer pixels.
 struct LinePrintCursor {
   int curX;

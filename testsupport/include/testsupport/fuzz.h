@@ -68,6 +68,7 @@ struct FuzzBounds {
   size_t largestPerByte = 4;  // the largest single request
   size_t totalPerByte = 64;   // all requests together
   size_t slack = 16384;
+  size_t totalSlack = 0;      // more for all requests together: work a reader does whatever its input
   double secondsPerInput = 5;
   size_t keptPerByte = 8;     // the heap the object has gained once it has read
   size_t keptSlack = 64 * 1024;

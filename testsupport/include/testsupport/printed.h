@@ -1,6 +1,11 @@
 // What printing tests printed for real: the PDF files that the PDF printer
 // (scripts/printer) writes into TOLVARAN_PDF_DIR, found by their document
-// title, and the facts a test checks in their bytes. Pages are also kept under
+// title, and the facts a test checks in their bytes. Other test runs print
+// into the same folder at the same time, often with the same titles: every
+// job of a test program that links this ends its title in a tag of the
+// process (SetDocTitleTag), and so does every job of the programs it starts,
+// and the functions below take only the jobs with that tag, i.e. those this
+// process and its programs printed. Pages are also kept under
 // the screens folder with the texts each page must show, for the step that
 // reads them back after the test (tavik/tests/printed_pages.sh).
 #pragma once
@@ -23,12 +28,13 @@ struct PrintedPdf {
   bool rotated = false; // landscape pages carry /Rotate 90
 };
 
-// Waits (bounded) for `count` complete PDFs titled `title` and returns them,
-// oldest job first; fewer when they do not all come.
+// Waits (bounded) for `count` complete PDFs that this process printed titled
+// `title` and returns them (their `title` without the tag), oldest job first;
+// fewer when they do not all come.
 std::vector<PrintedPdf> WaitForPdfs(std::wstring const &title, size_t count, unsigned boundMs = 90000);
-// For titles that other tests print as well (the system's own job titles):
-// the files of the title now, taken before the job, and the complete ones that
-// came since (bounded wait), oldest job first.
+// For a title that this process prints more than once: its files of the
+// title now, taken before the job, and the complete ones that came since
+// (bounded wait), oldest job first.
 std::vector<std::wstring> PdfPathsTitled(std::wstring const &title);
 std::vector<PrintedPdf> WaitForNewPdfs(std::wstring const &title, std::vector<std::wstring> const &before,
                                        size_t count, unsigned boundMs = 90000);
@@ -43,7 +49,17 @@ struct PageText {
   int page;
   std::string text;
 };
-bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected);
+// Ink that a page's picture must hold: the dark pixels (grey below half) of
+// the page's first image inside the box, counted in that image's own pixels
+// (a printed screen's are the screen's), between minDark and maxDark (-1: no
+// upper bound). Kept as "<page>\t@ink <left> <top> <right> <bottom> <min> <max>".
+struct PageInk {
+  int page;
+  RECT box;
+  int minDark, maxDark;
+};
+bool KeepPrintedPages(PrintedPdf const &pdf, std::wstring const &name, std::vector<PageText> const &expected,
+                      std::vector<PageInk> const &ink = std::vector<PageInk>());
 
 // A DEVNAMES block (movable global memory) naming a printer that does not
 // exist, for tests of what printing does when the chosen printer is gone.

@@ -59,5 +59,11 @@ std::wstring Quoted(std::wstring const &path);
 // A process this one started, found by its program name ("notepad.exe") and
 // opened for reading and ending; null when none comes within the bound.
 HANDLE AwaitChild(wchar_t const *exeName, DWORD *pid, unsigned boundMs = 60000);
+// The same for a process that another process (by its id) started.
+HANDLE AwaitChildOf(DWORD parent, wchar_t const *exeName, DWORD *pid, unsigned boundMs = 60000);
+// A visible top-level window of the process (of any process when 0) whose
+// title begins so, of the class when one is given; waited for up to the bound.
+HWND AwaitWindowOf(DWORD process, std::wstring const &titleStart, std::wstring const &className = std::wstring(),
+                   unsigned boundMs = 30000);
 // The title of a visible top-level window of the process (empty when it has none).
 std::wstring VisibleTitleOf(DWORD pid);

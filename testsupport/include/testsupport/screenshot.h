@@ -1,9 +1,18 @@
 // Pictures of real windows for window tests: pixels read back from the screen
-// and BMP files saved under the build's screens folder.
+// and BMP files saved under the build's screens folder. Every reading first
+// waits until the window has painted (WaitForPaint), so that no picture shows
+// a window that is still blank.
 #pragma once
 #include <tavik/tavik.h>
 #include <string>
 #include <vector>
+
+// Waits (bounded) until the window and every visible window inside it have
+// painted what they have to paint. A window of this thread paints at once; a
+// window of another thread or program is waited for until nothing in it awaits
+// painting and two pictures of it in a row are the same. False when the bound
+// passed first.
+bool WaitForPaint(HWND hwnd, unsigned boundMs = 5000);
 
 // The pixel at (x, y) of the window's client area (of the whole window with whole).
 COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole = false);

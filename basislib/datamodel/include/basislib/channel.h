@@ -109,6 +109,10 @@ public:
 
   // Finds the type (and the curves' types) again after the registries were reloaded.
   void rebindType();
+  // Whether both channels were acquired alike: frequency, coils and context.
+  bool sameAcquisition(Channel const &o) const {
+    return freq == o.freq && test_coil == o.test_coil && probe_coil == o.probe_coil && context == o.context;
+  }
 
 private:
   mutable std::shared_ptr<PointSummary const> point_summary;

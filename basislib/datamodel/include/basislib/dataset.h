@@ -286,6 +286,11 @@ public:
   // Both directions; reading is false when the set-up's channels were refused
   // (its screen window and screen entries are taken all the same).
   bool IO(JFile &f, JArray<ScreenParam> &screens);
+  // Channels with their settings (a set-up's, or those kept while another
+  // configuration had the data set) take over the current samples: the raw
+  // channels keep the samples, shifted to the new channels' data offsets, and
+  // the mixed channels are mixed again. `fresh` holds at least the raw channels.
+  void takeChannels(JArray<Channel> fresh);
   bool writeSetup(JString const &file, JArray<ScreenParam> &screens, bool remember);
   bool readSetup(JString const &file, JArray<ScreenParam> &screens, bool remember);
   bool storeSetup(JString const &file, bool remember);
@@ -368,6 +373,8 @@ public:
   double locToPos(JString const &name, double offset) const;
   int locToPoint(JString const &name, double offset) const;
   TubeLoc computeRpcLoc(int point) const;
+  // The located landmark at the point, offset 0; empty when none lies there.
+  TubeLoc locationOnLandmark(int point) const;
   void computeLoc();
   void setFromLoc();
   void setToLoc();

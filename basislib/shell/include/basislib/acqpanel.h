@@ -100,6 +100,8 @@ public:
 
   // DataSetHandler.
   void dataSetMessageHandler(DataSetMsg *msg) override;
+  // A file read into a data set the panel took: it shows that file now.
+  void newFileHandler(DataSet *ds, NewFileMsgType type, bool isStd) override;
 
   // TesterCallbacks.
   void setConfig(int probe, TolvaranHeader const &header) override;
@@ -141,6 +143,12 @@ public:
   void editRpcMotorConfig(JWindow *parent, JToggleButton *button, int numProbes);
 
   void setConfig(int probe);
+  // The data sets and the panel's screen: while the screen shows, each
+  // configured probe's data set holds the panel's configuration; when it is
+  // left, each data set the panel took shows a file again: the one it showed
+  // before, with its screen window, or the tube acquired last meanwhile.
+  void lendDataSets();
+  void returnDataSets();
   int getNumRunning() const;
   bool allowScreenChange() const;
   int getAcqStripScale(int probe) const;
@@ -171,6 +179,16 @@ protected:
   void drainAll();
 
 private:
+  // What a data set showed before the panel's configuration replaced it.
+  struct Review {
+    bool taken = false;   // the data set holds the panel's configuration in place of a file
+    int file = -1;        // the cal entry to show again
+    bool keepWindow = false; // the screen window below is that file's
+    int top = 0, scale = 1, center = 0, before = 0, after = 0;
+    double expScale = 1.0;
+    JArray<Channel> channels; // with the analyst's spans, rotations, balance and mixes
+  };
+  Review review[ACQ_MAX_PROBES];
   int file_samples[ACQ_MAX_PROBES]; // samples written to the open data file
   bool write_failed[ACQ_MAX_PROBES];
   bool eod_removed[ACQ_MAX_PROBES]; // the open file's opening removed the cal's end-of-data marker
@@ -178,6 +196,7 @@ private:
 
   void wakeUp(int probe);
   void applyConfig(int probe);
+  void noteReview(int probe);
   void stopTester(int probe);
   void stopProbe(int probe);
   void collectStartChecks(int probe, JString &lines);

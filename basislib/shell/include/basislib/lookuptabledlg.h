@@ -82,6 +82,8 @@ public:
   JTabWin *getTabWin() const { return tabWin; }
   int getCurrentTab() const { return current; }
   bool isChanged() const { return changed; }
+  // Set to true when OK stores the tables (the dialog is gone by the time its caller looks).
+  void reportStoreTo(bool *flag) { storedFlag = flag; }
   // The caption for the current tab.
   JString tabCaption() const;
 
@@ -95,6 +97,7 @@ private:
   JWindow *owner;
   bool master;
   bool changed; // an edit, insertion, deletion, sort or import
+  bool *storedFlag;
   JPrintDC printer;
 
   void makeTables();

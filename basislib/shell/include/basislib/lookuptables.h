@@ -11,5 +11,6 @@ class JWindow;
 // extensions, testers, pushers, fixtures, operation types.
 BASISLIB_API void LoadLookupTables();
 BASISLIB_API void StoreLookupTables();
-// The editor of all eleven tables, modal; master: the master tables.
-BASISLIB_API void EditLookupTables(JWindow *parent, bool master);
+// The editor of all eleven tables, modal; master: the master tables. True
+// when the tables were stored.
+BASISLIB_API bool EditLookupTables(JWindow *parent, bool master);

@@ -96,8 +96,6 @@ public:
   void restoreState() override;
   // DataSetHandler
   void dataSetMessageHandler(DataSetMsg *msg) override;
-  // A file read by any data set: the location label and the caption follow it.
-  void newFileHandler(DataSet *ds, NewFileMsgType type, bool isStd) override;
   // QuellaformController: may be called on any thread; the packet is applied
   // on the user-interface thread, and the answer is always true.
   bool controlPacketHandler(ControlPacket &packet) override;

@@ -70,7 +70,8 @@ public:
 
   SystemOptions();
 
-  // Loads the file; whether it was read.
+  // Loads the file, then gives each data set its analysis type and colour
+  // scheme (also when the file was not read); whether it was read.
   bool loadOptions();
 
   bool autoLoadSetup() const { return autoLoadSetupOn; }

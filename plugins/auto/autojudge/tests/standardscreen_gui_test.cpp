@@ -20,5 +20,7 @@ TEST_F(StandardWindow, TheStandardScreenShowsTheAutojudgePanel) {
   EXPECT_EQ(0u, boxes.count());
   panel->screenData(); // no sort chosen yet: nothing happens
   EXPECT_EQ(0u, boxes.count());
+  showDemoTube();
+  expectTracesDrawn();
   SaveWindowBmp(main->getWindow(), L"autojudge_standard_screen");
 }

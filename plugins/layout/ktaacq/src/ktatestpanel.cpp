@@ -9,6 +9,7 @@
 #include <tavik/japp.h>
 #include <tavik/jarglist.h>
 #include <tavik/jbutton.h>
+#include <tavik/jdebug.h>
 #include <tavik/jdevcontext.h>
 #include <tavik/jexception.h>
 #include <tavik/jgrid.h>
@@ -409,7 +410,15 @@ void TestPanel::dataSetMessageHandler(int probe, DataSetMsgType type, DataSet *)
 
 void TestPanel::dataProcessedHandler(int) { redrawRows(); }
 
-void TestPanel::fileCloseHandler(int) { refreshFileCount(); }
+void TestPanel::fileCloseHandler(int probe) {
+  refreshFileCount();
+  if (probe >= 0 && probe < NUM_DSET && Dset[probe]) Printf("KTA panel: probe %d wrote %S\n", probe + 1, &Dset[probe]->header.file_name);
+}
+
+void TestPanel::setConfig(int probe, TolvaranHeader const &header) {
+  AcqPanel::setConfig(probe, header);
+  Printf("KTA panel: probe %d configured\n", probe + 1);
+}
 
 void TestPanel::enableDialogs(bool enable) {
   if (configToggle) configToggle->enableWindow(enable);
@@ -424,8 +433,9 @@ void TestPanel::showRpcState(int, bool on) {
 
 void TestPanel::labelTubeID(int) { redrawRows(); }
 
-void TestPanel::showAcqState(int, bool acquiring) {
+void TestPanel::showAcqState(int probe, bool acquiring) {
   if (acquireToggle) acquireToggle->setState(acquiring, false, false);
+  Printf("KTA panel: probe %d %s\n", probe + 1, acquiring ? "acquiring" : "stopped");
 }
 
 void TestPanel::showOnoffState(int, bool on) {

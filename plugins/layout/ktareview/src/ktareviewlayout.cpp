@@ -185,6 +185,9 @@ void KTAReviewLayout::bindDataSet(int d) {
   for (Lissajous *l : views.lisses)
     if (l->dsetNum() != d) l->setDset(d);
   fillGroups();
+  // The views show the group the channel box shows.
+  DataSet *ds = Dset[d];
+  if (ds && ds->numGroup() > 0) bindGroup(group >= 0 && group < ds->numGroup() ? group : 0);
 }
 
 void KTAReviewLayout::fillGroups() {
@@ -197,7 +200,7 @@ void KTAReviewLayout::fillGroups() {
     text.set("%S %S", &ds->groups[g].type_name, &ds->groups[g].freq_label);
     groupBox->addString(text);
   }
-  if (group >= 0 && group < ds->numGroup()) groupBox->setCurSel(group);
+  if (ds->numGroup() > 0) groupBox->setCurSel(group >= 0 && group < ds->numGroup() ? group : 0);
 }
 
 void KTAReviewLayout::bindGroup(int g) {

@@ -179,8 +179,17 @@ void TestPanel::setConfig(int probe, TolvaranHeader const &header) {
   AcqPanel::setConfig(probe, header);
 }
 
+// The data set shows the tester's configuration while this screen shows, and
+// its file again when the screen is left.
 void TestPanel::screenShown(bool shown) {
-  if (!shown || !configPending) return;
+  if (!shown) {
+    returnDataSets();
+    return;
+  }
+  if (!configPending) {
+    lendDataSets();
+    return;
+  }
   configPending = false;
   AcqPanel::setConfig(0, pendingConfig);
 }

@@ -65,6 +65,7 @@ TEST_F(AutoLibraryWindow, ThePanelStandsRightOfTheReportEditorAndScreensTheData)
   layout->screenData(); // the panel's own screening
   EXPECT_EQ(0u, boxes.count());
   EXPECT_TRUE(layout->getAutoLibrary().isLoaded());
+  showDemoTube();
   SaveWindowBmp(main->getWindow(), L"standard_auto_panel");
 }
 
@@ -128,5 +129,7 @@ TEST_F(StandardWindow, TheRunTreesAutojudgeMakesItsPanel) {
   show();
   EXPECT_NE(nullptr, layout->getAutoPanel());
   EXPECT_EQ(0u, boxes.count());
+  showDemoTube();
+  expectTracesDrawn();
   SaveWindowBmp(main->getWindow(), L"standard_autojudge_panel");
 }

@@ -4,6 +4,10 @@
 #pragma once
 #include "basislib/datamodel/tests/basistest.h"
 #include <standard/standardlayout.h>
+#include <basislib/lissajous.h>
+#include <basislib/logon.h>
+#include <basislib/stripchart.h>
+#include <basislib/systemoptions.h>
 #include <gtest/gtest.h>
 #include <tavik/jarglist.h>
 #include <tavik/jform.h>
@@ -59,6 +63,27 @@ protected:
     layout->show(true);
     Settle();
   }
+
+  // The demo's tube R2 C5 in data set 1 as its analyst reviews it: the cal's
+  // set-up loaded (spans, the views' channels), centred on its indication.
+  void showDemoTube() {
+    LogonOpt.load();
+    Optn.loadOptions();
+    ASSERT_TRUE(OpenDemoCal(*Dset[0]));
+    ASSERT_TRUE(Dset[0]->readFile(DEMO_TUBE_FILE, DataSet::READ_LOAD_SETUP | DataSet::READ_NO_HISTORY));
+    Dset[0]->scrollTo(DEMO_INDICATION, 1);
+    Settle();
+  }
+  // Every Lissajous view and strip chart of the screen draws its trace.
+  void expectTracesDrawn() {
+    COLORREF trace = Dset[0]->colors[DSET_COLOR_DATA];
+    for (int i = 0; i < layout->numLiss(); ++i)
+      EXPECT_GT(CountWindowPixels(layout->getLiss(i)->getLissWindow()->getWindow(), trace), 50) << "view " << i;
+    for (int i = 0; i < layout->numStrip(); ++i)
+      EXPECT_GT(CountWindowPixels(layout->getStrip(i)->getDataWindow()->getWindow(), trace), 200) << "strip " << i;
+  }
+  static int const DEMO_TUBE_FILE = 3;     // R2 C5
+  static int const DEMO_INDICATION = 3615; // 0.5 inch above 02H
 };
 
 inline JMainWin *StandardWindow::main = nullptr;

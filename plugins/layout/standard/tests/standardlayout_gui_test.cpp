@@ -39,6 +39,8 @@ TEST_F(StandardWindow, ANewScreenBuildsTheLocationBarStripsAndTwoLissajousViews)
   EXPECT_EQ(nullptr, layout->getDsetLiss(3, false));
   EXPECT_EQ(layout->getLiss(0), layout->getDsetLiss(3, true));
   EXPECT_GT(layout->stripHeight(), 1);
+  showDemoTube();
+  expectTracesDrawn();
   SaveWindowBmp(main->getWindow(), L"standard_new_screen");
 }
 
@@ -56,6 +58,8 @@ TEST_F(StandardWindow, ReportAndCompareBothOnBuildOnlyTheReportEditor) {
   EXPECT_EQ(0, bottom->X());
   EXPECT_GE(bottom->Y(), layout->getLocBar(0)->Y() + layout->getLocBar(0)->Height() - 2);
   EXPECT_TRUE(layout->hasRept());
+  showDemoTube();
+  expectTracesDrawn();
   SaveWindowBmp(main->getWindow(), L"standard_report_screen");
 }
 
@@ -119,6 +123,8 @@ TEST_F(StandardWindow, TheTestPanelStandsInTheTopRightCorner) {
   EXPECT_FALSE(IsWindowEnabled(layout->getBottomForm()->getWindow()));
   layout->enableTestMenus(true);
   EXPECT_TRUE(IsWindowEnabled(layout->getBottomForm()->getWindow()));
+  // Before its tester answered, the acquisition screen shows the tube reviewed last.
+  showDemoTube();
   SaveWindowBmp(main->getWindow(), L"standard_test_screen");
 }
 

@@ -8,6 +8,7 @@
 #include <basislib/systemstate.h>
 #include <basislib/testoptions.h>
 #include <gtest/gtest.h>
+#include <testsupport/boxes.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <testsupport/screenshot.h>
@@ -69,6 +70,12 @@ void Post(HWND w, int button) {
   UINT down = button == 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, up = button == 0 ? WM_LBUTTONUP : WM_RBUTTONUP;
   PostMessageW(w, down, button == 0 ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(3, 3));
   PostMessageW(w, up, 0, MAKELPARAM(3, 3));
+}
+
+std::wstring Caption(HWND w) {
+  wchar_t text[512] = {};
+  GetWindowTextW(w, text, 512);
+  return text;
 }
 
 template <class F> bool WaitFor(F done, DWORD ms) {
@@ -166,10 +173,12 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanAndAgainAfterTheQuestion) {
   EXPECT_TRUE(WaitFor([&] { return Done(planFile, 0) == 2; }, 20000)) << "the tube again: " << Done(planFile, 0);
   EXPECT_EQ(1, Done(planFile, 1));
   EXPECT_EQ(filesBefore + 3, CalFiles(project));
-  // The review screen on F1.
+  // The review screen on F1: it shows the tube acquired last, the caption too.
   PostMessageW(main, WM_KEYDOWN, VK_F1, 0);
   PostMessageW(main, WM_KEYUP, VK_F1, 0);
-  Sleep(1500);
+  EXPECT_TRUE(WaitFor([&] { return ControlOf(main, TPC_ACQUIRE) == nullptr; }, 20000)) << "still on the acquisition screen";
+  EXPECT_TRUE(WaitFor([&] { return Caption(main).find(L"ROW=2  TUB=5") != std::wstring::npos; }, 20000))
+      << Narrow(Caption(main));
   SaveWindowBmp(main, L"standard_program_review");
   PostMessageW(main, WM_CLOSE, 0, 0);
   ProgramResult result = program.wait(60000);

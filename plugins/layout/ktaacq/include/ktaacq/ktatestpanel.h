@@ -48,6 +48,8 @@ public:
 
   void dataSetMessageHandler(int probe, DataSetMsgType type, DataSet *ds) override;
   void dataProcessedHandler(int probe) override;
+  // The panel tells its steps in the program's log (a tester's configuration, acquiring, files).
+  void setConfig(int probe, TolvaranHeader const &header) override;
   void enableDialogs(bool enable) override;
   bool allowRpc() override;
   void showRpcState(int probe, bool on) override;

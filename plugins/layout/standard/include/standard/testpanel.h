@@ -100,7 +100,8 @@ public:
 
   // A tester's configuration reaches data set 1 only while the panel's screen
   // shows: a hidden acquisition screen leaves the data set to the screen in
-  // front; what came meanwhile is applied when the screen shows.
+  // front; what came meanwhile is applied when the screen shows. Leaving the
+  // screen gives the data set its file back (AcqPanel::returnDataSets).
   using AcqPanel::setConfig;
   void setConfig(int probe, TolvaranHeader const &header) override;
   void screenShown(bool shown);
