@@ -8,13 +8,13 @@
 // then puts into the context: the same pixels, at a fraction of the cost of
 // drawing segment after segment.
 #include "jpolyline.h"
+#include <tavik/jparallel.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +33,18 @@ int const MAX_THREADS = 4;
 struct Offset {
   int8_t x, y;
 };
+
+// A 32-bit picture of w x h, rows from the top.
+BITMAPINFO TrueColour(int w, int h) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
 
 // The pixels of each short extent, learnt on first use.
 class SegmentPatterns {
@@ -58,13 +70,7 @@ private:
   void learn(size_t k, int dx, int dy) {
     std::lock_guard<std::mutex> hold(lock);
     if (learnt[k].load(std::memory_order_relaxed)) return;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = LEARN_SIZE;
-    info.bmiHeader.biHeight = -LEARN_SIZE;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TrueColour(LEARN_SIZE, LEARN_SIZE);
     void *bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -130,8 +136,6 @@ bool Short(JPOINT a, JPOINT b) {
   return dx >= -REACH && dx <= REACH && dy >= -REACH && dy <= REACH;
 }
 
-bool HasSse2();
-
 // The bits of each byte in the opposite order.
 uint8_t const *Reversed() {
   static uint8_t const *const table = [] {
@@ -166,13 +170,7 @@ class Copy {
 public:
   Copy(HDC target, RECT const &area)
       : x0(area.left), y0(area.top), w(area.right - area.left), h(area.bottom - area.top) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TrueColour(w, h);
     dc = CreateCompatibleDC(target);
     void *b = nullptr;
     picture = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &b, nullptr, 0) : nullptr;
@@ -223,7 +221,7 @@ public:
     for (int y = 0; y < h; ++y) {
       uint32_t const *row = bits + static_cast<size_t>(y) * w;
       uint8_t *out = mask.data() + static_cast<size_t>(y) * stride;
-      int x = HasSse2() ? MaskEights(row, w, out) : 0;
+      int x = ProcessorHasSse2() ? MaskEights(row, w, out) : 0;
       for (; x < w; ++x)
         if (!(row[x] & UNTOUCHED)) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
     }
@@ -334,14 +332,7 @@ public:
         if (k < end) left[static_cast<size_t>(part)].push_back(k++);
       }
     };
-    std::vector<std::thread> helpers;
-    try {
-      for (int part = 1; part < threads; ++part) helpers.emplace_back(work, part);
-    } catch (...) {
-      for (int part = 1 + static_cast<int>(helpers.size()); part < threads; ++part) work(part);
-    }
-    work(0);
-    for (std::thread &t : helpers) t.join();
+    RunInParts(threads, work);
     uint32_t *bits = copy.pixels();
     for (size_t t = 1; t < planes.size(); ++t) {
       uint8_t *__restrict to = planes[0].data();
@@ -394,15 +385,6 @@ private:
     return true;
   }
 };
-
-bool HasSse2() {
-#if defined(__x86_64__)
-  return true;
-#else
-  static bool const has = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
-  return has;
-#endif
-}
 
 // The box around the points, the colours' bits together (flags) and what
 // differs from the first colour (other), of the colours of the segments.
@@ -463,7 +445,7 @@ void SetFastPolylinePoints(int atLeast) { fast_from = atLeast; }
 
 bool DrawColouredPolylineFast(HDC hdc, JPOINT const *p, int n, COLORREF const *c) {
   if (n < 2 || n < fast_from || !p || !c || !Suitable(hdc)) return false;
-  Bounds b = HasSse2() ? BoundsVector(p, c, n) : BoundsPlain(p, c, n);
+  Bounds b = ProcessorHasSse2() ? BoundsVector(p, c, n) : BoundsPlain(p, c, n);
   if (b.flags >> 24) return false; // palette colours: the system's choice
   bool oneColour = b.other == 0;
   int left = b.left, top = b.top, right = b.right, bottom = b.bottom;
@@ -486,7 +468,7 @@ bool DrawColouredPolylineFast(HDC hdc, JPOINT const *p, int n, COLORREF const *c
   // Points this near 0 have differences that fit an int.
   int const reach = 1 << 29;
   bool plainInts = left > -reach && right < reach && top > -reach && bottom < reach;
-  int threads = std::min(MAX_THREADS, static_cast<int>(std::thread::hardware_concurrency()));
+  int threads = WorkParts(MAX_THREADS);
   if (oneColour && plainInts && threads > 1 && n >= THREADED_POINTS)
     return stamper.stampAll(p, n, c[0], threads) && copy.putInto(hdc);
   int k = 0;

@@ -1,6 +1,6 @@
 #include <basislib/pointsummary.h>
 #include <algorithm>
-#include <thread>
+#include <tavik/jparallel.h>
 
 namespace {
 int const FINGERPRINT_PLACES = 64;
@@ -38,19 +38,9 @@ PointSummary::PointSummary(JPoint<int> const *points, int n)
   std::vector<Box> first(static_cast<size_t>(n > 0 ? n >> BASE_SHIFT : 0));
   // The first level reads every point: long channels share it among threads.
   int blocks = static_cast<int>(first.size());
-  int threads = 1;
-  if (blocks >= THREADED_BLOCKS)
-    threads = std::max(1, std::min(MAX_THREADS, static_cast<int>(std::thread::hardware_concurrency())));
-  int per = (blocks + threads - 1) / threads;
-  auto work = [&](int part) { FirstLevel(points, part * per, std::min(blocks, (part + 1) * per), first.data()); };
-  std::vector<std::thread> helpers;
-  try {
-    for (int part = 1; part < threads; ++part) helpers.emplace_back(work, part);
-  } catch (...) {
-    for (int part = 1 + static_cast<int>(helpers.size()); part < threads; ++part) work(part);
-  }
-  work(0);
-  for (std::thread &t : helpers) t.join();
+  int parts = blocks >= THREADED_BLOCKS ? WorkParts(MAX_THREADS) : 1;
+  int per = (blocks + parts - 1) / parts;
+  RunInParts(parts, [&](int part) { FirstLevel(points, part * per, std::min(blocks, (part + 1) * per), first.data()); });
   levels.push_back(first);
   int const join = 1 << LEVEL_SHIFT;
   while (levels.back().size() >= static_cast<size_t>(join)) {

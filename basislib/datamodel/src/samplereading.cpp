@@ -3,7 +3,7 @@
 #include "mappedsamples.h"
 #include <io.h>
 #include <algorithm>
-#include <thread>
+#include <tavik/jparallel.h>
 #include <vector>
 
 namespace {
@@ -17,8 +17,7 @@ int const MAX_THREADS = 4;
 long long const MIN_WINDOW_BYTES = 1 << 16;
 
 int ThreadsFor(int records) {
-  int most = reading.threads > 0 ? reading.threads : static_cast<int>(std::thread::hardware_concurrency());
-  most = std::max(1, std::min(most, MAX_THREADS));
+  int most = reading.threads > 0 ? std::min(reading.threads, MAX_THREADS) : WorkParts(MAX_THREADS);
   if (reading.path == SAMPLE_READING_MAPPED) return std::max(1, std::min(most, records));
   return std::max(1, std::min(most, records / AUTO_MIN_RECORDS_PER_THREAD));
 }
@@ -32,7 +31,7 @@ bool ParseWindow(SampleParser const &parser, unsigned char const *base, int firs
   int threads = ThreadsFor(count);
   int per = (count + threads - 1) / threads;
   std::vector<char> failed(static_cast<size_t>(threads), 0);
-  auto work = [&](int part) {
+  RunInParts(threads, [&](int part) {
     int a = part * per, m = std::min(per, count - a);
     if (m <= 0) return;
     try {
@@ -41,16 +40,7 @@ bool ParseWindow(SampleParser const &parser, unsigned char const *base, int firs
     } catch (...) {
       failed[static_cast<size_t>(part)] = 1;
     }
-  };
-  std::vector<std::thread> helpers;
-  try {
-    for (int part = 1; part < threads; ++part) helpers.emplace_back(work, part);
-  } catch (...) {
-    // No thread to be had: this one parses the rest.
-    for (int part = 1 + static_cast<int>(helpers.size()); part < threads; ++part) work(part);
-  }
-  work(0);
-  for (std::thread &t : helpers) t.join();
+  });
   return std::find(failed.begin(), failed.end(), 1) == failed.end();
 }
 
