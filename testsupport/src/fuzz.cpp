@@ -1,6 +1,7 @@
 #include <testsupport/fuzz.h>
 #include <gtest/gtest.h>
 #include <tavik/jexception.h>
+#include <tavik/jfile.h>
 #include <tavik/jmemory.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
@@ -181,6 +182,22 @@ bool RewriteFile(std::wstring const &path, std::vector<uint8_t> const &bytes) {
   return CloseHandle(h) && ok;
 }
 
+// The first exception a process throws makes the unwinder sort the frame
+// tables of the modules it searches, which it keeps for the life of the
+// process (some 64 KB for a test program): one thrown by the toolkit and
+// caught here before the first input, so that the first refusal measured
+// does not carry that cost once.
+void WarmUpUnwinder(std::wstring const &path) {
+  if (!RewriteFile(path, {})) return;
+  try {
+    JFile f(path.c_str());
+    f.open(L"rb");
+    int value = 0;
+    f.readObj(&value);
+  } catch (TavikException &) {
+  }
+}
+
 // Runs the reader on one input and checks the bounds; false when it broke one
 // (the failure is added).
 bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::string const &name,
@@ -249,6 +266,7 @@ FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t r
   TempDir dir;
   std::wstring path = dir.file(L"input.bin");
   BoxRecorder boxes; // the readers' error boxes, answered and dropped
+  WarmUpUnwinder(path);
   for (FuzzSeed const &seed : seeds) {
     FuzzTally seedTally;
     RunOne(path, seed.bytes, seed.name + " as written", bounds, steps, seedTally);
