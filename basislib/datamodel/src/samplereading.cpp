@@ -12,7 +12,7 @@ SampleReading reading;
 
 // Smaller sample data are read in blocks: a mapping and threads cost more than they save.
 long long const AUTO_MIN_BYTES = 4LL << 20;
-int const AUTO_MIN_RECORDS_PER_THREAD = 1 << 16;
+int const AUTO_MIN_RECORDS_PER_THREAD = 1 << 19;
 int const MAX_THREADS = 4;
 long long const MIN_WINDOW_BYTES = 1 << 16;
 

@@ -6,6 +6,7 @@
 #include <basislib/systemoptions.h>
 #include <basislib/testoptions.h>
 #include <tavik/jdevcontext.h>
+#include <tavik/jparallel.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,6 +18,8 @@ COLORREF const RED = RGB(255, 0, 0);
 COLORREF const GREEN = RGB(0, 255, 0);
 int const BAL_POINT_RADIUS = 4;
 double const PI = 3.14159265358979323846;
+size_t const THREADED_POINTS = 1 << 16; // figures this large are mapped by threads
+int const MAX_THREADS = 4;
 
 int BufferIndex(int i, int size, bool wrap) {
   if (!wrap) return i;
@@ -58,16 +61,27 @@ void PointColours(DataSet const &ds, Channel const &chan, int first, size_t n, C
 void DrawLissFigure(JDevContext &dc, DataSet &ds, Channel &chan, LissCoord const &k, int first, int last) {
   int size = chan.numPoint();
   if (size == 0 || last - first + 1 < 2) return;
-  static thread_local std::vector<JPOINT> points;
-  static thread_local std::vector<COLORREF> colors;
+  static thread_local std::vector<JPOINT> keptPoints;
+  static thread_local std::vector<COLORREF> keptColours;
+  // This thread's arrays, also in the threads that fill them.
+  std::vector<JPOINT> &points = keptPoints;
+  std::vector<COLORREF> &colors = keptColours;
   size_t n = static_cast<size_t>(last - first + 1);
   if (points.size() < n || points.size() > 4 * n + 4096) {
     points.assign(n, JPOINT());
     colors.assign(n, 0);
   }
-  LissMapPoints(k, LissRotation(chan.rotation), chan.points.items, size, ds.is_live, first, static_cast<int>(n),
-                points.data());
-  PointColours(ds, chan, first, n, colors.data());
+  // A large figure is mapped in parts by threads: each point's place is its own.
+  int parts = n >= THREADED_POINTS ? WorkParts(MAX_THREADS) : 1;
+  size_t per = (n + static_cast<size_t>(parts) - 1) / static_cast<size_t>(parts);
+  LissRotation r(chan.rotation);
+  RunInParts(parts, [&](int part) {
+    size_t a = static_cast<size_t>(part) * per, m = a < n ? std::min(per, n - a) : 0;
+    if (m == 0) return;
+    LissMapPoints(k, r, chan.points.items, size, ds.is_live, first + static_cast<int>(a), static_cast<int>(m),
+                  points.data() + a);
+    PointColours(ds, chan, first + static_cast<int>(a), m, colors.data() + a);
+  });
   dc.drawLines(points.data(), static_cast<int>(n), colors.data());
 }
 
