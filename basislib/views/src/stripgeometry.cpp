@@ -122,13 +122,14 @@ int ReduceRows(StripMapping const &m, int s1, int s2, First first, Extremes extr
 }
 
 // Visits points a..b: whole blocks of the summary (the largest that align
-// and fit), and the loose points before the first and after the last.
+// and fit), and the runs of loose points before the first and after the last
+// (loose(from, to), both included).
 template <class Block, class Loose>
 void Decompose(PointSummary const &sum, long long a, long long b, Block block, Loose loose) {
   int const baseShift = PointSummary::BASE_SHIFT, levelShift = PointSummary::LEVEL_SHIFT;
   long long const base = 1LL << baseShift;
-  long long k = a, aligned = (a + base - 1) & ~(base - 1);
-  for (; k <= b && k < aligned; ++k) loose(k);
+  long long k = std::min(b + 1, (a + base - 1) & ~(base - 1));
+  if (k > a) loose(a, k - 1);
   while (k + base - 1 <= b) {
     int level = 0, shift = baseShift;
     while (level + 1 < sum.numLevel()) {
@@ -140,7 +141,37 @@ void Decompose(PointSummary const &sum, long long a, long long b, Block block, L
     block(level, static_cast<int>(k >> shift));
     k += 1LL << shift;
   }
-  for (; k <= b; ++k) loose(k);
+  if (k <= b) loose(k, b);
+}
+
+// The least and largest of one coordinate (axis 0: x) of points a..b, folded
+// into lo and hi: a tight loop the compiler can keep in registers.
+template <int Axis> void CoordExtremes(JPoint<int> const *p, long long a, long long b, int &lo, int &hi) {
+  int l = lo, h = hi;
+  for (long long k = a; k <= b; ++k) {
+    int v = Axis == 0 ? p[k].x : p[k].y;
+    l = v < l ? v : l;
+    h = v > h ? v : h;
+  }
+  lo = l;
+  hi = h;
+}
+
+void CoordExtremes(JPoint<int> const *p, int axis, long long a, long long b, int &lo, int &hi) {
+  if (axis == 0)
+    CoordExtremes<0>(p, a, b, lo, hi);
+  else
+    CoordExtremes<1>(p, a, b, lo, hi);
+}
+
+// The same for the differences from a balance point (values that came from
+// points, so they fit an int again once the balance is added back).
+void OffsetExtremes(JPoint<int> const *p, int axis, long long offset, long long a, long long b, long long &lo,
+                    long long &hi) {
+  int l = static_cast<int>(lo + offset), h = static_cast<int>(hi + offset);
+  CoordExtremes(p, axis, a, b, l, h);
+  lo = l - offset;
+  hi = h - offset;
 }
 
 // Blocks waiting for a closer look, and the points of a block of level 0.
@@ -165,12 +196,13 @@ int ReduceStripTrace(StripTraceSource const &src, StripMapping const &m, int s1,
   };
   if (src.rotation == 0 && !src.wrap) {
     // Without rotation the component is a plain difference.
-    if (src.axis == 0) {
-      auto value = [p, bx](int i) { return p[i].x - bx; };
-      return ReduceRows(m, s1, s2, value, extremesOf(value), out);
-    }
-    auto value = [p, by](int i) { return p[i].y - by; };
-    return ReduceRows(m, s1, s2, value, extremesOf(value), out);
+    int axis = src.axis == 0 ? 0 : 1;
+    long long b = axis == 0 ? bx : by;
+    auto value = [p, b, axis](int i) { return (axis == 0 ? p[i].x : p[i].y) - b; };
+    auto extremes = [p, b, axis](long long a, long long e, long long &lo, long long &hi) {
+      OffsetExtremes(p, axis, b, a, e, lo, hi);
+    };
+    return ReduceRows(m, s1, s2, value, extremes, out);
   }
   double a = src.rotation * PI / 180.0;
   Turned turned(src, cos(a), sin(a));
@@ -189,21 +221,22 @@ int ReduceStripTraceSummary(StripTraceSource const &src, PointSummary const &sum
   if (src.rotation == 0) {
     // The extremes of one coordinate: a block's are exact.
     bool x = src.axis == 0;
+    int axis = x ? 0 : 1;
     long long b = x ? src.bal.x : src.bal.y;
     auto value = [p, b, x](int i) { return (x ? p[i].x : p[i].y) - b; };
     auto extremes = [&](long long a, long long e, long long &lo, long long &hi) {
+      // The points' own coordinates are compared; the balance is taken off at the end.
+      int l = static_cast<int>(lo + b), h = static_cast<int>(hi + b);
       Decompose(
           sum, a, e,
           [&](int level, int index) {
             PointSummary::Box const &box = sum.box(level, index);
-            lo = std::min(lo, (x ? box.minX : box.minY) - b);
-            hi = std::max(hi, (x ? box.maxX : box.maxY) - b);
+            l = std::min(l, x ? box.minX : box.minY);
+            h = std::max(h, x ? box.maxX : box.maxY);
           },
-          [&](long long k) {
-            long long v = value(static_cast<int>(k));
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-          });
+          [&](long long from, long long to) { CoordExtremes(p, axis, from, to, l, h); });
+      lo = l - b;
+      hi = h - b;
     };
     return ReduceRows(m, s1, s2, value, extremes, out);
   }
@@ -225,10 +258,15 @@ int ReduceStripTraceSummary(StripTraceSource const &src, PointSummary const &sum
       turned.bounds(sum.box(level, index), w.lo, w.hi);
       pending.push_back(w);
     };
-    Decompose(sum, a, e, [&](int level, int index) {
-      wait(level, index);
-      see(index * PointSummary::blockSize(level)); // a first guess of the extremes
-    }, see);
+    Decompose(
+        sum, a, e,
+        [&](int level, int index) {
+          wait(level, index);
+          see(index * PointSummary::blockSize(level)); // a first guess of the extremes
+        },
+        [&](long long from, long long to) {
+          for (long long k = from; k <= to; ++k) see(k);
+        });
     while (!pending.empty()) {
       Pending w = pending.back();
       pending.pop_back();
