@@ -83,8 +83,7 @@ void Windows(DataSet &ds, int64_t &sink) {
     double vpp = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vpp", 0, 0, false); });
     double vup = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vup", 0, 0, false); });
     double step = bench::Best(ROUNDS, [&] {
-      for (int c = 0; c < ds.numChan(); ++c)
-        sink += static_cast<int64_t>(ComputeBalanceStats(ds.chans[c], centre, half, half, NUM_POINT).volts);
+      for (BalanceStats const &s : ComputeWindowStats(ds)) sink += static_cast<int64_t>(s.volts);
     });
     std::printf("  %8d %16.3f %10.3f %10.3f %18.3f %s\n", points, bench::Ms(plain), bench::Ms(vpp), bench::Ms(vup),
                 bench::Ms(step), bench::FrameWord(step));

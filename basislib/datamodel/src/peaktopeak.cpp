@@ -71,34 +71,53 @@ inline __attribute__((always_inline)) int Turn(P o, P a, P b, bool small = false
   return CrossSign(o, a, o, b, small);
 }
 
+// A point that may be a corner, with its index: sorted by place, then index,
+// without going back to the window for each comparison.
+struct Candidate {
+  int x, y, index;
+  bool operator<(Candidate const &o) const {
+    return x != o.x ? x < o.x : y != o.y ? y < o.y : index < o.index;
+  }
+};
+
 // The points of the window that may be corners of its hull: those not strictly
 // inside the polygon of its extreme points (least and largest x, y, x + y and
 // x - y). Points on that polygon's sides, and repeats of its corners, stay.
-std::vector<int> Candidates(P const *p, int lo, int hi) {
-  int ext[8] = {lo, lo, lo, lo, lo, lo, lo, lo};
-  auto sum = [&](int i) { return int64_t(p[i].x) + p[i].y; };
-  auto diff = [&](int i) { return int64_t(p[i].x) - p[i].y; };
+// Each extreme direction's value of a point (-x, y - x, y, x + y, x, x - y,
+// -y, -x - y), to be made largest: sums of two 32-bit values, exact in doubles.
+inline void DirectionValues(P q, double v[8]) {
+  double x = q.x, y = q.y;
+  v[0] = -x, v[1] = y - x, v[2] = y, v[3] = x + y;
+  v[4] = x, v[5] = x - y, v[6] = -y, v[7] = -x - y;
+}
+
+// The first index of each direction's extreme, the values kept at hand.
+void Extremes(P const *p, int lo, int hi, int ext[8]) {
+  double most[8], v[8];
+  DirectionValues(p[lo], most);
+  for (int k = 0; k < 8; ++k) ext[k] = lo;
   for (int i = lo + 1; i <= hi; ++i) {
-    if (p[i].x < p[ext[0]].x) ext[0] = i;
-    if (diff(i) < diff(ext[1])) ext[1] = i;
-    if (p[i].y > p[ext[2]].y) ext[2] = i;
-    if (sum(i) > sum(ext[3])) ext[3] = i;
-    if (p[i].x > p[ext[4]].x) ext[4] = i;
-    if (diff(i) > diff(ext[5])) ext[5] = i;
-    if (p[i].y < p[ext[6]].y) ext[6] = i;
-    if (sum(i) < sum(ext[7])) ext[7] = i;
+    DirectionValues(p[i], v);
+    for (int k = 0; k < 8; ++k)
+      if (v[k] > most[k]) most[k] = v[k], ext[k] = i;
   }
+}
+
+std::vector<Candidate> Candidates(P const *p, int lo, int hi) {
+  int ext[8];
+  Extremes(p, lo, hi, ext);
   // The extremes in turn around the window (x least, x - y least, y largest, ...) run
   // clockwise; repeated places are dropped.
   std::vector<P> ring;
   for (int e : ext)
     if (ring.empty() || !(p[e] == ring.back())) ring.push_back(p[e]);
   while (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
-  std::vector<int> kept;
+  std::vector<Candidate> kept;
   kept.reserve(static_cast<size_t>(hi - lo + 1));
+  auto keep = [&](int i) { kept.push_back(Candidate{p[i].x, p[i].y, i}); };
   size_t m = ring.size();
   if (m < 3) {
-    for (int i = lo; i <= hi; ++i) kept.push_back(i);
+    for (int i = lo; i <= hi; ++i) keep(i);
     return kept;
   }
   // Small values (the usual case) take the sides' equations in doubles, which
@@ -118,14 +137,14 @@ std::vector<int> Candidates(P const *p, int lo, int hi) {
       double x = p[i].x, y = p[i].y;
       bool inside = true;
       for (size_t k = 0; k < m && inside; ++k) inside = A[k] * y - B[k] * x + C[k] < 0;
-      if (!inside) kept.push_back(i);
+      if (!inside) keep(i);
     }
     return kept;
   }
   for (int i = lo; i <= hi; ++i) {
     bool inside = true;
     for (size_t k = 0; k < m && inside; ++k) inside = Turn(ring[k], ring[(k + 1) % m], p[i]) < 0;
-    if (!inside) kept.push_back(i);
+    if (!inside) keep(i);
   }
   return kept;
 }
@@ -136,19 +155,19 @@ PeakPair FarthestPair(JPoint<int> const *p, int lo, int hi) {
   PeakPair best;
   if (!p || hi <= lo) return best;
   // The places that may be corners, each with its indexes in ascending order.
-  std::vector<int> order = Candidates(p, lo, hi);
-  std::sort(order.begin(), order.end(), [p](int a, int b) {
-    if (p[a].x != p[b].x) return p[a].x < p[b].x;
-    if (p[a].y != p[b].y) return p[a].y < p[b].y;
-    return a < b;
-  });
+  std::vector<Candidate> sorted = Candidates(p, lo, hi);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> order(sorted.size());
   std::vector<P> place;
   std::vector<size_t> firstIndex; // where each place's indexes begin in `order`
-  for (size_t k = 0; k < order.size(); ++k)
-    if (place.empty() || !(place.back() == p[order[k]])) {
-      place.push_back(p[order[k]]);
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    P q(sorted[k].x, sorted[k].y);
+    order[k] = sorted[k].index;
+    if (place.empty() || !(place.back() == q)) {
+      place.push_back(q);
       firstIndex.push_back(k);
     }
+  }
   firstIndex.push_back(order.size());
   size_t n = place.size();
   if (n < 2) return best;

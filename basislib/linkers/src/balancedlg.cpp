@@ -4,8 +4,10 @@
 #include <basislib/peaktopeak.h>
 #include <tavik/jgrid.h>
 #include <tavik/jmenu.h>
+#include <tavik/jparallel.h>
 #include <tavik/jprompt.h>
 #include <tavik/jtablewin.h>
+#include <algorithm>
 #include <cmath>
 
 BalanceDlg *BalanceDlg::current = nullptr;
@@ -92,6 +94,23 @@ BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int aft
   PeakPair peak = FarthestPair(chan.points.items, first, last);
   s.volts = peak.found ? std::sqrt(peak.squared.value()) : 0;
   return s;
+}
+
+std::vector<BalanceStats> ComputeWindowStats(DataSet const &ds) {
+  // Threads pay for themselves from some tens of thousands of window points.
+  int const POINTS_A_THREAD = 20000, MOST_THREADS = 4;
+  int channels = ds.numChan(), window = ds.liss_before + ds.liss_after + 1;
+  std::vector<BalanceStats> stats(static_cast<size_t>(channels));
+  long long points = static_cast<long long>(channels) * std::max(window, 1);
+  int parts = static_cast<int>(std::min<long long>(std::min(channels, WorkParts(MOST_THREADS)),
+                                                   points / POINTS_A_THREAD + 1));
+  int per = parts > 0 ? (channels + parts - 1) / parts : 0;
+  RunInParts(parts, [&](int part) {
+    for (int r = part * per; r < std::min(channels, (part + 1) * per); ++r)
+      stats[static_cast<size_t>(r)] =
+          ComputeBalanceStats(ds.chans[r], ds.center_point, ds.liss_before, ds.liss_after, ds.numPoint());
+  });
+  return stats;
 }
 
 bool ShowsWindowStats(int column) {
@@ -305,19 +324,20 @@ void BalanceDlg::drawData(int) { forgetStats(); }
 void BalanceDlg::forgetStats() { known.clear(); }
 
 // A channel's statistics, made at most once after each notice: the window's
-// only when a shown column needs them.
+// only when a shown column needs them, and then every channel's at once.
 BalanceStats const &BalanceDlg::statsOf(DataSet &ds, int row, bool window) {
   size_t r = static_cast<size_t>(row), n = static_cast<size_t>(ds.numChan());
   if (known.size() != n) {
     known.assign(n, 0);
     stats.assign(n, BalanceStats());
   }
-  char const need = window ? 2 : 1;
-  if (known[r] < need) {
-    Channel const &chan = ds.chans[row];
-    stats[r] = window ? ComputeBalanceStats(chan, ds.center_point, ds.liss_before, ds.liss_after, ds.numPoint())
-                      : BalanceAtCentre(chan, ds.center_point, ds.numPoint());
-    known[r] = need;
+  if (window && known[r] < 2) {
+    // The table shows every channel's: they are made together, on threads when long.
+    stats = ComputeWindowStats(ds);
+    known.assign(n, 2);
+  } else if (known[r] < 1) {
+    stats[r] = BalanceAtCentre(ds.chans[row], ds.center_point, ds.numPoint());
+    known[r] = 1;
   }
   return stats[r];
 }

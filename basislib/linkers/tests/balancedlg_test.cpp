@@ -100,6 +100,47 @@ TEST(BalanceFigures, PeakToPeakIsTheLargestDistanceOfAllPairs) {
   }
 }
 
+// A scroll step's statistics of every channel (long windows on threads) are
+// each channel's own, windows that reach past the data included.
+TEST(BalanceFigures, AStepsStatisticsAreEachChannelsOwn) {
+  DataSet ds;
+  int const n = 30000;
+  for (int c = 0; c < 13; ++c) {
+    std::vector<JPoint<int>> p;
+    for (int i = 0; i < n; ++i)
+      p.emplace_back(static_cast<int>((i * (7919LL + c)) % 4001) - 2000 + (c == 5 && i == n / 2 ? INT_MAX / 2 : 0),
+                     c == 3 ? 7 : static_cast<int>((i * 104729LL) % (300 + c)) - i / 1000);
+    ds.chans.add(Points(p));
+  }
+  ds.header.num_sample = n;
+  struct Window {
+    int centre, before, after;
+  } const windows[] = {{n / 2, 4000, 4000}, {n / 2, 0, 0}, {100, 100, 2}, {100, 101, 2}, {n - 10, 5, 9}, {n - 10, 5, 10}};
+  for (Window const &w : windows) {
+    ds.center_point = w.centre;
+    ds.liss_before = w.before;
+    ds.liss_after = w.after;
+    std::vector<BalanceStats> got = ComputeWindowStats(ds);
+    ASSERT_EQ(static_cast<size_t>(ds.numChan()), got.size());
+    for (int c = 0; c < ds.numChan(); ++c) {
+      BalanceStats one = ComputeBalanceStats(ds.chans[c], w.centre, w.before, w.after, n);
+      BalanceStats const &all = got[static_cast<size_t>(c)];
+      SCOPED_TRACE(testing::Message() << "channel " << c << ", window " << w.centre << " -" << w.before << " +"
+                                      << w.after);
+      EXPECT_EQ(one.has_window, all.has_window);
+      EXPECT_EQ(one.has_corr, all.has_corr);
+      EXPECT_EQ(one.volts, all.volts);
+      EXPECT_EQ(one.dev_x, all.dev_x);
+      EXPECT_EQ(one.dev_y, all.dev_y);
+      EXPECT_EQ(one.corr, all.corr);
+      EXPECT_EQ(one.bal_x, all.bal_x);
+      EXPECT_EQ(one.bal_y, all.bal_y);
+    }
+  }
+  ds.chans.clear();
+  EXPECT_TRUE(ComputeWindowStats(ds).empty());
+}
+
 TEST(BalanceFigures, GainsSlotsAndPointInformation) {
   DataSet ds;
   Prepare(ds, {{0, 0}, {0, 0}, {0, 0}}, 1, 1, 1);

@@ -42,6 +42,10 @@ struct BASISLIB_API BalanceStats {
   double volts = 0; // largest distance between two window points
 };
 BASISLIB_API BalanceStats ComputeBalanceStats(Channel const &chan, int center, int before, int after, int numPoint);
+// The statistics of every channel of the data set over its Lissajous window
+// around the centre point: what one scroll step of the dialog shows. Long
+// windows share the channels among threads.
+BASISLIB_API std::vector<BalanceStats> ComputeWindowStats(DataSet const &ds);
 // Only the balance at the centre (has_window false).
 BASISLIB_API BalanceStats BalanceAtCentre(Channel const &chan, int center, int numPoint);
 // Whether a column of the channel table shows statistics of the window.
