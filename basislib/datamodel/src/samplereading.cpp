@@ -12,7 +12,9 @@ SampleReading reading;
 
 // Smaller sample data are read in blocks: a mapping and threads cost more than they save.
 long long const AUTO_MIN_BYTES = 4LL << 20;
-int const AUTO_MIN_RECORDS_PER_THREAD = 1 << 19;
+// The helper threads wait for work, so a part of some 128k records (3 MB of
+// 22-byte records) already gains from one of its own.
+int const AUTO_MIN_RECORDS_PER_THREAD = 1 << 17;
 int const MAX_THREADS = 4;
 long long const MIN_WINDOW_BYTES = 1 << 16;
 
