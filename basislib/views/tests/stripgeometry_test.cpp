@@ -279,6 +279,45 @@ TEST(StripTrace, ASummaryCoversOnlyThePointsItWasMadeFrom) {
   EXPECT_FALSE(summary.covers(p.data(), static_cast<int>(p.size()))) << "new values in the same buffer";
 }
 
+// Unturned channels take a row's extremes of one coordinate less the balance:
+// each row's points are those of its samples, by the definition, for either
+// component and balance points at the ends of the 32-bit range.
+TEST(StripTrace, AnUnturnedRowsPointsFollowItsSamplesWhateverTheBalance) {
+  std::vector<JPoint<int>> p;
+  for (int i = 0; i < 300; ++i)
+    p.emplace_back(i % 37 == 5 ? INT_MAX : i % 41 == 7 ? INT_MIN : (i * 7919) % 2001 - 1000,
+                   i % 29 == 3 ? INT_MIN : i % 31 == 1 ? INT_MAX : (i * 104729) % 3001 - 1500);
+  struct Case {
+    int axis, extY;
+    JPoint<int> bal;
+  } const cases[] = {{0, 7, {0, 0}},          {1, 7, {0, 0}},        {0, 13, {INT_MAX, 0}},
+                     {1, 13, {0, INT_MIN}},   {0, 1, {-5, 5}},       {1, 300, {INT_MIN, INT_MAX}}};
+  for (Case const &c : cases) {
+    StripTraceSource src{p.data(), static_cast<int>(p.size()), false, 0, c.bal, c.axis};
+    StripMapping m = Mapping(50, 300 / c.extY + 2, 1 << 20, c.extY);
+    int s1 = 3, s2 = 296;
+    auto column = [&](int i) {
+      long long v = static_cast<long long>(c.axis ? p[i].y : p[i].x) - (c.axis ? c.bal.y : c.bal.x);
+      return m.columnOf(static_cast<double>(v));
+    };
+    std::vector<JPOINT> expected;
+    for (int i = s1; i <= s2;) {
+      int end = std::min<int>(s2, static_cast<int>((i / c.extY + 1) * c.extY - 1));
+      int y = m.orgY - i / c.extY;
+      expected.push_back(JPOINT(column(i), y));
+      if (end > i) {
+        int lo = column(i + 1), hi = lo;
+        for (int k = i + 2; k <= end; ++k) lo = std::min(lo, column(k)), hi = std::max(hi, column(k));
+        expected.push_back(JPOINT(lo, y));
+        expected.push_back(JPOINT(hi, y));
+      }
+      i = end + 1;
+    }
+    EXPECT_EQ(expected, Reduce(src, m, s1, s2)) << "axis " << c.axis << ", " << c.extY << " samples a row, balance "
+                                                << c.bal.x << ", " << c.bal.y;
+  }
+}
+
 TEST(StripTrace, TheComponentIsTakenAfterBalanceAndRotation) {
   std::vector<JPoint<int>> p = {{110, 20}};
   StripTraceSource src{p.data(), 1, false, 90, JPoint<int>(10, 10), 0};
