@@ -9,6 +9,7 @@
 #include <tavik/jtablewin.h>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 BalanceDlg *BalanceDlg::current = nullptr;
 
@@ -105,11 +106,19 @@ std::vector<BalanceStats> ComputeWindowStats(DataSet const &ds) {
   int parts = static_cast<int>(std::min<long long>(std::min(channels, WorkParts(MOST_THREADS)),
                                                    points / POINTS_A_THREAD + 1));
   int per = parts > 0 ? (channels + parts - 1) / parts : 0;
+  // A part that fails (no memory for a long window) fails the whole, on the caller's thread.
+  std::vector<std::exception_ptr> failed(static_cast<size_t>(std::max(parts, 0)));
   RunInParts(parts, [&](int part) {
-    for (int r = part * per; r < std::min(channels, (part + 1) * per); ++r)
-      stats[static_cast<size_t>(r)] =
-          ComputeBalanceStats(ds.chans[r], ds.center_point, ds.liss_before, ds.liss_after, ds.numPoint());
+    try {
+      for (int r = part * per; r < std::min(channels, (part + 1) * per); ++r)
+        stats[static_cast<size_t>(r)] =
+            ComputeBalanceStats(ds.chans[r], ds.center_point, ds.liss_before, ds.liss_after, ds.numPoint());
+    } catch (...) {
+      failed[static_cast<size_t>(part)] = std::current_exception();
+    }
   });
+  for (std::exception_ptr const &e : failed)
+    if (e) std::rethrow_exception(e);
   return stats;
 }
 
