@@ -23,6 +23,15 @@ bool PickTable(FormatInfoDlg *d, wchar_t const *name) {
   return d->shownTable() == index;
 }
 
+// Keys typed into the dialog's cell being edited.
+TickSteps::Step TypeInFormats(wchar_t const *keys) {
+  return [keys] {
+    if (!ShownFormats()) return false;
+    Type(keys);
+    return true;
+  };
+}
+
 FieldFormat const &Shown(FormatInfoDlg *d, int row) { return d->working().tables[d->shownTable()].fields[row]; }
 
 // The fields of "t" by name: col, defect, pcnt, row.
@@ -65,22 +74,14 @@ TEST_F(Formats, TypedFormatsAreCheckedAndOkStoresThemForTheResult) {
                 ClickCell(f->getGrid(), PCNT, FormatInfoDlg::FC_FORMAT);
                 return true;
               },
-              [&] {
-                if (!ShownFormats()) return false;
-                Type(L"%6d\r");
-                return true;
-              },
+              TypeInFormats(L"%6d\r"),
               [&] {
                 FormatInfoDlg *f = ShownFormats();
                 if (!f || Narrow(Shown(f, PCNT).format) != "%6d") return false;
                 ClickCell(f->getGrid(), PCNT, FormatInfoDlg::FC_FORMAT);
                 return true;
               },
-              [&] {
-                if (!ShownFormats()) return false;
-                Type(L"%5s%n\r");
-                return true;
-              },
+              TypeInFormats(L"%5s%n\r"),
               [&] {
                 FormatInfoDlg *f = ShownFormats();
                 if (!f || Narrow(Shown(f, PCNT).format) == "%6d") return false;
@@ -88,11 +89,7 @@ TEST_F(Formats, TypedFormatsAreCheckedAndOkStoresThemForTheResult) {
                 ClickCell(f->getGrid(), PCNT, FormatInfoDlg::FC_TITLE);
                 return true;
               },
-              [&] {
-                if (!ShownFormats()) return false;
-                Type(L"PERCENT\r");
-                return true;
-              },
+              TypeInFormats(L"PERCENT\r"),
               [&] {
                 FormatInfoDlg *f = ShownFormats();
                 if (!f || Narrow(Shown(f, PCNT).title) != "PERCENT") return false;
@@ -148,11 +145,7 @@ TEST_F(Formats, ImportsAndCancel) {
                 ClickCell(f->getGrid(), PCNT, FormatInfoDlg::FC_TITLE);
                 return true;
               },
-              [&] {
-                if (!ShownFormats()) return false;
-                Type(L"CHANGED\r");
-                return true;
-              },
+              TypeInFormats(L"CHANGED\r"),
               [&] {
                 // Changed after the export, then a damaged file: the change stays.
                 FormatInfoDlg *f = ShownFormats();
