@@ -48,7 +48,15 @@ protected:
     SqlGround::TearDown();
   }
 
-  void openFormats(SQLDlg *d) { PostMessageW(d->getWindow(), WM_COMMAND, MAKEWPARAM(SQ_DISPLAY_FORMATS, 0), 0); }
+  // Chooses "Display Formats ..." in the SQL dialog's menu.
+  static TickSteps::Step OpenFormats() {
+    return [] {
+      SQLDlg *d = ShownSql();
+      if (!d) return false;
+      PostMessageW(d->getWindow(), WM_COMMAND, MAKEWPARAM(SQ_DISPLAY_FORMATS, 0), 0);
+      return true;
+    };
+  }
 
   FormatList saved;
 };
@@ -58,12 +66,7 @@ protected:
 TEST_F(Formats, TypedFormatsAreCheckedAndOkStoresThemForTheResult) {
   std::string typedFormat, typedTitle, resultTitle;
   std::vector<std::string> names;
-  withDialog({[&] {
-                SQLDlg *d = ShownSql();
-                if (!d) return false;
-                openFormats(d);
-                return true;
-              },
+  withDialog({OpenFormats(),
               [&] {
                 FormatInfoDlg *f = ShownFormats();
                 if (!f) return false;
@@ -131,12 +134,7 @@ TEST_F(Formats, ImportsAndCancel) {
   std::wstring exported = tmp.file(L"exported.opt"), damaged = tmp.file(L"damaged.opt");
   WriteFileBytes(damaged, {'D', 'B', 'M', 'S', 0, 1, 2});
   std::string afterDamaged, afterImport;
-  withDialog({[&] {
-                SQLDlg *d = ShownSql();
-                if (!d) return false;
-                openFormats(d);
-                return true;
-              },
+  withDialog({OpenFormats(),
               [&] {
                 FormatInfoDlg *f = ShownFormats();
                 if (!f || !PickTable(f, L"t")) return false;
