@@ -3,8 +3,9 @@
 // value is typed into the table; the next run of the query of that name
 // offers the value typed before.
 // While the map's UPDATE runs, the dialog stays away only when every
-// parameter has a value, an empty one counting as missing; Cancel stops the
-// query without a box.
+// parameter has a value, an empty one counting as missing. The dialog's Edit
+// menu clears the query's history or all of it; Cancel stops the query
+// without a box.
 #include "sqlground.h"
 #include <dbms/dbmsoptions.h>
 #include <dbms/dbvalues.h>
@@ -148,16 +149,28 @@ TEST_F(Params, DuringTheMapUpdateOnlyMissingValuesAreAskedFor) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.lastText();
 }
 
-TEST_F(Params, CancelStopsTheQueryQuietly) {
-  TickSteps steps({[&] {
-    JParamDlg *p = ShownParams();
-    if (!p) return false;
-    PostClick(p->getCancelButton());
-    return true;
-  }});
-  QueryResult r;
-  EXPECT_FALSE(r.execute(&db->database(), JString(L"Band"), JString(L"SELECT row FROM t WHERE pcnt > [Min]")));
-  EXPECT_TRUE(steps.done());
-  EXPECT_EQ(r.getRunTime(), -1);
+TEST_F(Params, TheHistoryClearedFromTheEditMenuAndCancelStopsTheQueryQuietly) {
+  struct Case {
+    unsigned command;
+    bool bandKept, otherKept;
+  } const cases[] = {{JParamDlg::CLEAR_QUERY_HISTORY, false, true}, {JParamDlg::CLEAR_ALL_HISTORY, false, false}};
+  for (auto const &c : cases) {
+    QueryHist.setValueText(JString(L"Band"), JString(L"Min"), JString(L"40"));
+    QueryHist.setValueText(JString(L"Other"), JString(L"Min"), JString(L"50"));
+    TickSteps steps({[&] {
+      JParamDlg *p = ShownParams();
+      if (!p) return false;
+      p->menuHandler(c.command, 0);
+      PostClick(p->getCancelButton());
+      return true;
+    }});
+    QueryResult r;
+    EXPECT_FALSE(r.execute(&db->database(), JString(L"Band"), JString(L"SELECT row FROM t WHERE pcnt > [Min]")));
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(r.getRunTime(), -1);
+    QueryHistValue v;
+    EXPECT_EQ(QueryHist.lookupValue(JString(L"Band"), JString(L"Min"), v), c.bandKept) << c.command;
+    EXPECT_EQ(QueryHist.lookupValue(JString(L"Other"), JString(L"Min"), v), c.otherKept) << c.command;
+  }
   EXPECT_EQ(boxes.count(), 0u) << boxes.lastText();
 }
