@@ -1,0 +1,112 @@
+#include "textscan.h"
+#include <climits>
+#include <cwchar>
+#include <string>
+
+bool IsScanSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+bool IsUpperOrDigit(wchar_t c) { return (c >= L'A' && c <= L'Z') || IsDigit(c); }
+bool IsSign(wchar_t c) { return c == L'+' || c == L'-'; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+bool TextScan::set(bool (*inSet)(wchar_t), int maxLen, JString &out) {
+  int end = pos;
+  while (end < text.length() && inSet(text[end])) ++end;
+  int n = end - pos;
+  if (n == 0 || n > maxLen) return false;
+  out = text(pos, end);
+  pos = end;
+  return true;
+}
+
+bool TextScan::skipRun(wchar_t ch) {
+  int start = pos;
+  while (pos < text.length() && text[pos] == ch) ++pos;
+  return pos > start;
+}
+
+void TextScan::skipSpaces() {
+  while (pos < text.length() && IsScanSpace(text[pos])) ++pos;
+}
+
+bool TextScan::real(double &value) {
+  skipSpaces();
+  int n = ScanRealAt(static_cast<wchar_t *>(text) + pos, text.length() - pos, &value);
+  pos += n;
+  return n > 0;
+}
+
+bool TextScan::literal(wchar_t ch) {
+  if (pos >= text.length() || text[pos] != ch) return false;
+  ++pos;
+  return true;
+}
+
+bool TextScan::word(int maxLen, JString &out) {
+  skipSpaces();
+  int end = pos;
+  while (end < text.length() && !IsScanSpace(text[end])) ++end;
+  if (end == pos) return false;
+  out = text(pos, end - pos > maxLen ? pos + maxLen : end);
+  pos = end;
+  return true;
+}
+
+int ScanRealAt(wchar_t const *p, int n, double *value) {
+  int i = 0;
+  if (i < n && IsSign(p[i])) ++i;
+  int digits = 0;
+  while (i < n && IsDigit(p[i])) ++i, ++digits;
+  if (i < n && p[i] == L'.') {
+    ++i;
+    while (i < n && IsDigit(p[i])) ++i, ++digits;
+  }
+  if (digits == 0) {
+    *value = 0;
+    return 0;
+  }
+  if (i < n && (p[i] == L'e' || p[i] == L'E')) {
+    int k = i + 1;
+    if (k < n && IsSign(p[k])) ++k;
+    if (k < n && IsDigit(p[k])) {
+      while (k < n && IsDigit(p[k])) ++k;
+      i = k;
+    }
+  }
+  std::wstring number(p, p + i);
+  *value = std::wcstod(number.c_str(), nullptr);
+  return i;
+}
+
+namespace {
+int SkipSpaces(JString const &text) {
+  int i = 0;
+  while (i < text.length() && IsScanSpace(text[i])) ++i;
+  return i;
+}
+} // namespace
+
+int LeadingInt(JString const &text) {
+  int i = SkipSpaces(text);
+  bool negative = false;
+  if (i < text.length() && IsSign(text[i])) negative = text[i++] == L'-';
+  long long v = 0;
+  for (; i < text.length() && IsDigit(text[i]); ++i) {
+    v = v * 10 + (text[i] - L'0');
+    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) v = -v;
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+double LeadingReal(JString const &text) {
+  int i = SkipSpaces(text);
+  double value = 0;
+  ScanRealAt(static_cast<wchar_t *>(text) + i, text.length() - i, &value);
+  return value;
+}
+
+bool AllDigits(JString const &text) {
+  for (int i = 0; i < text.length(); ++i)
+    if (!IsDigit(text[i])) return false;
+  return true;
+}
