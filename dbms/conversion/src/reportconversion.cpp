@@ -102,11 +102,11 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 ReportPathParts SplitReportPath(JString const &path) {
   int start = path.length() >= 2 && path[1] == L':' ? 2 : 0; // the drive is no part
-  int lastSep = -1;
+  int nameStart = start;
   for (int i = start; i < path.length(); ++i)
-    if (IsSeparator(path[i])) lastSep = i;
-  JString folder = path(start, lastSep + 1);
-  JString name = path(lastSep + 1, path.length());
+    if (IsSeparator(path[i])) nameStart = i + 1;
+  JString folder = path(start, nameStart);
+  JString name = path(nameStart, path.length());
   int dot = name.findLast(L'.');
   ReportPathParts parts;
   parts.fileName = CutPart(dot >= 0 ? name(0, dot) : name);
@@ -317,7 +317,10 @@ void ReportConversion::convertLines(JString const &path, JArray<JString> const &
 }
 
 JString ConvertedReportPath(int cal, JString const &operType) {
+  // Brackets would name an environment macro in the path: they go too.
   JString name = MakeValidFileName(operType);
+  name.removeChar(L'[');
+  name.removeChar(L']');
   JString path;
   path.set("reports\\%05d_%S.rep", cal, &name);
   return path;

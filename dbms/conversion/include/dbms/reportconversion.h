@@ -72,7 +72,8 @@ private:
   int lineWidth;
 };
 
-// "reports\%05d_%S.rep": the cal number and the oper type, made a valid file name.
+// "reports\%05d_%S.rep": the cal number and the oper type, made a valid file
+// name without brackets (which would name a macro of the path).
 JString ConvertedReportPath(int cal, JString const &operType);
 // Whether STORE may write a report of this cal number (1 to 999).
 bool IsStorableCal(int cal);
