@@ -242,7 +242,9 @@ void ReportConvDlg::applyOptions() {
     if (curRow >= 0) list->setCurRow(curRow, false);
     loadAndConvert();
   }
-  configureAll(true);
+  // The dialog takes the size the new views need.
+  pack->configureAll(true);
+  pack->reconfigureContainers();
 }
 
 // ---------------------------------------------------------------- reports

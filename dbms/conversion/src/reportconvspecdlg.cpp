@@ -72,6 +72,12 @@ ReportConvSpecDlg::ReportConvSpecDlg(ReportConvDlg *ownerDlg)
   makeTables();
   tabWin->setCurTab(JDialog::getInitialTab(), false);
   configureAll(false);
+  // Wide enough for every tab, not only for the widest page.
+  int tabsWidth = tabWin->getNextTabX() + 2 * tabWin->getOuterMargin();
+  if (tabWin->width() < tabsWidth) {
+    tabWin->resizeClient(tabsWidth, tabWin->height(), false);
+    tabWin->reconfigureContainers();
+  }
   showControls();
   clearModified();
 }
@@ -475,7 +481,8 @@ void ReportConvSpecDlg::print() {
   if (writeOptionsFile(path)) linePrinter.printFile(path, L"Courier New", 10);
   JTablePrintArg args(JString(L"Tlist"));
   args.section(RS_PAGE_FOOTER).text = L"Page [CUR_PAGE] of [NUM_PAGE]";
-  args.section(RS_REPORT_VERSION).text.set("Tolvaran Quellaform %U,  %t", QUELLAFORM_REV, JDateTime());
+  JDateTime now;
+  args.section(RS_REPORT_VERSION).text.set("Tolvaran Quellaform %U,  %t", QUELLAFORM_REV, &now);
   JString file = GetFilePart(editSpec.getFileName());
   struct {
     int table;

@@ -48,7 +48,12 @@ bool StepRuleCell(JArray<ConvField> &rules, int table, int row, int column, int 
   ConvField before = rule;
   int *value = column == SC_TYPE ? &rule.type : column == SC_PART ? &rule.part : column == SC_C1 ? &rule.firstCol
                                                                                                 : &rule.lastCol;
-  if (!StepValueBy(*value, range.min, range.max, 1, direction, modifiers, range.wraps)) return false;
+  // A value outside the range goes to the nearer end instead of stepping
+  // (also where the range is a single column).
+  if (*value < range.min || *value > range.max)
+    *value = *value < range.min ? range.min : range.max;
+  else if (!StepValueBy(*value, range.min, range.max, 1, direction, modifiers, range.wraps))
+    return false;
   if (column == SC_C1) {
     int d = rule.firstCol - before.firstCol;
     if ((modifiers & Event::MODIFIER_ALT) && table == SPEC_REPORT_FIELDS && d != 0) {
