@@ -177,7 +177,7 @@ void SteamGen::computeLimits() {
     max_y = std::max(max_y, c.y);
   }
   // The outermost tubes are drawn as circles of the tube's diameter.
-  float radius = static_cast<float>((numGroup() > 0 ? tube_groups[0].tube_od : TubeGroup().tube_od) / 2);
+  float radius = static_cast<float>(getFirstTubeOD() / 2);
   min_x -= radius;
   min_y -= radius;
   max_x += radius;

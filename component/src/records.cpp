@@ -18,6 +18,7 @@ short Tube::operator()(int i) const {
   switch (i) {
   case 0: return row;
   case 1: return col;
+  case 3: return group;
   default: return sec;
   }
 }

@@ -16,6 +16,15 @@ void SteamGen::addTubeGroup(TubeGroup &group) {
   modified = true;
 }
 
+void SteamGen::setTubeGroup(int g, TubeGroup const &group) {
+  if (g < 0) return;
+  while (numGroup() <= g) tube_groups.add(TubeGroup());
+  tube_groups[g] = group;
+  modified = true;
+}
+
+double SteamGen::getFirstTubeOD() const { return numGroup() > 0 ? tube_groups[0].tube_od : TubeGroup().tube_od; }
+
 JString SteamGen::getLegName(int leg) const {
   if (leg == 1) return inlet_name;
   if (leg == 0) return outlet_name;

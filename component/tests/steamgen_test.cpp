@@ -212,4 +212,39 @@ TEST(SteamGenTest, AddingAGroupMarksTheModelModified) {
   EXPECT_EQ(m.getTubeID(0), 0.75);
   EXPECT_EQ(N(m.getTubeGroup(0).material), "I690");
 }
+
+TEST(SteamGenTest, SetTubeGroupGrowsTheListWithDefaultGroups) {
+  SteamGen m;
+  EXPECT_EQ(m.getFirstTubeOD(), 0.8); // the default group's without groups
+  TubeGroup g;
+  g.tube_od = 0.625;
+  g.first_row = 7;
+  m.setTubeGroup(2, g);
+  EXPECT_TRUE(m.isModified());
+  ASSERT_EQ(m.numGroup(), 3);
+  EXPECT_EQ(m.getTubeGroup(0).first_row, 1);
+  EXPECT_EQ(m.getTubeGroup(1).first_row, 1);
+  EXPECT_EQ(m.getTubeGroup(2).first_row, 7);
+  g.first_row = 9;
+  m.setTubeGroup(0, g);
+  EXPECT_EQ(m.numGroup(), 3);
+  EXPECT_EQ(m.getTubeGroup(0).first_row, 9);
+  EXPECT_EQ(m.getFirstTubeOD(), 0.625);
+  m.setTubeGroup(-1, g);
+  EXPECT_EQ(m.numGroup(), 3);
+}
+
+TEST(SteamGenTest, TubesSortByGroupAsTheFourthKey) {
+  SteamGen m;
+  short groups[] = {2, 0, 1};
+  for (short g : groups) {
+    Tube t(1, static_cast<short>(10 - g), 0);
+    t.group = g;
+    m.tubes.add(t);
+  }
+  EXPECT_EQ(m[0](3), 2);
+  m.sortTubes(3, 0, 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m[i].group, i);
+  m.sortRowCol();
+}
 } // namespace

@@ -35,9 +35,15 @@ void AddLandmarks(SteamGen &model) {
 }
 
 void AddTubes(SteamGen &model) {
+  // Laid out as the component builder's group editor lays it out: columns
+  // grow towards +x and rows towards +y from grid place (0, 0) at the
+  // group's offset, so that editing the group there gives back these tubes.
   TubeGroup group;
   group.num_rows = ROWS;
   group.num_cols = COLS;
+  group.xorient = -1;
+  group.yorient = 1;
+  group.offset = JPoint<float>((1 - (COLS + 1) / 2.0f) * PITCH, 2 * PITCH);
   group.pitch = PITCH;
   group.tube_od = 0.875;
   group.tube_id = 0.775;
@@ -47,8 +53,8 @@ void AddTubes(SteamGen &model) {
     for (short col = 1; col <= COLS; ++col) {
       Tube tube(row, col, 0);
       tube.group = 0;
-      tube.grid_row = row;
-      tube.grid_col = col;
+      tube.grid_row = static_cast<short>(row - 1);
+      tube.grid_col = static_cast<short>(col - 1);
       tube.center = JPoint<float>((col - (COLS + 1) / 2.0f) * PITCH, row * PITCH + 1.0f);
       tube.periph = row == ROWS || col == 1 || col == COLS;
       model.tubes.add(tube);

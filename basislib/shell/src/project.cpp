@@ -7,9 +7,9 @@
 #include <tavik/jsystem.h>
 
 wchar_t const Project::file_type[] = L"Quellaform Project";
+wchar_t const DEFAULT_COMP_FILE[] = L"config\\system\\project.cmp";
 
 namespace {
-wchar_t const DEFAULT_COMP_FILE[] = L"config\\system\\project.cmp";
 wchar_t const PROJECT_FILE_NAME[] = L"project.evn";
 short const FILE_VERSION = 1;
 } // namespace

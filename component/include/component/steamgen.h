@@ -69,6 +69,10 @@ public:
   Tube const &operator[](int i) const { return tubes[i]; }
   TubeGroup getTubeGroup(int g) const { return tube_groups[g]; }
   void addTubeGroup(TubeGroup &group);
+  // Stores the group at index g (from 0); the list grows with default groups up to it.
+  void setTubeGroup(int g, TubeGroup const &group);
+  // The tube diameter of the first group, the default group's without groups.
+  double getFirstTubeOD() const;
   double getTubeOD(int g) const { return tube_groups[g].tube_od; }
   double getTubeID(int g) const { return tube_groups[g].tube_id; }
   double getTubePitch(int g) const { return tube_groups[g].pitch; }
@@ -113,7 +117,8 @@ public:
   int stringToSec(JString const &text) const { return stringToID(2, text); }
   Tube *stringToTube(JString const &row, JString const &col, JString const &sec);
 
-  // Sorting and finding. The sort keys are shared by every model of the process.
+  // Sorting and finding. The sort keys (0 row, 1 column, 2 section, 3 group)
+  // are shared by every model of the process.
   void sortTubes(int k1, int k2, int k3);
   void sortRowCol() { sortTubes(2, 0, 1); }
   void sortColRow() { sortTubes(2, 1, 0); }

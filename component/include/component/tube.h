@@ -23,7 +23,7 @@ struct COMPONENT_API Tube {
 
   Tube(short row = 1, short col = 1, short sec = 0);
 
-  // 0 row, 1 column, 2 section.
+  // 0 row, 1 column, 2 section, 3 group.
   short operator()(int i) const;
   // Tubes are the same tube when their identities match.
   bool operator==(Tube const &t) const { return row == t.row && col == t.col && sec == t.sec; }

@@ -7,6 +7,8 @@
 #include <basislib/reporteditor.h>
 #include <basislib/systemoptions.h>
 #include <component/steamgen.h>
+#include <dbms/dbase.h>
+#include <dbms/maptools.h>
 #include <dbms/reportconvdlg.h>
 #include <dbms/reportconvoptionsdlg.h>
 #include <dbms/reportconvspecdlg.h>
@@ -37,6 +39,8 @@ JComboBox *EditCombo(JWindow *parent, wchar_t const *label, int width) {
 } // namespace
 
 void ShowReportConvDlg(JWindow *owner) { ShowModal(new ReportConvDlg(owner)); }
+
+void ShowReportConvDlg(DBase *db) { ShowReportConvDlg(static_cast<JWindow *>(db)); }
 
 ReportConvDlg::ReportConvDlg(JWindow *ownerWindow)
     : JDialog(ownerWindow, L"Convert Reports", DIALOG_MESSAGE_WIN), conversion(spec, options), current(0),

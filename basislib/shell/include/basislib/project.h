@@ -89,6 +89,8 @@ public:
   // has one, and stores the project; false, with nothing changed, when the
   // site table has no such row.
   bool makeCalIncluded(CalInfo const &info);
+  // The command line named a file to open (a component file, a report) and no project is loaded.
+  bool isFileMode() const { return notProject && !noProject; }
   bool isFlagSet(int mask) const { return (flags & mask) != 0; }
   void clearFlag(int mask) { flags &= ~mask; }
 
@@ -113,5 +115,8 @@ BASISLIB_API void SplitProjPath(JString const &path, wchar_t *dir, wchar_t *file
 BASISLIB_API bool IsSystemFile(JString const &path);
 // The information box about the open project.
 BASISLIB_API void ShowProjInfo(JWindow *parent);
+
+// The project's component file, relative to the project folder.
+extern BASISLIB_API wchar_t const DEFAULT_COMP_FILE[];
 
 extern BASISLIB_API Project Proj;

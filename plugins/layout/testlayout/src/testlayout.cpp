@@ -1,11 +1,12 @@
 // "Test Layout": a small layout type for the screen-layout framework's tests.
 // Its screen is one label in the screen's colour showing the screen's name;
 // its record holds the colour, the numbers of Lissajous views and strip
-// charts it reports and the number of probes of its acquisition panel (none
-// when 0); its settings form edits the colour. Layouts and the library write
+// charts it reports, the number of probes of its acquisition panel (none
+// when 0) and the tester type the panel asks for; its settings form edits the colour. Layouts and the library write
 // a line to the log when they go, so tests can see the order at exit.
 //
-// The acquisition panel acquires with the simulated tester and pusher and
+// The acquisition panel acquires with the tester type of its record (the
+// simulated tester unless the record names a driver) and the simulated pusher, and
 // takes its orders from the remote-control packets (tube information, testers
 // on or off, start or stop). So that tests of the whole program can follow it
 // from outside, it writes to the log when a probe gets its configuration,
@@ -27,6 +28,7 @@
 namespace {
 
 COLORREF const DEFAULT_COLOR = RGB(0, 128, 255);
+wchar_t const DEFAULT_TESTER[] = L"SIMULATED";
 
 char const *OnOff(bool on) { return on ? "on" : "off"; }
 
@@ -42,10 +44,10 @@ bool TesterMenusEnabled() {
 
 class TestAcqPanel : public AcqPanel {
 public:
-  TestAcqPanel(JWindow *parent, int probes) {
+  TestAcqPanel(JWindow *parent, int probes, JString const &testerType) {
     num_probes = probes;
     JArgList args;
-    args.add(WA_TESTER_TYPE, L"SIMULATED");
+    args.add(WA_TESTER_TYPE, static_cast<wchar_t const *>(testerType));
     args.add(WA_PUSHER_TYPE, L"SIMULATED PUSHER");
     init(parent, &args);
   }
@@ -111,14 +113,15 @@ TestLayoutMenu *menu = nullptr;
 
 class TestLayout : public Layout {
 public:
-  static int const VERSION = 2;
+  static int const VERSION = 3;
   unsigned long color;
   int lissCount;
   int stripCount;
   int probes; // of the acquisition panel; 0: the screen has none
+  JString testerType;
 
   explicit TestLayout(LayoutType *type)
-      : Layout(type), color(DEFAULT_COLOR), lissCount(1), stripCount(2), probes(0) {}
+      : Layout(type), color(DEFAULT_COLOR), lissCount(1), stripCount(2), probes(0), testerType(DEFAULT_TESTER) {}
   ~TestLayout() override { Printf("Test layout \"%S\" destroyed\n", &name); }
 
   void createWindows(JForm *f) override {
@@ -131,7 +134,7 @@ public:
       return;
     }
     f->attachForm(label, SIDE_LEFT, SIDE_RIGHT, SIDE_TOP);
-    panel = new TestAcqPanel(f, probes < ACQ_MAX_PROBES ? probes : ACQ_MAX_PROBES);
+    panel = new TestAcqPanel(f, probes < ACQ_MAX_PROBES ? probes : ACQ_MAX_PROBES, testerType);
     f->attachForm(panel, SIDE_LEFT, SIDE_RIGHT, SIDE_BOTTOM);
     f->attach(panel, SIDE_TOP, label);
   }
@@ -146,6 +149,10 @@ public:
       f.IO(&probes);
     else
       probes = 0;
+    if (version >= 3)
+      f.IO(&testerType);
+    else
+      testerType = DEFAULT_TESTER;
   }
 
   // The panel goes with the screen's windows.
@@ -165,6 +172,7 @@ public:
     lissCount = 1;
     stripCount = 2;
     probes = 0;
+    testerType = DEFAULT_TESTER;
   }
 
   void setMenuData() override {
