@@ -14,11 +14,13 @@
 #include <dbms/reportconvspecdlg.h>
 #include <dbms/textreport.h>
 #include <tavik/jbutton.h>
+#include <tavik/jdevcontext.h>
 #include <tavik/jcombobox.h>
 #include <tavik/jmenu.h>
 #include <tavik/jrangebtn.h>
 #include <tavik/jrowpack.h>
 #include <tavik/jtablewin.h>
+#include <algorithm>
 
 namespace {
 
@@ -246,9 +248,12 @@ void ReportConvDlg::applyOptions() {
     if (curRow >= 0) list->setCurRow(curRow, false);
     loadAndConvert();
   }
-  // The dialog takes the size the new views need.
+  // The dialog takes the size the new views need, and stays on the screen.
   pack->configureAll(true);
   pack->reconfigureContainers();
+  int x = std::min(X(), std::max(0, ScreenWidth() - Width()));
+  int y = std::min(Y(), std::max(0, ScreenHeight() - Height()));
+  if (x != X() || y != Y()) move(x, y);
 }
 
 // ---------------------------------------------------------------- reports
