@@ -1,6 +1,7 @@
 // The text view's arithmetic: the cells of one drawing, the cursor's moves,
 // and the reading of a text report's lines.
 #include <dbms/textreport.h>
+#include <tavik/jdevcontext.h>
 #include <tavik/jfile.h>
 #include <algorithm>
 #include <cerrno>
@@ -78,6 +79,30 @@ void TextGrid::build(JArray<JString> const &lines, JArray<TextReportField> const
         int col = static_cast<int>(v.numLabelCols + T - v.firstColumn);
         if (inside(row, col)) at(row, col).backColor = fields[f].color;
       }
+    }
+  }
+}
+
+void PaintTextGrid(JDevContext &dc, TextGrid const &grid, HFONT font, int charWidth, int charHeight) {
+  dc.setFont(font);
+  std::vector<INT> advance(static_cast<size_t>(grid.cols()), charWidth);
+  std::vector<wchar_t> text(static_cast<size_t>(grid.cols()));
+  for (int r = 0; r < grid.rows(); ++r) {
+    int c = 0;
+    while (c < grid.cols()) {
+      TextCell const &first = grid.cell(r, c);
+      int n = 0;
+      while (c + n < grid.cols() && grid.cell(r, c + n).textColor == first.textColor &&
+             grid.cell(r, c + n).backColor == first.backColor) {
+        text[static_cast<size_t>(n)] = grid.cell(r, c + n).ch;
+        ++n;
+      }
+      RECT cells = {c * charWidth, r * charHeight, (c + n) * charWidth, (r + 1) * charHeight};
+      SetTextColor(dc, first.textColor);
+      SetBkColor(dc, first.backColor);
+      ExtTextOutW(dc, c * charWidth, r * charHeight, ETO_OPAQUE | ETO_CLIPPED, &cells, text.data(),
+                  static_cast<UINT>(n), advance.data());
+      c += n;
     }
   }
 }

@@ -213,28 +213,7 @@ void TextReport::paint() {
   int W = std::max(1, textWin->width()), H = std::max(1, textWin->height());
   JWinDC win(textWin);
   JMemDC mem(&win, W, H);
-  mem.setFont(font);
-  // Each run of cells of one colour pair in one call, every character in its own cell.
-  std::vector<INT> advance(static_cast<size_t>(grid.cols()), charWidth);
-  std::vector<wchar_t> text(static_cast<size_t>(grid.cols()));
-  for (int r = 0; r < grid.rows(); ++r) {
-    int c = 0;
-    while (c < grid.cols()) {
-      TextCell const &first = grid.cell(r, c);
-      int n = 0;
-      while (c + n < grid.cols() && grid.cell(r, c + n).textColor == first.textColor &&
-             grid.cell(r, c + n).backColor == first.backColor) {
-        text[n] = grid.cell(r, c + n).ch;
-        ++n;
-      }
-      RECT cellRect = {c * charWidth, r * charHeight, (c + n) * charWidth, (r + 1) * charHeight};
-      SetTextColor(mem, first.textColor);
-      SetBkColor(mem, first.backColor);
-      ExtTextOutW(mem, c * charWidth, r * charHeight, ETO_OPAQUE | ETO_CLIPPED, &cellRect, text.data(),
-                  static_cast<UINT>(n), advance.data());
-      c += n;
-    }
-  }
+  PaintTextGrid(mem, grid, font, charWidth, charHeight);
   mem.setPen(BLACK, PS_SOLID, 0);
   mem.drawLine(0, numTitleRows * charHeight, W, numTitleRows * charHeight);
   mem.drawLine(numLabelCols * charWidth, 0, numLabelCols * charWidth, H);

@@ -13,6 +13,7 @@
 #include <tavik/jform.h>
 #include <vector>
 
+class JDevContext;
 class JScrollBar;
 class ScrollBarEvent;
 
@@ -73,6 +74,11 @@ private:
   int numRows, numCols;
   std::vector<TextCell> cells;
 };
+
+// Draws every cell of the grid as one character in its cell (x = column x
+// charWidth, y = row x charHeight) with its colours, in the font; runs of one
+// colour pair go out in one call.
+void PaintTextGrid(JDevContext &dc, TextGrid const &grid, HFONT font, int charWidth, int charHeight);
 
 // The cursor line and the first line shown of a view of numLines rows (the
 // lines and the "*" row) with numDispLines rows.
