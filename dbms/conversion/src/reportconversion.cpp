@@ -305,14 +305,20 @@ void ReportConversion::convertLines(JString const &path, JArray<JString> const &
   applyFilenameFields(path);
   report.clearEntries(false);
   lineWidth = StandardLineWidth();
+  int numEntries = 0;
+  for (int i = 0; i < lines.getCount(); ++i)
+    if (lines[i].notNull()) ++numEntries;
+  // The entries are made where they stay and parsed in place: an entry is
+  // costly to make and to copy, and a report may hold a hundred thousand.
+  report.entries.resize(numEntries, true);
+  int next = 0;
   for (int i = 0; i < lines.getCount(); ++i) {
     if (lines[i].isNull()) continue;
-    ReportEntry entry;
+    ReportEntry &entry = report[next++];
     entry.calNum = -1;
     entry.sec = -1;
     entry.entryTime.makeNull();
     parseLine(i + 1, lines[i], entry);
-    report.addEntry(entry);
   }
 }
 

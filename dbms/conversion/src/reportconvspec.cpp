@@ -2,6 +2,7 @@
 // mapping and the names of the rule codes.
 #include <dbms/reportconvspec.h>
 #include <tavik/jexception.h>
+#include <cwctype>
 
 namespace {
 
@@ -171,10 +172,12 @@ JString ReportConvSpec::formatName() const {
 JString ConvFieldText(JString const &line, int firstCol, int lastCol) {
   if (firstCol < 0) firstCol = 0;
   if (firstCol >= line.length() || lastCol < firstCol) return JString();
-  int end = lastCol < line.length() ? lastCol + 1 : line.length();
-  JString text = line(firstCol, end);
-  text.stripSpaces();
-  return text;
+  // The bounds first, so that the text is made once: this runs for every rule
+  // on every line of a report.
+  int a = firstCol, b = lastCol < line.length() ? lastCol + 1 : line.length();
+  while (a < b && std::iswspace(line[a])) ++a;
+  while (b > a && std::iswspace(line[b - 1])) --b;
+  return JString::fromUnits(static_cast<wchar_t const *>(line) + a, b - a);
 }
 
 JString ReportFieldTypeName(int type) {

@@ -72,8 +72,16 @@ int ScanRealAt(wchar_t const *p, int n, double *value) {
       i = k;
     }
   }
-  std::wstring number(p, p + i);
-  *value = std::wcstod(number.c_str(), nullptr);
+  // A terminated copy for the C library; numbers of usual length stay on the stack.
+  wchar_t small[64];
+  if (i < 64) {
+    std::wmemcpy(small, p, static_cast<size_t>(i));
+    small[i] = 0;
+    *value = std::wcstod(small, nullptr);
+  } else {
+    std::wstring number(p, p + i);
+    *value = std::wcstod(number.c_str(), nullptr);
+  }
   return i;
 }
 
