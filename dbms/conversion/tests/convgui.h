@@ -70,22 +70,6 @@ inline bool RunConversion(JWindow *owner, std::vector<TickSteps::Step> steps) {
 
 inline ReportConvDlg *Conversion() { return ShownWindow<ReportConvDlg>(); }
 
-// Holds keys down for GetKeyState while it lives.
-class HeldKeys {
-public:
-  explicit HeldKeys(std::initializer_list<int> keys) {
-    GetKeyboardState(saved);
-    BYTE state[256];
-    std::copy(saved, saved + 256, state);
-    for (int k : keys) state[k] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved); }
-
-private:
-  BYTE saved[256];
-};
-
 // The report file's entries as read back by the report reader.
 inline std::vector<std::string> StoredLines(wchar_t const *path) {
   Report report;
