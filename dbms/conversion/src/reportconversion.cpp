@@ -14,9 +14,7 @@ namespace {
 int IsBlank(wint_t c) { return std::iswspace(c); }
 
 // An offset after its sign characters: negated when they begin with '-'.
-float Signed(JString const &sign, double offset) {
-  return static_cast<float>(sign.firstChar() == L'-' ? -offset : offset);
-}
+float Signed(wchar_t sign, double offset) { return static_cast<float>(sign == L'-' ? -offset : offset); }
 
 void SetLoc(TubeLoc &loc, JString const &landmark, float offset) {
   loc.landmark = landmark;
@@ -26,21 +24,21 @@ void SetLoc(TubeLoc &loc, JString const &landmark, float offset) {
 // "%[A-Z0-9]%*[ ]%[+-]%f%*[ ]%[A-Z0-9]%*[ ]%[+-]%f": two landmarks, each with a sign apart from its number.
 bool FromToWithSigns(JString const &text, ReportEntry &e) {
   TextScan s(text);
-  JString land1, sign1, land2, sign2;
+  TextSpan land1, sign1, land2, sign2;
   double off1, off2;
   if (!s.set(IsUpperOrDigit, MAX_LANDMARK, land1) || !s.skipRun(L' ') || !s.set(IsSign, MAX_FIRST_SIGN, sign1) ||
       !s.real(off1) || !s.skipRun(L' ') || !s.set(IsUpperOrDigit, MAX_LANDMARK, land2) || !s.skipRun(L' ') ||
       !s.set(IsSign, MAX_SECOND_SIGN, sign2) || !s.real(off2))
     return false;
-  SetLoc(e.fromLoc, land1, Signed(sign1, off1));
-  SetLoc(e.toLoc, land2, Signed(sign2, off2));
+  SetLoc(e.fromLoc, s.take(land1), Signed(s.first(sign1), off1));
+  SetLoc(e.toLoc, s.take(land2), Signed(s.first(sign2), off2));
   return true;
 }
 
 // "%[A-Z0-9] %f %[A-Z0-9] %f": two landmarks with signed numbers.
 bool FromTo(JString const &text, ReportEntry &e) {
   TextScan s(text);
-  JString land1, land2;
+  TextSpan land1, land2;
   double off1, off2;
   if (!s.set(IsUpperOrDigit, MAX_LANDMARK, land1)) return false;
   s.skipSpaces();
@@ -49,27 +47,27 @@ bool FromTo(JString const &text, ReportEntry &e) {
   if (!s.set(IsUpperOrDigit, MAX_LANDMARK, land2)) return false;
   s.skipSpaces();
   if (!s.real(off2)) return false;
-  SetLoc(e.fromLoc, land1, static_cast<float>(off1));
-  SetLoc(e.toLoc, land2, static_cast<float>(off2));
+  SetLoc(e.fromLoc, s.take(land1), static_cast<float>(off1));
+  SetLoc(e.toLoc, s.take(land2), static_cast<float>(off2));
   return true;
 }
 
 // "%[A-Z0-9]%*[ ]%[+-]%f": a landmark and a sign apart from its number.
 bool LandmarkWithSign(JString const &text, ReportEntry &e) {
   TextScan s(text);
-  JString land, sign;
+  TextSpan land, sign;
   double off;
   if (!s.set(IsUpperOrDigit, MAX_LANDMARK, land) || !s.skipRun(L' ') || !s.set(IsSign, MAX_FIRST_SIGN, sign) ||
       !s.real(off))
     return false;
-  SetLoc(e.loc, land, Signed(sign, off));
+  SetLoc(e.loc, s.take(land), Signed(s.first(sign), off));
   return true;
 }
 
 // "%[0-9]-%[0-9]": two digit groups joined by a hyphen stay whole as the landmark.
 bool DigitRange(JString const &text, ReportEntry &e) {
   TextScan s(text);
-  JString first, second;
+  TextSpan first, second;
   if (!s.set(IsDigit, MAX_LANDMARK, first) || !s.literal(L'-') || !s.set(IsDigit, MAX_LANDMARK, second))
     return false;
   e.loc.landmark = text;
@@ -79,12 +77,12 @@ bool DigitRange(JString const &text, ReportEntry &e) {
 // "%[A-Z0-9] %f": a landmark and a signed number.
 bool LandmarkOffset(JString const &text, ReportEntry &e) {
   TextScan s(text);
-  JString land;
+  TextSpan land;
   double off;
   if (!s.set(IsUpperOrDigit, MAX_LANDMARK, land)) return false;
   s.skipSpaces();
   if (!s.real(off)) return false;
-  SetLoc(e.loc, land, static_cast<float>(off));
+  SetLoc(e.loc, s.take(land), static_cast<float>(off));
   return true;
 }
 
@@ -135,7 +133,10 @@ void ReportConversion::parseLine(int lineNumber, JString const &line, ReportEntr
     for (int i = 0; i < spec.reportFields.getCount(); ++i) {
       ConvField &field = spec.reportFields[i];
       // A rule the line does not reach takes nothing from it, nor from an earlier line.
-      field.value = field.lastCol < n ? ConvFieldText(line, field.firstCol, field.lastCol) : JString();
+      if (field.lastCol < n)
+        SetConvFieldText(field.value, line, field.firstCol, field.lastCol);
+      else
+        field.value.clear();
     }
     JString checkCode;
     bool hasVolts = false;
@@ -174,12 +175,10 @@ void ReportConversion::applyReportField(ConvField const &field, ReportEntry &e, 
     e.defect = text;
     checkCode = text;
     break;
-  case RF_CHANNEL: {
-    JString chan = text;
-    chan.removeChars(IsBlank);
-    e.chan = chan;
+  case RF_CHANNEL:
+    e.chan = text;
+    e.chan.removeChars(IsBlank);
     break;
-  }
   case RF_LOCATION: parseLocation(e, text); break;
   case RF_EXTENT: parseExtent(e, text); break;
   case RF_BEGIN_TEST:

@@ -169,15 +169,36 @@ JString ReportConvSpec::formatName() const {
   return dot >= 0 ? name(0, dot) : name;
 }
 
-JString ConvFieldText(JString const &line, int firstCol, int lastCol) {
+namespace {
+// The columns of a rule's text on a line, blanks at both ends left out; false
+// when it starts past the line's end.
+bool ConvFieldBounds(JString const &line, int firstCol, int lastCol, int &a, int &b) {
   if (firstCol < 0) firstCol = 0;
-  if (firstCol >= line.length() || lastCol < firstCol) return JString();
-  // The bounds first, so that the text is made once: this runs for every rule
-  // on every line of a report.
-  int a = firstCol, b = lastCol < line.length() ? lastCol + 1 : line.length();
+  if (firstCol >= line.length() || lastCol < firstCol) return false;
+  a = firstCol;
+  b = lastCol < line.length() ? lastCol + 1 : line.length();
   while (a < b && std::iswspace(line[a])) ++a;
   while (b > a && std::iswspace(line[b - 1])) --b;
+  return true;
+}
+} // namespace
+
+JString ConvFieldText(JString const &line, int firstCol, int lastCol) {
+  int a, b;
+  if (!ConvFieldBounds(line, firstCol, lastCol, a, b)) return JString();
   return JString::fromUnits(static_cast<wchar_t const *>(line) + a, b - a);
+}
+
+void SetConvFieldText(JString &value, JString const &line, int firstCol, int lastCol) {
+  int a = 0, b = 0;
+  if (!ConvFieldBounds(line, firstCol, lastCol, a, b)) a = b = 0;
+  // The columns of a fixed layout mostly hold texts of one length: this runs
+  // for every rule on every line of a report.
+  if (value.length() == b - a) {
+    for (int i = a; i < b; ++i) value[i - a] = line[i];
+  } else {
+    value = JString::fromUnits(static_cast<wchar_t const *>(line) + a, b - a);
+  }
 }
 
 JString ReportFieldTypeName(int type) {

@@ -8,12 +8,13 @@ bool IsUpperOrDigit(wchar_t c) { return (c >= L'A' && c <= L'Z') || IsDigit(c); 
 bool IsSign(wchar_t c) { return c == L'+' || c == L'-'; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-bool TextScan::set(bool (*inSet)(wchar_t), int maxLen, JString &out) {
+bool TextScan::set(bool (*inSet)(wchar_t), int maxLen, TextSpan &out) {
   int end = pos;
   while (end < text.length() && inSet(text[end])) ++end;
   int n = end - pos;
   if (n == 0 || n > maxLen) return false;
-  out = text(pos, end);
+  out.start = pos;
+  out.length = n;
   pos = end;
   return true;
 }

@@ -5,12 +5,21 @@
 #pragma once
 #include <tavik/jstring.h>
 
+// Where a field lies in the scanned text: fields are only made texts once
+// their whole pattern has matched.
+struct TextSpan {
+  int start = 0;
+  int length = 0;
+};
+
 class TextScan {
 public:
   explicit TextScan(JString const &text) : text(text), pos(0) {}
 
   // One to maxLen characters of the set; more than maxLen fails the field.
-  bool set(bool (*inSet)(wchar_t), int maxLen, JString &out);
+  bool set(bool (*inSet)(wchar_t), int maxLen, TextSpan &out);
+  JString take(TextSpan const &span) const { return text(span.start, span.start + span.length); }
+  wchar_t first(TextSpan const &span) const { return span.length ? text[span.start] : 0; }
   // One or more of ch, skipped.
   bool skipRun(wchar_t ch);
   // Any white space, none included.

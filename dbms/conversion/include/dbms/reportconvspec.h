@@ -113,6 +113,8 @@ private:
 // The text of a rule on a line: the columns firstCol to lastCol, clipped to the
 // line (empty when it starts past the end), blanks stripped at both ends.
 JString ConvFieldText(JString const &line, int firstCol, int lastCol);
+// The same text into value, written over its old characters when it is as long.
+void SetConvFieldText(JString &value, JString const &line, int firstCol, int lastCol);
 
 // Names for the dialogs and the text view; "???" outside the lists.
 JString ReportFieldTypeName(int type);
