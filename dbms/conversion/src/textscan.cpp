@@ -52,6 +52,37 @@ bool TextScan::word(int maxLen, JString &out) {
   return true;
 }
 
+namespace {
+// A number of at most 15 digits without exponent, read exactly: its digits as
+// an integer and the power of ten of its decimals are both exact doubles, so
+// one division gives the correctly rounded value, the same as the C library's
+// reading, without its cost on every field of every line.
+bool ExactShortReal(wchar_t const *p, int n, double *value) {
+  static double const POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  int i = 0;
+  bool negative = false;
+  if (i < n && IsSign(p[i])) negative = p[i++] == L'-';
+  long long digits = 0;
+  int numDigits = 0, decimals = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (IsDigit(p[i])) {
+      if (++numDigits > 15) return false;
+      digits = digits * 10 + (p[i] - L'0');
+      if (point) ++decimals;
+    } else if (p[i] == L'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  double v = static_cast<double>(digits) / POWERS_OF_TEN[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+} // namespace
+
 int ScanRealAt(wchar_t const *p, int n, double *value) {
   int i = 0;
   if (i < n && IsSign(p[i])) ++i;
@@ -73,6 +104,7 @@ int ScanRealAt(wchar_t const *p, int n, double *value) {
       i = k;
     }
   }
+  if (ExactShortReal(p, i, value)) return i;
   // A terminated copy for the C library; numbers of usual length stay on the stack.
   wchar_t small[64];
   if (i < 64) {

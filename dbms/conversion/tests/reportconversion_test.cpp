@@ -2,6 +2,7 @@
 // text view's reader and a format into entries (a table of expected entries
 // each), stored the way STORE stores them (a byte-exact report file each),
 // and the parsing of locations, extents and paths on their own.
+#include "../src/textscan.h"
 #include "conversionfixtures.h"
 #include <basislib/defectlist.h>
 #include <dbms/dbvalues.h>
@@ -9,6 +10,8 @@
 #include <dbms/textreport.h>
 #include <gtest/gtest.h>
 #include <testsupport/paths.h>
+#include <cstring>
+#include <cwchar>
 
 using namespace convtest;
 
@@ -355,6 +358,21 @@ TEST(ReportConversion, LocationPatternsInTheirOrder) {
     if (!s.from.land.empty() || s.from.point != -1) got += "from=" + LocText(s.from);
     if (!s.to.land.empty()) got += " to=" + LocText(s.to);
     EXPECT_EQ(got, c.expected) << Narrow(c.text);
+  }
+}
+
+// Volts, degrees and offsets are read to the same double as the C library
+// reads them, short plain numbers included (they take a quicker road).
+TEST(ReportConversion, NumbersReadToTheCLibrarysValues) {
+  wchar_t const *const texts[] = {L"1.85",  L"-1.25", L"+0.50", L"0.1",   L"0.3",  L"2.675", L"5.",
+                                  L".5",    L"-0",    L"-0.0",  L"9.95",  L"1e3",  L"2.5E-2",
+                                  L"123456789012345", L"1234567890123456", L"0.123456789012345",
+                                  L"99999999999999.9", L"0.00000000000001", L"12.34abc"};
+  for (wchar_t const *text : texts) {
+    double got = -7, expected = std::wcstod(text, nullptr);
+    int n = ScanRealAt(text, static_cast<int>(std::wcslen(text)), &got);
+    EXPECT_GT(n, 0) << Narrow(text);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << Narrow(text) << ": " << got << " against " << expected;
   }
 }
 
