@@ -21,6 +21,7 @@
 #include <tavik/jrowpack.h>
 #include <tavik/jtablewin.h>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -294,7 +295,13 @@ void ReportConvDlg::loadAndConvert() {
 
 void ReportConvDlg::convertReport(JString const &path) {
   if (path.isNull()) return;
-  conversion.convertLines(path, textView->textLines(), report);
+  try {
+    conversion.convertLines(path, textView->textLines(), report);
+  } catch (std::bad_alloc &) {
+    // Nothing half converted stays to be stored.
+    report.clearEntries(false);
+    ErrorBox(this, REPORT_TOO_LARGE, "\"%S\" has more lines than can be converted at once.", &path);
+  }
   showCaption();
   editor->sendUpdateReportMsg();
 }

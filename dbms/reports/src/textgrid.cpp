@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -134,9 +135,8 @@ int TextCursor::lineAtRow(int gridRow) const {
   return static_cast<int>(std::max(0LL, std::min(L, static_cast<long long>(numLines) - 1)));
 }
 
-void ReadTextReportLines(JString const &path, JArray<JString> &lines) {
-  JFile f;
-  f.open(path, L"rb");
+namespace {
+void ReadLines(JFile &f, JArray<JString> &lines) {
   static int const BLOCK = 1 << 16;
   std::vector<char> block(BLOCK);
   std::wstring line;
@@ -160,4 +160,16 @@ void ReadTextReportLines(JString const &path, JArray<JString> &lines) {
     if (got < static_cast<unsigned>(BLOCK)) break;
   }
   if (!line.empty()) lines.add(JString::fromUnits(line.data(), static_cast<int>(line.size())));
+}
+} // namespace
+
+void ReadTextReportLines(JString const &path, JArray<JString> &lines) {
+  JFile f;
+  f.open(path, L"rb");
+  try {
+    ReadLines(f, lines);
+  } catch (std::bad_alloc &) {
+    // A text of more lines than memory holds keeps what was read, as any failed read does.
+    throw TavikException(1, "Not enough memory to read \"%S\".", &f.getPath());
+  }
 }

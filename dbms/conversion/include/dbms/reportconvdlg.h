@@ -30,6 +30,8 @@ enum ReportConvCommand { RC_PRINT = 0, RC_OPEN = 1 };
 
 // Refusal of a cal number that no report file name can carry.
 ERRCODE const CAL_NOT_STORABLE(3, 1110);
+// A text report of more lines than memory holds as report entries.
+ERRCODE const REPORT_TOO_LARGE(3, 1111);
 
 // One chosen text report; DONE once STORE has written its report.
 struct ConvReportFile {
