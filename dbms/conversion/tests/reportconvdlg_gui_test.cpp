@@ -122,7 +122,7 @@ TEST_F(ConversionGui, ConvertsTheChosenReportsAndStoresThem) {
   EXPECT_EQ(seen.status0, "DONE");
   EXPECT_EQ(seen.question, "Report \"reports\\00012_PRI.rep\" already exists.\nDo you wish to overwrite it?");
   EXPECT_EQ(seen.afterNo, "");
-  EXPECT_NE(seen.refused.find("(03-1110)"), std::string::npos) << seen.refused;
+  EXPECT_NE(seen.refused.find("(03-1112)"), std::string::npos) << seen.refused;
   EXPECT_FALSE(FileExists(L"reports\\01000_PRI.rep"));
   EXPECT_TRUE(seen.secondStored);
   EXPECT_EQ(seen.status1, "DONEDONE");

@@ -29,9 +29,9 @@ template <class T> class JRangeBtn;
 enum ReportConvCommand { RC_PRINT = 0, RC_OPEN = 1 };
 
 // Refusal of a cal number that no report file name can carry.
-ERRCODE const CAL_NOT_STORABLE(3, 1110);
+ERRCODE const CAL_NOT_STORABLE(3, 1112);
 // A text report of more lines than memory holds as report entries.
-ERRCODE const REPORT_TOO_LARGE(3, 1111);
+ERRCODE const REPORT_TOO_LARGE(3, 1113);
 
 // One chosen text report; DONE once STORE has written its report.
 struct ConvReportFile {
