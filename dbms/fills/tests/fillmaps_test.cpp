@@ -446,3 +446,30 @@ TEST_F(FillMaps, OptionFilesAreWrittenByteForByteAndReadBack) {
   EXPECT_EQ(1, o.values.percentMode);
   EXPECT_EQ(1u, boxes.count());
 }
+
+// The demo project's map, as its writer made it from these types.
+TEST(DemoMap, HoldsOneEntryOfEachTypeInTheRegistrysOrder) {
+  RegisterMapFillTypes();
+  BoxRecorder boxes;
+  MapLegend l;
+  ASSERT_TRUE(l.load(JString(L"maps\\demo.map")));
+  std::vector<std::string> types, symbols;
+  for (int i = 0; i < l.numEntry(); ++i) {
+    types.push_back(Narrow(l[i]->typeName));
+    symbols.push_back(std::string(1, static_cast<char>(l[i]->symbol)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"RAND FILL", "QUERY", "LIST FILL", "BOX", "PATTERN"}), types);
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "C", "D", "E"}), symbols);
+  ASSERT_EQ(5, l.numEntry());
+  EXPECT_EQ(20, l[0]->tubes.getCount()); // 10% of 200
+  auto *query = dynamic_cast<QueryFill *>(l[1]);
+  ASSERT_NE(nullptr, query);
+  EXPECT_EQ("queries\\volumetric.qry", Narrow(query->query.queryName));
+  EXPECT_TRUE(FileExists(query->query.queryName));
+  ASSERT_EQ(1, query->tubes.getCount()); // the volumetric calls are all on R2 C5
+  EXPECT_EQ(SG.findTube(2, 5, 0), query->tubes[0]);
+  EXPECT_EQ(4, l[2]->tubes.getCount());
+  EXPECT_EQ(4, l[3]->tubes.getCount()); // the ring around R5 C10
+  EXPECT_GT(l[4]->tubes.getCount(), 0);
+  EXPECT_EQ(0u, boxes.count()) << boxes.lastText();
+}
