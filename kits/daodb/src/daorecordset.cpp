@@ -58,6 +58,8 @@ public:
   std::vector<CDaoFieldInfo> const *infos = &resultInfos;
   std::map<std::string, int> const *names = &resultNames;
   std::vector<Row> rows;
+  std::string liveSelect;                       // reads one row of the target table whole
+  TableSchema const *liveSelectTable = nullptr; // the description it was made from
   bool complete = false;
   long long lastRowid = LLONG_MIN;
   int current = 0;
@@ -259,10 +261,16 @@ Value const &RecordsetState::liveValue(Row &row, int tableField) {
   Engine &e = EngineOf(database);
   long long changes = sqlite3_total_changes64(e.handle());
   if (cachedRowid != row.rowid || cachedChanges != changes) {
+    // The statement's text is made once per description of the table: a
+    // dynaset reads many rows, and a changed table has a new description.
     TableSchema const &t = target();
-    std::string columns;
-    for (auto const &f : t.fields) columns += (columns.empty() ? "" : ", ") + QuoteName(Utf8(f.name));
-    sqlite3_stmt *st = e.cached("SELECT " + columns + " FROM " + QuoteName(t.name) + " WHERE rowid = ?1", SRC_RECORDSET);
+    if (&t != liveSelectTable) {
+      std::string columns;
+      for (auto const &f : t.fields) columns += (columns.empty() ? "" : ", ") + QuoteName(Utf8(f.name));
+      liveSelect = "SELECT " + columns + " FROM " + QuoteName(t.name) + " WHERE rowid = ?1";
+      liveSelectTable = &t;
+    }
+    sqlite3_stmt *st = e.cached(liveSelect, SRC_RECORDSET);
     sqlite3_bind_int64(st, 1, row.rowid);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
