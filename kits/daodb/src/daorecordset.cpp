@@ -58,8 +58,6 @@ public:
   std::vector<CDaoFieldInfo> const *infos = &resultInfos;
   std::map<std::string, int> const *names = &resultNames;
   std::vector<Row> rows;
-  std::string liveSelect;                       // reads one row of the target table whole
-  TableSchema const *liveSelectTable = nullptr; // the description it was made from
   bool complete = false;
   long long lastRowid = LLONG_MIN;
   int current = 0;
@@ -68,6 +66,9 @@ public:
   bool anyPending = false;
   bool hasLastModified = false;
   long long lastModified = 0;
+  // The statement that reads a row live, made once per table description.
+  std::string liveSql;
+  std::shared_ptr<TableSchema const> liveSqlFor;
   // The values of the row last read live, while nothing has changed since.
   long long cachedRowid = 0;
   long long cachedChanges = -1;
@@ -261,16 +262,14 @@ Value const &RecordsetState::liveValue(Row &row, int tableField) {
   Engine &e = EngineOf(database);
   long long changes = sqlite3_total_changes64(e.handle());
   if (cachedRowid != row.rowid || cachedChanges != changes) {
-    // The statement's text is made once per description of the table: a
-    // dynaset reads many rows, and a changed table has a new description.
     TableSchema const &t = target();
-    if (&t != liveSelectTable) {
+    if (liveSqlFor != schema) {
       std::string columns;
       for (auto const &f : t.fields) columns += (columns.empty() ? "" : ", ") + QuoteName(Utf8(f.name));
-      liveSelect = "SELECT " + columns + " FROM " + QuoteName(t.name) + " WHERE rowid = ?1";
-      liveSelectTable = &t;
+      liveSql = "SELECT " + columns + " FROM " + QuoteName(t.name) + " WHERE rowid = ?1";
+      liveSqlFor = schema;
     }
-    sqlite3_stmt *st = e.cached(liveSelect, SRC_RECORDSET);
+    sqlite3_stmt *st = e.cached(liveSql, SRC_RECORDSET);
     sqlite3_bind_int64(st, 1, row.rowid);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
