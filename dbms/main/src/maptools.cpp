@@ -12,7 +12,5 @@ void NotAvailable(DBase *db, JToggleButton *toggle) {
 } // namespace
 
 void ShowSavePlanDlg(DBase *db, JToggleButton *toggle) { NotAvailable(db, toggle); }
-void ShowRepairDlg(DBase *db) { NotAvailable(db, nullptr); }
-void ShowHistoryDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportImportDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
