@@ -1,6 +1,6 @@
-// The opener of the list fill dialog. The dialog belongs to the list fill
-// dialog's own issue, which replaces this body; until then the LIST button
-// and the legend table's type cell of a list fill say so on the status line.
+// The opener of the list fill dialog. Until the dialog is there, the LIST
+// button and the legend table's type cell of a list fill say so on the
+// status line.
 #include <dbms/listfill.h>
 #include <dbms/dbase.h>
 #include <tavik/jbutton.h>
