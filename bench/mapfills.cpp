@@ -35,15 +35,28 @@ int const ROUNDS = 5;
 double const FRAME_60HZ = 1.0 / 60;
 wchar_t const QUERY_SQL[] = L"SELECT sec, row, col FROM report WHERE defect = 'C03'";
 
+// A square-pitch tube group of 100 rows and 100 columns, as the component builder lays one out.
 void MakeModel() {
   SG.tubes.clear();
   SG.model_name = L"BENCH-SG";
+  TubeGroup group;
+  group.num_rows = ROWS;
+  group.num_cols = COLS;
+  group.pitch = 1.0f;
+  group.tube_od = 0.875f;
+  group.tube_id = 0.775f;
+  SG.addTubeGroup(group);
   for (short r = 1; r <= ROWS; ++r)
     for (short c = 1; c <= COLS; ++c) {
       Tube t(r, c, 0);
+      t.group = 0;
+      t.grid_row = static_cast<short>(r - 1);
+      t.grid_col = static_cast<short>(c - 1);
       t.center = JPoint<float>(static_cast<float>(c), static_cast<float>(r));
+      t.periph = r == ROWS || c == 1 || c == COLS;
       SG.tubes.add(t);
     }
+  SG.computeLimits();
 }
 
 std::string Narrow(std::wstring const &w) {
@@ -172,13 +185,22 @@ int main() {
     db.Close();
   }
 
-  // The legend repainted and the map redrawn into a screen-sized memory context.
+  // The legend repainted and the map redrawn into a screen-sized memory
+  // context, as the map's window draws itself when it is exposed.
   int width = ScreenWidth(), height = ScreenHeight();
+  static TestApplication application("Map Benchmark");
   JMainWin *main = new MapHolder;
-  JArgList list = WindowArgs(0, 0, 320, 240, false);
+  JArgList list = WindowArgs(0, 0, width, height, false);
   main->init(nullptr, &list);
+  application.setMainWindow(main);
   TubesheetMap *map = MakeTubesheetMap(main->mainForm(), nullptr);
+  main->mainForm()->attachForm(map, SIDE_LEFT, SIDE_RIGHT, SIDE_TOP, SIDE_BOTTOM);
+  main->configureAll(false);
+  main->show(true);
+  PumpPending();
   map->set(&SG);
+  map->fullScreen(false);
+  PumpPending();
   MapLegend legend;
   MakeLegend(legend, fill);
   JMemDC memory(width, height), source(width, height);
@@ -192,11 +214,17 @@ int main() {
     memory.fillRect(whole, RGB(255, 255, 224));
     t0 = get_time();
     legend.paintSymbols();
+    map->draw();
     double t1 = get_time();
-    map->print(memory, whole);
+    ExposeEvent expose(map);
+    HDC window = expose.paint.hdc; // given back before the paint ends
+    expose.paint.hdc = memory.getHDC();
+    expose.rect = JRECT(0, 0, map->width(), map->height());
+    map->callHandlers(&expose);
     GdiFlush();
     redraw = Best(redraw, get_time() - t0);
     paint = Best(paint, t1 - t0);
+    expose.paint.hdc = window;
   }
   int painted = 0;
   for (int i = 0; i < legend.numEntry(); ++i) painted += legend[i]->visible;
@@ -208,11 +236,12 @@ int main() {
               "100 ms, %s)\n",
               mapped * 1000, mapped / engine, fill.hits, fill.tubes.getCount(), mapped < 0.1 ? "within" : "beyond");
   std::printf("legend of %d entries painted (%d symbols) and the map redrawn into %d x %d (best of %d)\n",
-              legend.numEntry(), painted, width, height, ROUNDS);
+              legend.numEntry(), painted, map->width(), map->height(), ROUNDS);
   std::printf("  plain copy of a bitmap that size:      %9.3f ms\n", copy * 1000);
   std::printf("  repaint and redraw:                    %9.3f ms  ratio %.2f  (one 60 Hz frame %.3f ms, %s)\n",
               redraw * 1000, redraw / copy, FRAME_60HZ * 1000, redraw <= FRAME_60HZ ? "within" : "beyond");
   std::printf("    of which the legend painted onto the model: %.3f ms\n", paint * 1000);
+  application.setMainWindow(nullptr);
   delete main;
   DeleteFileW(path);
   RemoveDirectoryW(folder);
