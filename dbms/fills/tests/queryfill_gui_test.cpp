@@ -186,8 +186,31 @@ TEST_F(QueryFills, AFailedQueryKeepsTheTubesAndANewEntryTakesTheHistorysSymbol) 
                                 EXPECT_EQ(10, d->queryResult().numRecords());
                                 EXPECT_EQ(0, db->legend.numEntry()); // executing maps nothing
                                 WaitForPaint(d->getWindow());
-                                SaveWindowBmp(d->getWindow(), L"dbms_query_fill");
+                                // Cancel in the warning about the record of no tube: the
+                                // dialog stays, on that record, shown white on red.
+                                boxes.answer(IDCANCEL);
                                 PostClick(d->getOkButton());
+                                return true;
+                              },
+                              [&] {
+                                QueryFillDlg *d = ShownQueryFill();
+                                if (!d || boxes.count() < 2) return false;
+                                EXPECT_NE(std::string::npos, boxes.lastTitle().find("(03-1091)"));
+                                EXPECT_EQ(9, d->getResultWin()->curRow());
+                                EXPECT_EQ(0x0000FFu, d->queryResult().record(9).backColor);
+                                EXPECT_EQ(0, db->legend.numEntry());
+                                WaitForPaint(d->getWindow());
+                                SaveWindowBmp(d->getWindow(), L"dbms_query_fill");
+                                // The highlight as drawn: red just inside the cell's left edge.
+                                JTableWin *table = d->getResultWin();
+                                DCRect cell = table->getCellRect(9, 1);
+                                HWND cells = *table->cellWin();
+                                HDC dc = GetDC(cells);
+                                COLORREF drawn =
+                                    GetPixel(dc, cell.x + 2 - table->getScrollOffset(), cell.y + cell.height / 2);
+                                ReleaseDC(cells, dc);
+                                EXPECT_EQ(0x0000FFu, drawn);
+                                PostClick(d->getOkButton()); // OK in the warning this time
                                 return true;
                               }});
   ASSERT_TRUE(accepted);
