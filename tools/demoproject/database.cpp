@@ -4,7 +4,7 @@
 // project's macros and one legend entry of each type: a random sample, the
 // volumetric calls of the report table by a query file, a tube list, a ring
 // around a tube and a pattern) and the program's options that list both, so
-// that dbms opens them at its start.
+// that dbms opens them at its start, with a user tab of the tube dialog.
 #include "demoproject.h"
 #include <dbms/boxfill.h>
 #include <dbms/dbmsoptions.h>
@@ -124,5 +124,11 @@ DEMO_PART(90, "tube database and map") {
   DBMSOptions options;
   options.recentDatabases.add(JString(DATABASE));
   options.recentMaps.add(JString(MAP));
+  // A user tab of the tube dialog: the tube's calls of every outage.
+  TubeInfoTab calls;
+  calls.name = L"Calls";
+  calls.sql = L"SELECT outage, defect, pcnt, volts, loc_land, loc_off\nFROM report\nWHERE row = [ROW]\nAND   col = [COL]\n"
+              L"ORDER BY outage, loc_land, loc_off";
+  options.tubeInfoTabs.add(calls);
   if (!options.store()) DemoFail("cannot write the tube database's options");
 }

@@ -1,6 +1,7 @@
 // dbms.exe itself on a copy of the demo project: a double click on its map
 // (with the demo's legend of one entry of each type) opens the tube dialog
-// "Tube - ..." of the tube under the pointer, with its Report tab.
+// "Tube - ..." of the tube under the pointer, with its Report tab (the
+// demo's user tab "Calls" beside it), whose View | Query shows the tube's query.
 #include "../../main/tests/dbasefixture.h"
 #include <testsupport/process.h>
 
@@ -26,6 +27,16 @@ HWND DeepestChildAt(HWND top, POINT p) {
   }
 }
 
+// The longest text among a message box's children: its message.
+std::wstring BoxText(HWND box) {
+  std::wstring longest;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    std::wstring text = TitleOf(child);
+    if (text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
 } // namespace
 
 TEST(TubeDialogProgram, ADoubleClickOnTheDemoMapOpensTheTube) {
@@ -35,6 +46,8 @@ TEST(TubeDialogProgram, ADoubleClickOnTheDemoMapOpensTheTube) {
   ASSERT_TRUE(CopyTree(DemoProjectDir(), p1));
   CreateDirectoryW(temp.c_str(), nullptr);
   recent.set({});
+  // No placement of the tube dialog saved by an earlier run: it opens on its Report tab.
+  RegDeleteKeyW(HKEY_CURRENT_USER, WindowRegistryKey(L"dbms", JString(L"TubeDlg")));
   StartedProgram dbms(Quoted(TreeDir() + L"\\bin\\dbms.exe") + L" " + Quoted(p1), {{L"TEMP", temp}, {L"TMP", temp}});
   ASSERT_TRUE(dbms.started());
   HWND window = AwaitWindowOf(dbms.id(), L"DBMS - " + p1);
@@ -62,6 +75,15 @@ TEST(TubeDialogProgram, ADoubleClickOnTheDemoMapOpensTheTube) {
   std::string title = Narrow(TitleOf(tube));
   EXPECT_NE(std::string::npos, title.find("ROW=")) << title;
   SaveWindowBmp(tube, L"dbms_program_tube_dialog");
+  // View | Query ... on the Report tab shows the tube's report query.
+  PostMessageW(tube, WM_COMMAND, 1, 0);
+  HWND box = AwaitWindowOf(dbms.id(), L"DBMS", L"#32770");
+  ASSERT_NE(nullptr, box);
+  std::string text = Narrow(BoxText(box));
+  EXPECT_EQ(0u, text.find("Report Query")) << text;
+  EXPECT_NE(std::string::npos, text.find("AND col=10")) << text;
+  SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 30000));
 
   // The program refuses to end while a dialog is open: the dialog closes first.
   PostMessageW(tube, WM_CLOSE, 0, 0);
