@@ -6,7 +6,7 @@
 // stepped through the engine's own calls, reading both numbers of every row,
 // as the yardstick of this machine and run.
 // The database is made in the system's temporary folder and removed at the end.
-// Run it under Wine on a project: scripts/with-project build/demo build/bench/bench_mapquery.exe
+// Run it with scripts/bench mapquery.
 #include <dbms/dbase.h>
 #include <dbms/daoaccess.h>
 #include <dbms/dbmsoptions.h>

@@ -3,10 +3,11 @@
 // option files' values shown and stored only for a new entry, the scope
 // prompts stepped by the mouse, OK adding the entry as one undoable step
 // (automatic symbols, the type's own from the 27th entry), editing an entry
-// in place, Cancel changing nothing, and LIST until its dialog exists.
+// in place, Cancel changing nothing, and LIST opening its dialog.
 #include "../../main/tests/dbasefixture.h"
 #include <dbms/boxfill.h>
 #include <dbms/listfill.h>
+#include <dbms/listfilldlg.h>
 #include <dbms/patternfill.h>
 #include <dbms/randomfill.h>
 #include <tavik/jbutton.h>
@@ -222,12 +223,17 @@ TEST_F(FillDialogs, APatternFillFromItsButtonAndCancelChangesNothing) {
   EXPECT_EQ(undo, db->undoCount());
 }
 
-TEST_F(FillDialogs, TheButtonsStandInTheTypesOrderAndListSaysItsWindowIsNotThereYet) {
-  for (wchar_t const *keyword : {L"RANDOM", L"LIST", L"BOX", L"PATTERN"}) EXPECT_GE(typeIndex(keyword), 0);
-  EXPECT_LT(typeIndex(L"RANDOM"), typeIndex(L"LIST"));
+TEST_F(FillDialogs, TheButtonsStandInTheTypesOrderAndListOpensItsDialog) {
+  for (wchar_t const *keyword : {L"RANDOM", L"QUERY", L"LIST", L"BOX", L"PATTERN"}) EXPECT_GE(typeIndex(keyword), 0);
+  EXPECT_LT(typeIndex(L"RANDOM"), typeIndex(L"QUERY"));
+  EXPECT_LT(typeIndex(L"QUERY"), typeIndex(L"LIST"));
   EXPECT_LT(typeIndex(L"LIST"), typeIndex(L"BOX"));
   EXPECT_LT(typeIndex(L"BOX"), typeIndex(L"PATTERN"));
-  EXPECT_FALSE(pressType(L"LIST"));
-  EXPECT_EQ("That window is not available.", status());
+  bool accepted = run<ListFillDlg>(L"DBMS List - ", [&] { return pressType(L"LIST"); },
+                                   {[&](ListFillDlg *d) {
+                                     PostClick(d->getCancelButton());
+                                     return true;
+                                   }});
+  EXPECT_FALSE(accepted);
   EXPECT_EQ(0, db->legend.numEntry());
 }

@@ -11,6 +11,4 @@ void NotAvailable(DBase *db, JToggleButton *toggle) {
 }
 } // namespace
 
-void ShowSavePlanDlg(DBase *db, JToggleButton *toggle) { NotAvailable(db, toggle); }
-void ShowReportImportDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
