@@ -19,8 +19,6 @@ wchar_t const *const CURSOR_WIDTHS[8] = {L"t1=xxxxxxx", L"t2=xxxxxxx", L"dt=xxxx
                                          L"v1=-8,182",  L"v2=-8,182",  L"dv=-16,383", L"Vrms=0000.0000"};
 unsigned const ERROR_BEEP = 16;
 
-bool Is(MouseEvent const &e, int kind) { return (e.kind & kind) == kind; }
-
 CellClick ClickOfLabel(MouseEvent const &e) {
   CellClick c;
   c.button = (e.kind & Event::MOUSE_RIGHT) ? CellClick::RIGHT
@@ -30,13 +28,6 @@ CellClick ClickOfLabel(MouseEvent const &e) {
   c.modifiers = e.modifiers;
   return c;
 }
-
-double Distance(POINT a, POINT b) {
-  double dx = a.x - b.x, dy = a.y - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-int Pixel(double v) { return static_cast<int>(std::floor(std::max(-30000.0, std::min(30000.0, v)) + 0.5)); }
 
 } // namespace
 
@@ -114,118 +105,17 @@ void TimePlotView::cursorLabelMouse(JWindow *w, MouseEvent *e) {
   }
 }
 
-// The mouse on the plot
+// The right button pans the plot.
 
-void TimePlotView::plotMouse(MouseEvent const &e) {
-  TimePlotGeometry g = geometry();
+void TimePlotView::rightMouse(MouseEvent const &e) {
   POINT at = {e.point.x, e.point.y};
-  if (Is(e, Event::MOUSE_PRESS | Event::MOUSE_MIDDLE)) {
-    removeNearCursor(g, at);
-  } else if (Is(e, Event::MOUSE_PRESS | Event::MOUSE_LEFT)) {
-    if (!pickCursor(g, at)) placeCursor(g, at);
-  } else if (Is(e, Event::MOUSE_DRAG | Event::MOUSE_LEFT)) {
-    dragCursor(g, at);
-  } else if (Is(e, Event::MOUSE_RELEASE | Event::MOUSE_LEFT)) {
-    releaseCursor(g);
-  } else if (Is(e, Event::MOUSE_PRESS | Event::MOUSE_RIGHT)) {
+  if ((e.kind & Event::MOUSE_PRESS) != 0) {
     panFrom = at;
     panStartH = hpan;
     panStartV = vpan;
-  } else if (Is(e, Event::MOUSE_DRAG | Event::MOUSE_RIGHT)) {
+  } else if ((e.kind & Event::MOUSE_DRAG) != 0) {
     pan(at);
   }
-}
-
-bool TimePlotView::pickCursor(TimePlotGeometry const &g, POINT at) {
-  POINT times[2], values[2];
-  for (int i = 0; i < 2; ++i) {
-    times[i] = POINT{Pixel(g.x(cur.t_pos[i])), g.top};
-    values[i] = POINT{g.right, Pixel(g.y(cur.v_pos[i]))};
-  }
-  int t = NearCursor(cur.t_on, times, at);
-  if (t >= 0) {
-    picked = PICK_TIME;
-    pickedIndex = t;
-    return true;
-  }
-  int v = NearCursor(cur.v_on, values, at);
-  if (v < 0) return false;
-  picked = PICK_VALUE;
-  pickedIndex = v;
-  return true;
-}
-
-void TimePlotView::placeCursor(TimePlotGeometry const &g, POINT at) {
-  bool inside[2];
-  double distance[2];
-  if (at.y < g.top && g.holdsX(at.x)) {
-    for (int i = 0; i < 2; ++i) {
-      int x = Pixel(g.x(cur.t_pos[i]));
-      inside[i] = g.holdsX(x);
-      distance[i] = Distance(POINT{x, g.top}, at);
-    }
-    pickedIndex = CursorToPlace(cur.t_on, inside, distance, insideFirst);
-    picked = PICK_TIME;
-    cur.t_on[pickedIndex] = true;
-    cur.t_pos[pickedIndex] = g.timeAt(at.x);
-  } else if (at.x > g.right && g.holdsY(at.y)) {
-    for (int i = 0; i < 2; ++i) {
-      int y = Pixel(g.y(cur.v_pos[i]));
-      inside[i] = g.holdsY(y);
-      distance[i] = Distance(POINT{g.right, y}, at);
-    }
-    pickedIndex = CursorToPlace(cur.v_on, inside, distance, insideFirst);
-    picked = PICK_VALUE;
-    cur.v_on[pickedIndex] = true;
-    cur.v_pos[pickedIndex] = g.valueAt(at.y);
-  } else {
-    return;
-  }
-  markModified();
-  redrawOverlay();
-}
-
-void TimePlotView::dragCursor(TimePlotGeometry const &g, POINT at) {
-  if (picked == PICK_TIME)
-    cur.t_pos[pickedIndex] = g.timeAt(at.x);
-  else if (picked == PICK_VALUE)
-    cur.v_pos[pickedIndex] = g.valueAt(at.y);
-  else
-    return;
-  markModified();
-  redrawOverlay();
-}
-
-void TimePlotView::releaseCursor(TimePlotGeometry const &g) {
-  if (picked == PICK_TIME && !g.holdsX(Pixel(g.x(cur.t_pos[pickedIndex]))))
-    cur.t_on[pickedIndex] = false;
-  else if (picked == PICK_VALUE && !g.holdsY(Pixel(g.y(cur.v_pos[pickedIndex]))))
-    cur.v_on[pickedIndex] = false;
-  else {
-    picked = PICK_NONE;
-    return;
-  }
-  picked = PICK_NONE;
-  markModified();
-  redrawOverlay();
-}
-
-void TimePlotView::removeNearCursor(TimePlotGeometry const &g, POINT at) {
-  POINT times[2], values[2];
-  for (int i = 0; i < 2; ++i) {
-    times[i] = POINT{Pixel(g.x(cur.t_pos[i])), g.top};
-    values[i] = POINT{g.right, Pixel(g.y(cur.v_pos[i]))};
-  }
-  int t = NearCursor(cur.t_on, times, at);
-  if (t >= 0) {
-    cur.t_on[t] = false;
-  } else {
-    int v = NearCursor(cur.v_on, values, at);
-    if (v < 0) return;
-    cur.v_on[v] = false;
-  }
-  markModified();
-  redrawOverlay();
 }
 
 void TimePlotView::pan(POINT at) {

@@ -27,8 +27,9 @@ int Pixel(double v) { return static_cast<int>(std::floor(std::max(-FAR_PIXELS, s
 
 // The frame
 
-VeldPlotView::VeldPlotView()
-    : frame(nullptr), drawing(nullptr), hbar(nullptr), vbar(nullptr), textW(0), textH(0) {}
+VeldPlotView::VeldPlotView(bool *aOn, double *aPos, bool *vOn, double *vPos, bool inside)
+    : frame(nullptr), drawing(nullptr), hbar(nullptr), vbar(nullptr), textW(0), textH(0), acrossOn(aOn),
+      valueOn(vOn), acrossPos(aPos), valuePos(vPos), insideFirst(inside), picked(PICK_NONE), pickedIndex(0) {}
 
 VeldPlotView::~VeldPlotView() {}
 
@@ -139,10 +140,6 @@ void VeldPlotView::exposeHandler(JWindow *, ExposeEvent *e) {
 
 void VeldPlotView::resizeHandler(JWindow *, ResizeEvent *) { redraw(); }
 
-void VeldPlotView::plotMouseHandler(JWindow *, MouseEvent *e) {
-  if (e) plotMouse(*e);
-}
-
 void VeldPlotView::scrollHandler(JWindow *, ScrollBarEvent *e) {
   if (e && e->fromControl) scrolled(e->orientation == 1, e->position);
 }
@@ -151,11 +148,16 @@ void VeldPlotView::scrollHandler(JWindow *, ScrollBarEvent *e) {
 
 TimePlotView::TimePlotView(Veld200Cursors &cursors, int32_t &timeUnit, int32_t &timeDivision, int32_t &dduDivision,
                            bool inside, bool clip)
-    : period(1.0 / VIRTEX_CLOCK_FREQ), cur(cursors), unit(timeUnit), timeIndex(timeDivision), dduIndex(dduDivision),
-      insideFirst(inside), overRangeByClip(clip), hpan(0), vpan(0), picked(PICK_NONE), pickedIndex(0),
-      panFrom(POINT{0, 0}), panStartH(0), panStartV(0), timeDiv(nullptr), dduDiv(nullptr), cursorLabels() {}
+    : VeldPlotView(cursors.t_on, cursors.t_pos, cursors.v_on, cursors.v_pos, inside), period(1.0 / VIRTEX_CLOCK_FREQ),
+      cur(cursors), unit(timeUnit), timeIndex(timeDivision), dduIndex(dduDivision), overRangeByClip(clip), hpan(0),
+      vpan(0), panFrom(POINT{0, 0}), panStartH(0), panStartV(0), timeDiv(nullptr), dduDiv(nullptr), cursorLabels() {}
 
 TimePlotView::~TimePlotView() {}
+
+VeldPlotView::PlotBox TimePlotView::plotBox() const {
+  TimePlotGeometry g = geometry();
+  return PlotBox{g.left, g.right, g.top, g.bottom};
+}
 
 TimePlotGeometry TimePlotView::geometry() const {
   int w = drawing ? drawing->width() : 0, h = drawing ? drawing->height() : 0;
@@ -252,22 +254,5 @@ void TimePlotView::drawOverlay(JDevContext &dc) {
     dc.setAlign(ALIGN_LEFT, ALIGN_CENTER);
     dc.textOut(g.right + 2, zero, JString(L"0"));
   }
-  for (int i = 0; i < 2; ++i) {
-    int x = Pixel(g.x(cur.t_pos[i]));
-    if (!cur.t_on[i] || !g.holdsX(x)) continue;
-    dc.setPen(cur.t_colour[i], PS_SOLID, 1);
-    dc.drawLine(x, g.top, x, g.bottom);
-    dc.setTextColor(cur.t_colour[i]);
-    dc.setAlign(ALIGN_CENTER, ALIGN_BOTTOM);
-    dc.textOut(x, g.top - 1, JString(L"V"));
-  }
-  for (int i = 0; i < 2; ++i) {
-    int y = Pixel(g.y(cur.v_pos[i]));
-    if (!cur.v_on[i] || !g.holdsY(y)) continue;
-    dc.setPen(cur.v_colour[i], PS_SOLID, 1);
-    dc.drawLine(g.left, y, g.right, y);
-    dc.setTextColor(cur.v_colour[i]);
-    dc.setAlign(ALIGN_LEFT, ALIGN_CENTER);
-    dc.textOut(g.right + 2, y, JString(L"<"));
-  }
+  drawCursors(dc, cur.t_colour, cur.v_colour);
 }

@@ -8,6 +8,7 @@
 #include <veld200/veldplot.h>
 #include <tavik/jdevcontext.h>
 #include <tavik/jform.h>
+#include <cstdint>
 #include <memory>
 
 class JLabel;
@@ -37,7 +38,10 @@ public:
   void scrollHandler(JWindow *w, ScrollBarEvent *e);
 
 protected:
-  VeldPlotView();
+  // cursors: the two cursors across (time or frequency: vertical lines) and
+  // the two at values (horizontal lines), kept by the subclass's settings.
+  // insideFirst: a new cursor replaces one outside the plot before the nearer.
+  VeldPlotView(bool *acrossOn, double *acrossPos, bool *valueOn, double *valuePos, bool insideFirst);
   // The form, its top row (for the setting labels) and the plot frame between
   // the row and the bottom window (the cursor labels), which the subclass makes.
   void initFrame(JWindow *parent, JArgList *args, bool verticalBar);
@@ -49,10 +53,25 @@ protected:
 
   virtual void drawPlot(JDevContext &dc, int width, int height) = 0;
   virtual void drawOverlay(JDevContext &dc) = 0;
-  virtual void plotMouse(MouseEvent const &e) = 0;
   virtual void scrolled(bool vertical, int position) = 0;
+  // The right button's presses and drags (the time plots pan with it).
+  virtual void rightMouse(MouseEvent const &e);
   // Sets a bar; an empty range hides nothing, the bar just cannot move.
   void setBar(JScrollBar *bar, ScrollRange const &r, int pan);
+
+  // Where the plot lies and how positions map to pixels, for the cursors.
+  struct PlotBox {
+    int left, right, top, bottom;
+    bool holdsX(int x) const { return x >= left && x <= right; }
+    bool holdsY(int y) const { return y >= top && y <= bottom; }
+  };
+  virtual PlotBox plotBox() const = 0;
+  virtual double acrossPixel(double position) const = 0;
+  virtual double acrossAt(int x) const = 0;
+  virtual double valuePixel(double value) const = 0;
+  virtual double valueAt(int y) const = 0;
+  // The cursor lines with their markers ("V" above the plot, "<" right of it).
+  void drawCursors(JDevContext &dc, uint32_t const acrossColour[2], uint32_t const valueColour[2]);
 
   JForm *frame;
   JWindow *drawing;
@@ -60,9 +79,23 @@ protected:
   int textW, textH;
 
 private:
+  enum Picked { PICK_NONE, PICK_ACROSS, PICK_VALUE };
   std::unique_ptr<JMemDC> picture;
   std::unique_ptr<JMemDC> shown;
+  bool *acrossOn, *valueOn;
+  double *acrossPos, *valuePos;
+  bool insideFirst;
+  Picked picked;
+  int pickedIndex;
+
   void showPicture();
+  void cursorMouse(MouseEvent const &e);
+  bool pickCursor(POINT at);
+  void placeCursor(POINT at);
+  void dragCursor(POINT at);
+  void releaseCursor();
+  void removeNearCursor(POINT at);
+  void markers(POINT across[2], POINT value[2]) const;
 };
 
 // The scope and the waveform: time across in the view's unit, values in
@@ -93,13 +126,18 @@ protected:
   // insideFirst: a new cursor replaces one outside the plot before the nearer (the scope).
   TimePlotView(Veld200Cursors &cursors, int32_t &timeUnit, int32_t &timeDiv, int32_t &dduDiv, bool insideFirst,
                bool overRangeByClip);
+  PlotBox plotBox() const override;
+  double acrossPixel(double t) const override { return geometry().x(t); }
+  double acrossAt(int x) const override { return geometry().timeAt(x); }
+  double valuePixel(double v) const override { return geometry().y(v); }
+  double valueAt(int y) const override { return geometry().valueAt(y); }
   void initTimeView(JWindow *parent, JArgList *args);
   // The subclass's setting labels, left of the two scale labels.
   virtual void makeSettingLabels(JWindow *row) = 0;
 
   void drawPlot(JDevContext &dc, int width, int height) override;
   void drawOverlay(JDevContext &dc) override;
-  void plotMouse(MouseEvent const &e) override;
+  void rightMouse(MouseEvent const &e) override;
   void scrolled(bool vertical, int position) override;
 
   std::vector<PlotTrace> traces;
@@ -107,13 +145,10 @@ protected:
   double period; // the sample period that steps the time cursors
 
 private:
-  enum Picked { PICK_NONE, PICK_TIME, PICK_VALUE };
   Veld200Cursors &cur;
   int32_t &unit, &timeIndex, &dduIndex;
-  bool insideFirst, overRangeByClip;
+  bool overRangeByClip;
   int hpan, vpan;
-  Picked picked;
-  int pickedIndex;
   POINT panFrom;
   int panStartH, panStartV;
   JLabel *timeDiv, *dduDiv;
@@ -122,10 +157,5 @@ private:
   void drawGrid(JDevContext &dc, TimePlotGeometry const &g);
   void drawTraces(JDevContext &dc, TimePlotGeometry const &g);
   void setBars(TimePlotGeometry const &g);
-  bool pickCursor(TimePlotGeometry const &g, POINT at);
-  void placeCursor(TimePlotGeometry const &g, POINT at);
-  void dragCursor(TimePlotGeometry const &g, POINT at);
-  void releaseCursor(TimePlotGeometry const &g);
-  void removeNearCursor(TimePlotGeometry const &g, POINT at);
   void pan(POINT at);
 };
