@@ -1,3 +1,4 @@
+#include "listingfile.h"
 #include <veld200/dialogsteps.h>
 #include <tavik/jfile.h>
 
@@ -114,4 +115,10 @@ void WriteVirtexMemoryDump(JFile &f, VirtexMemory const &swapped, JDateTime cons
     shown[DUMP_LINE_BYTES] = 0;
     f.print("%s\n", shown);
   }
+}
+
+bool PrintVirtexMemoryDump(VirtexMemory const &image, JString const &path, JString *written, JDateTime const &now) {
+  VirtexMemory swapped = image;
+  swapped.swapBytes();
+  return WriteListing(path, ERRCODE(16, 1007), [&](JFile &f) { WriteVirtexMemoryDump(f, swapped, now); }, written);
 }

@@ -3,6 +3,7 @@
 #include "slices.h"
 #include <veld200/dialogsteps.h>
 #include <gtest/gtest.h>
+#include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
 #include <testsupport/currentdir.h>
 #include <tavik/jfile.h>
@@ -158,4 +159,23 @@ TEST(DialogSteps, TheMemoryDumpShowsTheInstrumentsWordsLineByLine) {
   EXPECT_EQ("00001090 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 ................", lines[3 + 0x109]);
   EXPECT_EQ("00001050 00 00 00 00 00 00 00 00 41 42 43 44 00 00 00 00 ........ABCD....", lines[3 + 0x105]);
   EXPECT_EQ("000017F0 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 ................", lines.back());
+}
+
+TEST(DialogSteps, AMemoryDumpThatCannotBeWrittenShowsTheBox) {
+  InTempFolder folder;
+  BoxRecorder boxes;
+  VirtexMemory image;
+  JString written;
+  ASSERT_TRUE(PrintVirtexMemoryDump(image, JString(L"temp\\virtex_memory.txt"), &written));
+  EXPECT_EQ(0u, boxes.count());
+  EXPECT_EQ(3u + 384u, Lines(std::wstring(static_cast<wchar_t const *>(written))).size());
+  EXPECT_EQ("00001090 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 ................",
+            Lines(folder.file(L"temp\\virtex_memory.txt"))[3 + 0x109])
+      << "swapped for the dump";
+
+  CreateDirectoryW(folder.file(L"taken").c_str(), nullptr);
+  EXPECT_FALSE(PrintVirtexMemoryDump(image, JString(L"taken")));
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_NE(std::string::npos, boxes.lastText().find("Could not print Virtex config.")) << boxes.lastText();
+  EXPECT_EQ("Tolvaran (16-1007)", boxes.lastTitle());
 }

@@ -50,3 +50,7 @@ void RestoreContinuousCoils(Veld200Config &cfg, Veld200Config const &backup);
 // "View Memory": the image as the instrument's words show it (swapped), 384
 // lines of 16 bytes with their offset and characters.
 void WriteVirtexMemoryDump(JFile &f, VirtexMemory const &swapped, JDateTime const &now);
+// The dump of the image (swapped here) written to the file, whole or not at
+// all; a failure shows the box (16-1007). written gets the file's full path.
+bool PrintVirtexMemoryDump(VirtexMemory const &image, JString const &path, JString *written = nullptr,
+                           JDateTime const &now = JDateTime());
