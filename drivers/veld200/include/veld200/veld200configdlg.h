@@ -87,7 +87,6 @@ public:
   JToggleButton *testerOnToggle() const { return testerOn; }
   JToggleButton *balanceToggle() const { return balanceButton; }
   JEditPrompt *addressField() const { return address; }
-  JWindow *button(Command c) const;
   JWindow *testLinkButton() const { return testLink; }
   JWindow *explainButton() const { return explain; }
   JWindow *refNullButton() const { return refNull; }
