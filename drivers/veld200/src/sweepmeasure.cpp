@@ -7,33 +7,39 @@
 #include <socket/jsocket.h>
 #include <vector>
 
-std::vector<SweepPoint> FreqSweep::measure() {
-  SweepPlan plan = PlanSweep(settings);
+void MeasureSweep(Veld200Tester &tester, SweepPlan const &plan, std::vector<SweepPoint> &points,
+                  std::function<void(int point)> const &progress) {
   VirtexMemory image = SweepImage(plan);
   SampleLayout layout = image.sampleLayout();
-  std::vector<SweepPoint> points(plan.points());
+  points.assign(static_cast<size_t>(plan.points()), SweepPoint());
   for (int k = 0; k < plan.points(); ++k) points[k].freq = plan.frequency(k);
-  std::vector<uint8_t> sample(layout.bytes_per_sample > 0 ? layout.bytes_per_sample : 1);
-  JWindow *top = getTopLevel();
+  std::vector<uint8_t> sample(static_cast<size_t>(layout.bytes_per_sample > 0 ? layout.bytes_per_sample : 1));
   JSocket s;
-  try {
-    tester->connect(s);
-    tester->writeImage(s, image);
-    tester->writeMode(s, true, 1);
-    for (int k = 0; k < plan.points(); ++k) {
-      Veld200Header h;
-      h.receive(s);
-      if (h.command == veld200wire::CMD_DATA_BLOCK) {
-        s.sread(sample.data(), static_cast<int>(sample.size()));
-        ReadSweepSample(sample.data(), static_cast<int>(sample.size()), layout, points[k]);
-      }
-      top->mshow_progress(0, (k + 1) * 100.0 / plan.points());
+  tester.connect(s);
+  tester.writeImage(s, image);
+  // The instrument holds the sweep's image now, not the configuration.
+  tester.config.config_unsent = true;
+  tester.writeMode(s, true, 1);
+  for (int k = 0; k < plan.points(); ++k) {
+    Veld200Header h;
+    h.receive(s);
+    if (h.command == veld200wire::CMD_DATA_BLOCK) {
+      s.sread(sample.data(), static_cast<int>(sample.size()));
+      ReadSweepSample(sample.data(), static_cast<int>(sample.size()), layout, points[k]);
     }
-    s.disconnectHost();
+    if (progress) progress(k);
+  }
+  s.disconnectHost();
+}
+
+std::vector<SweepPoint> FreqSweep::measure() {
+  SweepPlan plan = PlanSweep(settings);
+  std::vector<SweepPoint> points;
+  JWindow *top = getTopLevel();
+  try {
+    MeasureSweep(*tester, plan, points, [&](int k) { top->mshow_progress(0, (k + 1) * 100.0 / plan.points()); });
   } catch (JSocketException &e) {
     e.showError(top, "could not read values");
   }
-  // The instrument holds the sweep's image now, not the configuration.
-  tester->config.config_unsent = true;
   return points;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <veld200/veldplotview.h>
 #include <veld200/veldsweep.h>
+#include <functional>
 
 class JToggleButton;
 class ToggleButtonEvent;
@@ -69,3 +70,10 @@ private:
 };
 
 FreqSweep *MakeFreqSweep(JWindow *parent, JArgList *args, Veld200Tester *tester);
+
+// The points of a sweep from the instrument, on a connection of its own: the
+// sweep's image, the stream at one scan a block and a sample per frequency;
+// progress hears of each point. Points that do not come stay 0; a failure
+// throws JSocketException with the points read so far kept.
+void MeasureSweep(Veld200Tester &tester, SweepPlan const &plan, std::vector<SweepPoint> &points,
+                  std::function<void(int point)> const &progress);
