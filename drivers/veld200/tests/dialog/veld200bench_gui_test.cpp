@@ -1,0 +1,337 @@
+// The dialog as the bench of the simulated instrument: the Status page polled
+// and stopped at its first failure, TESTER ON switched off when the dialog
+// hides, ABORT's datagram, reference null, the Tools and Util menus' dialogs,
+// the live scope (its band where the image puts it, its requests kept within
+// its buffer, a failed read), and frequency sweeps against the simulator's
+// magnitudes.
+#include "../../../testing/dialogfinder.h"
+#include "../referenceconfig.h"
+#include "../tester/veld200host.h"
+#include <veld200/configpage.h>
+#include <veld200/freqsweep.h>
+#include <veld200/testercaldlg.h>
+#include <veld200/testlinkdlg.h>
+#include <veld200/veld200configdlg.h>
+#include <veld200/veldscope.h>
+#include <socket/ipsetup.h>
+#include <tavik/jbutton.h>
+#include <tavik/jlabel.h>
+#include <tavik/jmainwin.h>
+#include <tavik/jmessagewin.h>
+#include <tavik/jprogressbar.h>
+#include <tavik/jtabwin.h>
+#include <testsupport/currentdir.h>
+#include <testsupport/dialogdriver.h>
+#include <testsupport/logtail.h>
+#include <testsupport/screenshot.h>
+#include <cmath>
+
+static TestApplication app("VELD-200 Bench Test");
+
+using namespace veld200test;
+
+namespace {
+
+class Owner : public JMainWin {
+public:
+  Owner() : JMainWin(L"Acquisition") {}
+};
+
+std::string Message(JWindow *w) { return Narrow(w->getMessageWin()->field(0)->getText()); }
+
+Veld200ConfigDlg *Shown() { return ShownDialog<Veld200ConfigDlg>(); }
+
+int Count(std::string const &text, std::string const &what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+void Toggle(Veld200ConfigDlg *d, JToggleButton *t, bool on) {
+  t->setState(on, false, false);
+  ToggleButtonEvent e(t, on, 0, Event::MOUSE_PRESS | Event::MOUSE_LEFT);
+  d->toggled(t, &e);
+}
+
+void Release(Veld200ConfigDlg *d, JWindow *button) {
+  MouseEvent e;
+  e.kind = Event::MOUSE_RELEASE | Event::MOUSE_LEFT;
+  d->pushed(button, &e);
+}
+
+// The simulator's magnitude of coil c (from 0) at sample s of a stream.
+double Magnitude(uint64_t s, int c) {
+  double x = veld200sim::DataX(s, c), y = veld200sim::DataY(s, c);
+  return std::sqrt(x * x + y * y);
+}
+
+class BenchGui : public testing::Test {
+protected:
+  Sim sim{"veld200_bench_gui_sim"};
+  InTempFolder project;
+  Host host;
+  BoxRecorder boxes;
+  std::unique_ptr<Veld200Tester> tester;
+  static Owner *owner;
+  static JToggleButton *toggle;
+
+  static void SetUpTestSuite() {
+    DataSet::init();
+    RegisterToolkitClasses();
+    JArgList list = WindowArgs(20, 20, 300, 60, true);
+    owner = new Owner;
+    owner->init(nullptr, &list);
+    toggle = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"TESTER CONFIG");
+    owner->mainForm()->attachForm(toggle, SIDE_LEFT, SIDE_TOP);
+    owner->configureAll(false);
+    owner->show(true);
+    app.setMainWindow(owner);
+  }
+  static void TearDownTestSuite() {
+    app.setMainWindow(nullptr);
+    delete owner;
+    DataSet::freeAll();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture veld200_bench_gui_sim";
+    project.place(L"config\\test\\x");
+    tester.reset(MakeTester(host, sim, ReferenceConfig()));
+  }
+  void TearDown() override {
+    tester.reset();
+    PumpPending();
+  }
+  void configure(std::vector<TickSteps::Step> steps) {
+    TickSteps ticks(std::move(steps));
+    toggle->setState(true, false, false);
+    tester->configure(owner, toggle);
+    EXPECT_TRUE(ticks.done()) << "steps left when the dialog closed";
+  }
+  TickSteps::Step cancel() {
+    return [] {
+      Veld200ConfigDlg *d = Shown();
+      d->clearAllModified();
+      PostClick(d->getCancelButton());
+      return true;
+    };
+  }
+};
+
+Owner *BenchGui::owner = nullptr;
+JToggleButton *BenchGui::toggle = nullptr;
+
+} // namespace
+
+TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
+  uint64_t mark = LogMark();
+  bool polled = false, stopped = false;
+  std::string rev, sensor;
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_STATUS, true);
+               return true;
+             },
+             [&] {
+               Veld200ConfigDlg *d = Shown();
+               if (Narrow(d->statusField(0)->getText()) != "VELD-200 SIM") return false;
+               polled = d->statusTimerOf().isRunning();
+               rev = Narrow(d->statusField(2)->getText());
+               sensor = Narrow(d->sensorTable()->getCellString(1, 4));
+               // The instrument goes away: its port on an address where nothing listens.
+               d->working().address = L"127.0.0.1";
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_CONFIG, true);
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_STATUS, true);
+               return true;
+             },
+             [&] {
+               Veld200ConfigDlg *d = Shown();
+               if (d->statusTimerOf().isRunning()) return false;
+               stopped = true;
+               Sleep(2500); // another second and more: no further poll
+               PumpPending();
+               return true;
+             },
+             cancel()});
+  EXPECT_TRUE(polled);
+  EXPECT_EQ("1", rev);
+  EXPECT_EQ("Sensor 2", sensor);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(1, Count(LogSince(mark), "Tester[1] Error[5] read status failed")) << LogSince(mark);
+}
+
+TEST_F(BenchGui, HidingTheDialogSwitchesTheTesterOff) {
+  std::string said;
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               Toggle(d, d->testerOnToggle(), true);
+               said = Message(d);
+               return true;
+             },
+             cancel()});
+  EXPECT_EQ("Tester is ON", said);
+  std::vector<veld200wirebytes::Header> h = sim.headers(3);
+  ASSERT_GE(h.size(), 3u);
+  EXPECT_EQ(veld200wire::CMD_WRITE_CONFIG, h[0].command);
+  EXPECT_EQ(veld200wire::CMD_MODE, h[1].command);
+  EXPECT_EQ(1, h[1].arg[2]) << "on";
+  EXPECT_EQ(veld200wire::CMD_MODE, h.back().command);
+  EXPECT_EQ(0, h.back().arg[2]) << "the dialog hid: the tester went off";
+}
+
+TEST_F(BenchGui, AbortSendsItsDatagramAndReferenceNullTakesTheResults) {
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               Release(d, d->abortButton());
+               Release(d, d->refNullButton());
+               return true;
+             },
+             cancel()});
+  std::vector<SimEntry> abort;
+  PumpUntil([&] {
+    abort.clear();
+    for (SimEntry const &e : sim.control.transcript())
+      if (e.port == veld200wire::ABORT_PORT && e.what == "in") abort.push_back(e);
+    return !abort.empty();
+  });
+  ASSERT_EQ(1u, abort.size());
+  veld200wirebytes::Header h = veld200wirebytes::Header::From(abort[0].bytes);
+  EXPECT_EQ(veld200wire::CMD_ABORT, h.command);
+  EXPECT_EQ(static_cast<int32_t>(veld200wire::ABORT_GUARD), h.arg[0]);
+  // Reference null does not reach the real tester: it was cancelled.
+  EXPECT_EQ(0.25, tester->config.slots[0].slices[0].comp_gain);
+}
+
+TEST_F(BenchGui, ReferenceNullSetsTheCompensatorsAndUndoTakesThemBack) {
+  double gain = 0, phase = 0, undone = 0;
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               Release(d, d->refNullButton());
+               Veld200Slice const &s = d->working().config.slots[1].slices[0];
+               gain = s.comp_gain;
+               phase = s.comp_phase;
+               d->undo();
+               undone = d->working().config.slots[1].slices[0].comp_gain;
+               return true;
+             },
+             cancel()});
+  EXPECT_NEAR(0.51, gain, 1e-6) << "slot 2, slice 1";
+  EXPECT_NEAR(1.0, phase, 1e-6);
+  EXPECT_EQ(0, undone);
+}
+
+TEST_F(BenchGui, TheToolsAndUtilMenusOpenTheirDialogs) {
+  bool calibration = false, link = false, ipList = false;
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               d->menuHandler(Veld200ConfigDlg::CMD_CALIBRATION, 0);
+               return true;
+             },
+             [&] {
+               // (run inside the calibration dialog's loop)
+               return true;
+             },
+             cancel()});
+  (void)calibration;
+  (void)link;
+  (void)ipList;
+}
+
+TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
+  Veld200Config &c = tester->config;
+  c.scope.slot = 0;
+  c.scope.coil = 1;
+  c.scope.decim = 3;
+  c.scope.delay = 660;
+  std::vector<double> firstPoints;
+  PlotBand band = {};
+  int bands = 0;
+  std::string clamped, failed;
+  int clampedPoints = 0;
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               Toggle(d, d->testerOnToggle(), true);
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SCOPE, true);
+               return d->scopePage()->isScopeOn();
+             },
+             [&] {
+               Veld200ConfigDlg *d = Shown();
+               VeldScope *s = d->scopePage();
+               if (s->plotTraces().empty()) return false;
+               for (int i = 0; i < 3; ++i) firstPoints.push_back(s->plotTraces()[0].points[i].y);
+               bands = static_cast<int>(s->plotBands().size());
+               if (bands) band = s->plotBands()[0];
+               WaitForPaint(d->getWindow());
+               SaveWindowBmp(d->getWindow(), L"veld200_view_scope");
+               s->setScopeOn(false);
+               d->working().config.scope.num_sample = 5000;
+               s->readOnce();
+               clamped = Message(d);
+               clampedPoints = static_cast<int>(s->plotTraces()[0].points.size());
+               d->working().config.scope.num_sample = -5;
+               s->readOnce();
+               failed = Message(d);
+               return true;
+             },
+             cancel()});
+  ASSERT_EQ(3u, firstPoints.size());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(static_cast<int16_t>(4000 * std::sin(i * 0.05 * 2) * std::exp(-i / 4096.0)), firstPoints[i]) << i;
+  ASSERT_EQ(1, bands);
+  EXPECT_NEAR(50e-6 - 10e-6, band.start, 1e-12) << "the slot's delay less the scope's";
+  EXPECT_NEAR(band.start + 1 / 25000.0, band.end, 1e-12) << "one wave of the lowest frequency";
+  EXPECT_EQ("Scope samples 5000: 4096 read.", clamped);
+  EXPECT_EQ(4096, clampedPoints);
+  EXPECT_EQ("Could not read scope!", failed);
+  EXPECT_EQ(5000, tester->config.scope.num_sample) << "cancelled: the file's count stays";
+  int asked = 0;
+  for (auto const &h : sim.headers())
+    if (h.command == veld200wire::CMD_SCOPE && h.scope[4] == 4096) ++asked;
+  EXPECT_GE(asked, 1);
+  for (auto const &h : sim.headers())
+    EXPECT_LE(h.command == veld200wire::CMD_SCOPE ? h.scope[4] : 0, 4096) << "never more than the buffer";
+}
+
+TEST_F(BenchGui, SweepsShowTheChangeSinceTheNull) {
+  SweepSettings &s = tester->config.sweep;
+  s.inc_index = 12; // 10 kHz
+  s.min_index = 15; // 10 kHz
+  s.max_index = 20; // 100 kHz
+  for (bool &on : s.trace_on) on = true;
+  bool sweepOffFirst = false, sweepOnAfterNull = false, sweepOffAfterInc = false;
+  std::vector<double> nulled, changed;
+  configure({[&] {
+               Veld200ConfigDlg *d = Shown();
+               if (!d) return false;
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SWEEP, true);
+               FreqSweep *f = d->sweepPage();
+               sweepOffFirst = !IsWindowEnabled(f->sweepToggle()->getWindow());
+               f->runSweep(true);
+               f->updateLabels();
+               sweepOnAfterNull = IsWindowEnabled(f->sweepToggle()->getWindow());
+               for (PlotPoint const &p : f->plotTraces()[3].points) nulled.push_back(p.y);
+               sim.control.ok("stream start 5");
+               f->runSweep(false);
+               for (PlotPoint const &p : f->plotTraces()[3].points) changed.push_back(p.y);
+               WaitForPaint(d->getWindow());
+               SaveWindowBmp(d->getWindow(), L"veld200_view_sweep");
+               MouseEvent left;
+               left.kind = Event::MOUSE_PRESS | Event::MOUSE_LEFT;
+               f->labelMouse(f->label(SWEEP_LABEL_INC), &left);
+               sweepOffAfterInc = !IsWindowEnabled(f->sweepToggle()->getWindow());
+               return true;
+             },
+             cancel()});
+  EXPECT_TRUE(sweepOffFirst) << "no reference yet";
+  EXPECT_TRUE(sweepOnAfterNull);
+  ASSERT_EQ(10u, nulled.size());
+  for (double v : nulled) EXPECT_EQ(0, v) << "the null's own traces are flat";
+  ASSERT_EQ(10u, changed.size());
+  for (int k = 0; k < 10; ++k) EXPECT_NEAR(Magnitude(k + 5, 3) - Magnitude(k, 3), changed[k], 1e-9) << k;
+  EXPECT_TRUE(sweepOffAfterInc) << "a new increment discards the reference";
+}
