@@ -25,6 +25,8 @@
 #include <testsupport/logtail.h>
 #include <testsupport/screenshot.h>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 static TestApplication app("VELD-200 Bench Test");
 
@@ -40,6 +42,18 @@ public:
 std::string Message(JWindow *w) { return Narrow(w->getMessageWin()->field(0)->getText()); }
 
 Veld200ConfigDlg *Shown() { return ShownDialog<Veld200ConfigDlg>(); }
+
+// A step that the loop of a dialog it opens does not start again.
+TickSteps::Step Guarded(std::function<bool()> step) {
+  auto busy = std::make_shared<bool>(false);
+  return [busy, step] {
+    if (*busy) return false;
+    *busy = true;
+    bool done = step();
+    *busy = false;
+    return done;
+  };
+}
 
 int Count(std::string const &text, std::string const &what) {
   int n = 0;
@@ -224,21 +238,32 @@ TEST_F(BenchGui, ReferenceNullSetsTheCompensatorsAndUndoTakesThemBack) {
 }
 
 TEST_F(BenchGui, TheToolsAndUtilMenusOpenTheirDialogs) {
-  bool calibration = false, link = false, ipList = false;
-  configure({[&] {
-               Veld200ConfigDlg *d = Shown();
-               if (!d) return false;
-               d->menuHandler(Veld200ConfigDlg::CMD_CALIBRATION, 0);
-               return true;
-             },
-             [&] {
-               // (run inside the calibration dialog's loop)
-               return true;
-             },
-             cancel()});
-  (void)calibration;
-  (void)link;
-  (void)ipList;
+  std::vector<std::string> seen;
+  // Each command runs the dialog's loop; a step of its own closes it.
+  auto opens = [&](unsigned command, std::function<JDialog *()> find) {
+    return Guarded([&seen, command, find] {
+      Veld200ConfigDlg *d = Shown();
+      if (!d) return false;
+      TickSteps inner({[&] {
+        JDialog *opened = find();
+        if (!opened) return false;
+        wchar_t caption[100];
+        GetWindowTextW(opened->getWindow(), caption, 100);
+        seen.push_back(Narrow(caption));
+        PostClick(opened->getCancelButton());
+        return true;
+      }});
+      d->menuHandler(command, 0);
+      return inner.done();
+    });
+  };
+  configure({opens(Veld200ConfigDlg::CMD_CALIBRATION, [] { return OpenDialog<TesterCalDlg>(L"Calibration"); }),
+             opens(Veld200ConfigDlg::CMD_TEST_LINK, [] { return OpenDialog<TestLinkDlg>(L"Test Link"); }),
+             opens(Veld200ConfigDlg::CMD_IP_SETUP, [] { return OpenDialog<JDialog>(L"IP List"); }), cancel()});
+  ASSERT_EQ(3u, seen.size());
+  EXPECT_EQ("Calibration", seen[0]);
+  EXPECT_EQ("Test Link", seen[1]);
+  EXPECT_EQ("IP List", seen[2]);
 }
 
 TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
