@@ -80,6 +80,32 @@ bool StepU16(uint16_t &value, int lo, int hi, CellClick const &click, bool wrap)
 
 int EncoderOf(int col) { return col - SLOT_COL_ENCODER; }
 
+typedef uint16_t (Veld200Slot::*CoilValues)[NUM_VELD_COIL];
+
+// A table of the slots' coils: the slot's number in column 0, then a coil's
+// value where the slot uses the coil, grey elsewhere.
+template <class Text> CellLook CoilColumnCell(Veld200Config const &cfg, int slot, int col, Text text) {
+  CellLook l;
+  if (!ValidSlot(slot)) return l;
+  if (col == 0) {
+    l.text = Number(slot + 1);
+    return l;
+  }
+  int k = col - 1;
+  if (!ValidCoil(k) || !cfg.slots[slot].usesCoil(k)) return Grey(JString());
+  l.text = text(cfg.slots[slot], k);
+  return l;
+}
+
+// A coil's title: slot 1's value of that coil stepped and given to all sixteen slots.
+PageOutcome StepCoilOfAllSlots(Veld200Config &cfg, int col, CellClick const &click, CoilValues values, int lo, int hi) {
+  int k = col - 1;
+  if (click.release || !ValidCoil(k)) return PageOutcome();
+  if (!StepU16((cfg.slots[0].*values)[k], lo, hi, click, false)) return PageOutcome();
+  for (int i = 1; i < NUM_VELD_SLOT; ++i) (cfg.slots[i].*values)[k] = (cfg.slots[0].*values)[k];
+  return Changed();
+}
+
 } // namespace
 
 // The slot table
@@ -152,18 +178,7 @@ PageOutcome SlotTableTitlePress(Veld200Config &cfg, int col, CellClick const &cl
 // The coil input gain table
 
 CellLook GainTableCell(Veld200Config const &cfg, int slot, int col) {
-  if (!ValidSlot(slot)) return CellLook();
-  if (col == 0) {
-    CellLook l;
-    l.text = Number(slot + 1);
-    return l;
-  }
-  Veld200Slot const &s = cfg.slots[slot];
-  int k = col - 1;
-  if (!ValidCoil(k) || !s.usesCoil(k)) return Grey(JString());
-  CellLook l;
-  l.text = Number(GainStageDb(s.gain_index[k]));
-  return l;
+  return CoilColumnCell(cfg, slot, col, [](Veld200Slot const &s, int k) { return Number(GainStageDb(s.gain_index[k])); });
 }
 
 PageOutcome GainTablePress(Veld200Config &cfg, int slot, int col, CellClick const &click) {
@@ -190,28 +205,17 @@ PageOutcome GainTablePress(Veld200Config &cfg, int slot, int col, CellClick cons
 }
 
 PageOutcome GainTableTitlePress(Veld200Config &cfg, int col, CellClick const &click) {
-  int k = col - 1;
-  if (click.release || !ValidCoil(k)) return PageOutcome();
-  if (!StepU16(cfg.slots[0].gain_index[k], 0, MAX_GAIN_INDEX, click, false)) return PageOutcome();
-  for (int i = 1; i < NUM_VELD_SLOT; ++i) cfg.slots[i].gain_index[k] = cfg.slots[0].gain_index[k];
-  return Changed();
+  return StepCoilOfAllSlots(cfg, col, click, &Veld200Slot::gain_index, 0, MAX_GAIN_INDEX);
 }
 
 // The coil map
 
 CellLook CoilMapCell(Veld200Config const &cfg, int slot, int col) {
-  if (!ValidSlot(slot)) return CellLook();
-  if (col == 0) {
-    CellLook l;
-    l.text = Number(slot + 1);
-    return l;
-  }
-  Veld200Slot const &s = cfg.slots[slot];
-  int k = col - 1;
-  if (!ValidCoil(k) || !s.usesCoil(k)) return Grey(JString());
-  CellLook l;
-  l.text.set("%2d", s.probe_coil[k]);
-  return l;
+  return CoilColumnCell(cfg, slot, col, [](Veld200Slot const &s, int k) {
+    JString t;
+    t.set("%2d", s.probe_coil[k]);
+    return t;
+  });
 }
 
 PageOutcome CoilMapPress(Veld200Config &cfg, int slot, int col, CellClick const &click) {
@@ -236,11 +240,7 @@ PageOutcome CoilMapPress(Veld200Config &cfg, int slot, int col, CellClick const 
 }
 
 PageOutcome CoilMapTitlePress(Veld200Config &cfg, int col, CellClick const &click) {
-  int k = col - 1;
-  if (click.release || !ValidCoil(k)) return PageOutcome();
-  if (!StepU16(cfg.slots[0].probe_coil[k], 1, MAX_PROBE_COIL, click, false)) return PageOutcome();
-  for (int i = 1; i < NUM_VELD_SLOT; ++i) cfg.slots[i].probe_coil[k] = cfg.slots[0].probe_coil[k];
-  return Changed();
+  return StepCoilOfAllSlots(cfg, col, click, &Veld200Slot::probe_coil, 1, MAX_PROBE_COIL);
 }
 
 // The RFT input gains

@@ -42,6 +42,21 @@ double Distance(POINT a, POINT b) {
 
 } // namespace
 
+int PlotPixel(double v) {
+  double const reach = 30000; // GDI's coordinates are 16 bits on some devices
+  return std::isfinite(v) ? static_cast<int>(std::floor(std::max(-reach, std::min(reach, v)) + 0.5)) : 0;
+}
+
+CellClick LabelClick(MouseEvent const &e) {
+  CellClick c;
+  c.button = (e.kind & Event::MOUSE_RIGHT) ? CellClick::RIGHT
+             : (e.kind & Event::MOUSE_MIDDLE) ? CellClick::MIDDLE
+                                               : CellClick::LEFT;
+  c.release = (e.kind & Event::MOUSE_RELEASE) != 0;
+  c.modifiers = e.modifiers;
+  return c;
+}
+
 int TimePerDivision(int index) { return TIME_DIVS[Clamp(index, 0, NUM_TIME_DIV - 1)]; }
 
 int DduPerDivision(int index) { return DDU_DIVS[Clamp(index, 0, NUM_DDU_DIV - 1)]; }

@@ -10,8 +10,6 @@ namespace {
 
 bool Is(MouseEvent const &e, int kind) { return (e.kind & kind) == kind; }
 
-int Pixel(double v) { return static_cast<int>(std::floor(std::max(-30000.0, std::min(30000.0, v)) + 0.5)); }
-
 double Distance(POINT a, POINT b) {
   double dx = a.x - b.x, dy = a.y - b.y;
   return std::sqrt(dx * dx + dy * dy);
@@ -45,8 +43,8 @@ void VeldPlotView::cursorMouse(MouseEvent const &e) {
 void VeldPlotView::markers(POINT across[2], POINT value[2]) const {
   PlotBox b = plotBox();
   for (int i = 0; i < 2; ++i) {
-    across[i] = POINT{Pixel(acrossPixel(acrossPos[i])), b.top};
-    value[i] = POINT{b.right, Pixel(valuePixel(valuePos[i]))};
+    across[i] = POINT{PlotPixel(acrossPixel(acrossPos[i])), b.top};
+    value[i] = POINT{b.right, PlotPixel(valuePixel(valuePos[i]))};
   }
 }
 
@@ -110,9 +108,9 @@ void VeldPlotView::releaseCursor() {
   PlotBox b = plotBox();
   Picked was = picked;
   picked = PICK_NONE;
-  if (was == PICK_ACROSS && !b.holdsX(Pixel(acrossPixel(acrossPos[pickedIndex]))))
+  if (was == PICK_ACROSS && !b.holdsX(PlotPixel(acrossPixel(acrossPos[pickedIndex]))))
     acrossOn[pickedIndex] = false;
-  else if (was == PICK_VALUE && !b.holdsY(Pixel(valuePixel(valuePos[pickedIndex]))))
+  else if (was == PICK_VALUE && !b.holdsY(PlotPixel(valuePixel(valuePos[pickedIndex]))))
     valueOn[pickedIndex] = false;
   else
     return;
@@ -140,7 +138,7 @@ void VeldPlotView::drawCursors(JDevContext &dc, uint32_t const acrossColour[2], 
   dc.setFont(DEFAULT_FIXED_FONT);
   dc.setBkMode(TRANSPARENT);
   for (int i = 0; i < 2; ++i) {
-    int x = Pixel(acrossPixel(acrossPos[i]));
+    int x = PlotPixel(acrossPixel(acrossPos[i]));
     if (!acrossOn[i] || !b.holdsX(x)) continue;
     dc.setPen(acrossColour[i], PS_SOLID, 1);
     dc.drawLine(x, b.top, x, b.bottom);
@@ -149,7 +147,7 @@ void VeldPlotView::drawCursors(JDevContext &dc, uint32_t const acrossColour[2], 
     dc.textOut(x, b.top - 1, JString(L"V"));
   }
   for (int i = 0; i < 2; ++i) {
-    int y = Pixel(valuePixel(valuePos[i]));
+    int y = PlotPixel(valuePixel(valuePos[i]));
     if (!valueOn[i] || !b.holdsY(y)) continue;
     dc.setPen(valueColour[i], PS_SOLID, 1);
     dc.drawLine(b.left, y, b.right, y);

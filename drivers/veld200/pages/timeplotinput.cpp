@@ -19,16 +19,6 @@ wchar_t const *const CURSOR_WIDTHS[8] = {L"t1=xxxxxxx", L"t2=xxxxxxx", L"dt=xxxx
                                          L"v1=-8,182",  L"v2=-8,182",  L"dv=-16,383", L"Vrms=0000.0000"};
 unsigned const ERROR_BEEP = 16;
 
-CellClick ClickOfLabel(MouseEvent const &e) {
-  CellClick c;
-  c.button = (e.kind & Event::MOUSE_RIGHT) ? CellClick::RIGHT
-             : (e.kind & Event::MOUSE_MIDDLE) ? CellClick::MIDDLE
-                                               : CellClick::LEFT;
-  c.release = (e.kind & Event::MOUSE_RELEASE) != 0;
-  c.modifiers = e.modifiers;
-  return c;
-}
-
 } // namespace
 
 void TimePlotView::initTimeView(JWindow *parent, JArgList *args) {
@@ -76,7 +66,7 @@ void TimePlotView::updateCursorLabels() {
 
 void TimePlotView::scaleLabelMouse(JWindow *w, MouseEvent *e) {
   if (!e || !(e->kind & Event::MOUSE_PRESS)) return;
-  CellClick click = ClickOfLabel(*e);
+  CellClick click = LabelClick(*e);
   if (w == timeDiv) {
     if (!StepTimeDivision(unit, timeIndex, click)) {
       if (click.button != CellClick::MIDDLE) Beep(ERROR_BEEP);
@@ -99,7 +89,7 @@ void TimePlotView::cursorLabelMouse(JWindow *w, MouseEvent *e) {
   if (!e || !(e->kind & Event::MOUSE_PRESS)) return;
   for (int i = 0; i < 2; ++i) {
     if (w != cursorLabels[i]) continue;
-    if (!StepTimeCursor(cur.t_pos[i], period, ClickOfLabel(*e))) return;
+    if (!StepTimeCursor(cur.t_pos[i], period, LabelClick(*e))) return;
     markModified();
     redrawOverlay();
   }

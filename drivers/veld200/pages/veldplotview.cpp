@@ -18,10 +18,6 @@ COLORREF const BLACK = RGB(0, 0, 0);
 COLORREF const RED = RGB(255, 0, 0);
 COLORREF const GREEN = RGB(0, 255, 0);
 int const REPEAT_DELAY = 500, REPEAT_INTERVAL = 30;
-// Pixels beyond which a coordinate is not worth drawing: keeps GDI's 16 bits.
-double const FAR_PIXELS = 30000;
-
-int Pixel(double v) { return static_cast<int>(std::floor(std::max(-FAR_PIXELS, std::min(FAR_PIXELS, v)) + 0.5)); }
 
 } // namespace
 
@@ -170,7 +166,7 @@ void TimePlotView::drawPlot(JDevContext &dc, int width, int height) {
   dc.fillRect(DCRect(0, 0, width, height), GREY);
   dc.fillRect(DCRect(g.left, g.top, g.width() + 1, g.height() + 1), WHITE);
   for (PlotBand const &b : bands) {
-    int x0 = Pixel(g.x(b.start)), x1 = Pixel(g.x(b.end));
+    int x0 = PlotPixel(g.x(b.start)), x1 = PlotPixel(g.x(b.end));
     x0 = std::max(x0, g.left);
     x1 = std::min(x1, g.right + 1);
     if (x1 > x0) dc.fillRect(DCRect(x0, g.top, x1 - x0, g.height() + 1), b.colour);
@@ -205,14 +201,14 @@ void TimePlotView::drawTraces(JDevContext &dc, TimePlotGeometry const &g) {
   DCRect plot(g.left, g.top, g.width() + 1, g.height() + 1);
   auto draw = [&](PlotTrace const &t, bool allRed) {
     if (t.points.size() < 2 && !t.points.empty()) {
-      dc.setPixel(Pixel(g.x(t.points[0].x)), Pixel(g.y(t.points[0].y)), allRed ? RED : t.colour);
+      dc.setPixel(PlotPixel(g.x(t.points[0].x)), PlotPixel(g.y(t.points[0].y)), allRed ? RED : t.colour);
       return;
     }
     std::vector<JPOINT> line;
     std::vector<COLORREF> colours;
     line.reserve(t.points.size());
     for (size_t i = 0; i < t.points.size(); ++i) {
-      line.push_back(JPOINT(Pixel(g.x(t.points[i].x)), Pixel(g.y(t.points[i].y))));
+      line.push_back(JPOINT(PlotPixel(g.x(t.points[i].x)), PlotPixel(g.y(t.points[i].y))));
       if (i > 0) colours.push_back(allRed || (!overRangeByClip && IsOverRange(t.points[i].y)) ? RED : t.colour);
     }
     dc.setPen(t.colour, t.style, t.width);
@@ -226,7 +222,7 @@ void TimePlotView::drawTraces(JDevContext &dc, TimePlotGeometry const &g) {
   if (overRangeByClip) {
     // Everything beyond the converter's ends again in red: the band between
     // the two lines (2 pixels inside each) is kept out of the clip.
-    int high = Pixel(g.y(PLOT_OVER_HIGH)) + 2, low = Pixel(g.y(PLOT_OVER_LOW)) - 2;
+    int high = PlotPixel(g.y(PLOT_OVER_HIGH)) + 2, low = PlotPixel(g.y(PLOT_OVER_LOW)) - 2;
     if (low > high) dc.excludeClipRect(DCRect(g.left, high, g.width() + 1, low - high));
     for (PlotTrace const &t : traces) draw(t, true);
   }

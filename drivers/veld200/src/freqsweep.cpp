@@ -24,17 +24,6 @@ int const MAX_GRID_LINES = 2000;
 wchar_t const *const SCALE_WIDTHS[5] = {L"1000 ddu/div", L"2000 Khz/div", L"Min 10,000 Hz", L"Max 10,000 Hz",
                                         L"Inc 10,000 Hz"};
 
-int Pixel(double v) { return static_cast<int>(std::floor(std::max(-30000.0, std::min(30000.0, v)) + 0.5)); }
-
-CellClick ClickOfLabel(MouseEvent const &e) {
-  CellClick c;
-  c.button = (e.kind & Event::MOUSE_RIGHT) ? CellClick::RIGHT
-             : (e.kind & Event::MOUSE_MIDDLE) ? CellClick::MIDDLE
-                                               : CellClick::LEFT;
-  c.modifiers = e.modifiers;
-  return c;
-}
-
 } // namespace
 
 FreqSweep *MakeFreqSweep(JWindow *parent, JArgList *args, Veld200Tester *tester) {
@@ -159,7 +148,7 @@ void FreqSweep::labelMouse(JWindow *w, MouseEvent *e) {
   }
   for (int l = 0; l < 5; ++l) {
     if (w != scaleLabels[l]) continue;
-    if (!StepSweepLabel(settings, static_cast<SweepLabel>(l), ClickOfLabel(*e))) return;
+    if (!StepSweepLabel(settings, static_cast<SweepLabel>(l), LabelClick(*e))) return;
     if (DiscardsReference(static_cast<SweepLabel>(l))) reference.clear();
     markModified();
     updateLabels();
@@ -208,7 +197,7 @@ void FreqSweep::drawGrid(JDevContext &dc, SweepGeometry const &g) {
   double first = std::floor(g.frequencyAt(g.left) / hz), last = std::ceil(g.frequencyAt(g.right) / hz);
   dc.setAlign(ALIGN_CENTER, ALIGN_TOP);
   for (double n = first; n <= last && n - first < MAX_GRID_LINES; ++n) {
-    int x = Pixel(g.x(n * hz));
+    int x = PlotPixel(g.x(n * hz));
     if (x < g.left || x > g.right) continue;
     if (x > g.left && x < g.right) {
       dc.setPen(BLACK, PS_DOT, 1);
@@ -222,7 +211,7 @@ void FreqSweep::drawGrid(JDevContext &dc, SweepGeometry const &g) {
   dc.drawLine(g.right, g.top, g.right, g.bottom);
   dc.setAlign(ALIGN_RIGHT, ALIGN_CENTER);
   for (int n = -1; n <= 9; ++n) {
-    int y = Pixel(g.y(n * g.unitsPerDivision));
+    int y = PlotPixel(g.y(n * g.unitsPerDivision));
     bool edge = n == -1 || n == 9;
     dc.setPen(BLACK, n == 0 || edge ? PS_SOLID : PS_DOT, n == 0 ? 2 : 1);
     dc.drawLine(g.left, y, g.right, y);
@@ -238,7 +227,7 @@ void FreqSweep::drawTraces(JDevContext &dc, SweepGeometry const &g) {
     std::vector<JPOINT> line;
     std::vector<COLORREF> colours;
     for (size_t i = 0; i < t.points.size(); ++i) {
-      line.push_back(JPOINT(Pixel(g.x(t.points[i].x)), Pixel(g.y(t.points[i].y))));
+      line.push_back(JPOINT(PlotPixel(g.x(t.points[i].x)), PlotPixel(g.y(t.points[i].y))));
       if (i > 0) colours.push_back(IsOverRange(t.points[i].y) ? RED : t.colour);
     }
     dc.drawLines(line.data(), static_cast<int>(line.size()), colours.data());

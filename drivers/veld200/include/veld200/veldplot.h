@@ -4,6 +4,7 @@
 // cursor a press picks or places, and the scroll ranges.
 #pragma once
 #include <veld200/pagecells.h>
+#include <tavik/jevent.h>
 #include <vector>
 
 // Scales of the time plots: time per division (in the view's time unit) and
@@ -40,6 +41,11 @@ struct PlotBand {
   COLORREF colour;
   double start, end;
 };
+
+// A pixel coordinate of a position, rounded and kept within GDI's reach.
+int PlotPixel(double v);
+// A press or release of a mouse button on a plot page's label, as a click.
+CellClick LabelClick(MouseEvent const &e);
 
 // Values at or beyond these are drawn red: the converter's ends.
 double const PLOT_OVER_HIGH = 8191;

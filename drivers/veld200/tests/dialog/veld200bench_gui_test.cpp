@@ -4,9 +4,7 @@
 // the live scope (its band where the image puts it, its requests kept within
 // its buffer, a failed read), and frequency sweeps against the simulator's
 // magnitudes.
-#include "../../../testing/dialogfinder.h"
-#include "../referenceconfig.h"
-#include "../tester/veld200host.h"
+#include "configdlgtest.h"
 #include <veld200/configpage.h>
 #include <veld200/freqsweep.h>
 #include <veld200/testercaldlg.h>
@@ -25,35 +23,12 @@
 #include <testsupport/logtail.h>
 #include <testsupport/screenshot.h>
 #include <cmath>
-#include <functional>
-#include <memory>
 
 static TestApplication app("VELD-200 Bench Test");
 
 using namespace veld200test;
 
 namespace {
-
-class Owner : public JMainWin {
-public:
-  Owner() : JMainWin(L"Acquisition") {}
-};
-
-std::string Message(JWindow *w) { return Narrow(w->getMessageWin()->field(0)->getText()); }
-
-Veld200ConfigDlg *Shown() { return ShownDialog<Veld200ConfigDlg>(); }
-
-// A step that the loop of a dialog it opens does not start again.
-TickSteps::Step Guarded(std::function<bool()> step) {
-  auto busy = std::make_shared<bool>(false);
-  return [busy, step] {
-    if (*busy) return false;
-    *busy = true;
-    bool done = step();
-    *busy = false;
-    return done;
-  };
-}
 
 int Count(std::string const &text, std::string const &what) {
   int n = 0;
@@ -79,60 +54,10 @@ double Magnitude(uint64_t s, int c) {
   return std::sqrt(x * x + y * y);
 }
 
-class BenchGui : public testing::Test {
+class BenchGui : public ConfigDlgTest {
 protected:
-  Sim sim{"veld200_bench_gui_sim"};
-  InTempFolder project;
-  Host host;
-  BoxRecorder boxes;
-  std::unique_ptr<Veld200Tester> tester;
-  static Owner *owner;
-  static JToggleButton *toggle;
-
-  static void SetUpTestSuite() {
-    DataSet::init();
-    RegisterToolkitClasses();
-    JArgList list = WindowArgs(20, 20, 300, 60, true);
-    owner = new Owner;
-    owner->init(nullptr, &list);
-    toggle = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"TESTER CONFIG");
-    owner->mainForm()->attachForm(toggle, SIDE_LEFT, SIDE_TOP);
-    owner->configureAll(false);
-    owner->show(true);
-    app.setMainWindow(owner);
-  }
-  static void TearDownTestSuite() {
-    app.setMainWindow(nullptr);
-    delete owner;
-    DataSet::freeAll();
-  }
-  void SetUp() override {
-    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture veld200_bench_gui_sim";
-    project.place(L"config\\test\\x");
-    tester.reset(MakeTester(host, sim, ReferenceConfig()));
-  }
-  void TearDown() override {
-    tester.reset();
-    PumpPending();
-  }
-  void configure(std::vector<TickSteps::Step> steps) {
-    TickSteps ticks(std::move(steps));
-    toggle->setState(true, false, false);
-    tester->configure(owner, toggle);
-    EXPECT_TRUE(ticks.done()) << "steps left when the dialog closed";
-  }
-  TickSteps::Step cancel() {
-    return [] {
-      Veld200ConfigDlg *d = Shown();
-      d->clearAllModified();
-      PostClick(d->getCancelButton());
-      return true;
-    };
-  }
+  BenchGui() : ConfigDlgTest("veld200_bench_gui_sim") {}
 };
-
-Owner *BenchGui::owner = nullptr;
-JToggleButton *BenchGui::toggle = nullptr;
 
 } // namespace
 
@@ -141,13 +66,13 @@ TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
   bool polled = false, stopped = false;
   std::string rev, sensor;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_STATUS, true);
                return true;
              },
              [&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (Narrow(d->statusField(0)->getText()) != "VELD-200 SIM") return false;
                polled = d->statusTimerOf().isRunning();
                rev = Narrow(d->statusField(2)->getText());
@@ -159,7 +84,7 @@ TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
                return true;
              },
              [&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (d->statusTimerOf().isRunning()) return false;
                stopped = true;
                Sleep(2500); // another second and more: no further poll
@@ -177,10 +102,10 @@ TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
 TEST_F(BenchGui, HidingTheDialogSwitchesTheTesterOff) {
   std::string said;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                Toggle(d, d->testerOnToggle(), true);
-               said = Message(d);
+               said = MessageOf(d);
                return true;
              },
              cancel()});
@@ -196,7 +121,7 @@ TEST_F(BenchGui, HidingTheDialogSwitchesTheTesterOff) {
 
 TEST_F(BenchGui, AbortSendsItsDatagramAndReferenceNullTakesTheResults) {
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                Release(d, d->abortButton());
                Release(d, d->refNullButton());
@@ -221,7 +146,7 @@ TEST_F(BenchGui, AbortSendsItsDatagramAndReferenceNullTakesTheResults) {
 TEST_F(BenchGui, ReferenceNullSetsTheCompensatorsAndUndoTakesThemBack) {
   double gain = 0, phase = 0, undone = 0;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                Release(d, d->refNullButton());
                Veld200Slice const &s = d->working().config.slots[1].slices[0];
@@ -242,7 +167,7 @@ TEST_F(BenchGui, TheToolsAndUtilMenusOpenTheirDialogs) {
   // Each command runs the dialog's loop; a step of its own closes it.
   auto opens = [&](unsigned command, std::function<JDialog *()> find) {
     return Guarded([&seen, command, find] {
-      Veld200ConfigDlg *d = Shown();
+      Veld200ConfigDlg *d = ShownConfigDlg();
       if (!d) return false;
       TickSteps inner({[&] {
         JDialog *opened = find();
@@ -278,14 +203,14 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   std::string clamped, failed;
   int clampedPoints = 0;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                Toggle(d, d->testerOnToggle(), true);
                d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SCOPE, true);
                return d->scopePage()->isScopeOn();
              },
              [&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                VeldScope *s = d->scopePage();
                if (s->plotTraces().empty()) return false;
                for (int i = 0; i < 3; ++i) firstPoints.push_back(s->plotTraces()[0].points[i].y);
@@ -296,11 +221,11 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
                s->setScopeOn(false);
                d->working().config.scope.num_sample = 5000;
                s->readOnce();
-               clamped = Message(d);
+               clamped = MessageOf(d);
                clampedPoints = static_cast<int>(s->plotTraces()[0].points.size());
                d->working().config.scope.num_sample = -5;
                s->readOnce();
-               failed = Message(d);
+               failed = MessageOf(d);
                return true;
              },
              cancel()});
@@ -331,7 +256,7 @@ TEST_F(BenchGui, SweepsShowTheChangeSinceTheNull) {
   bool sweepOffFirst = false, sweepOnAfterNull = false, sweepOffAfterInc = false;
   std::vector<double> nulled, changed;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SWEEP, true);
                FreqSweep *f = d->sweepPage();

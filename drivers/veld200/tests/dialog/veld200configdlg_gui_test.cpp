@@ -4,9 +4,7 @@
 // announcing the channel layout, Cancel's question, OK with Shift, undo of
 // view changes and of a balance, opening a configuration with the same view,
 // and the menus' listings.
-#include "../../../testing/dialogfinder.h"
-#include "../referenceconfig.h"
-#include "../tester/veld200host.h"
+#include "configdlgtest.h"
 #include <veld200/configpage.h>
 #include <veld200/freqsweep.h>
 #include <veld200/optionspage.h>
@@ -24,7 +22,6 @@
 #include <testsupport/currentdir.h>
 #include <testsupport/dialogdriver.h>
 #include <testsupport/screenshot.h>
-#include <functional>
 
 static TestApplication app("VELD-200 Config Dialog Test");
 
@@ -34,20 +31,12 @@ namespace {
 
 wchar_t const REFERENCE[] = L"tester_configs\\VELD-200\\reference.cfg";
 
-class Owner : public JMainWin {
-public:
-  Owner() : JMainWin(L"Acquisition") {}
-};
-
-std::string Message(JWindow *w, int field = 0) { return Narrow(w->getMessageWin()->field(field)->getText()); }
-
 std::string Caption(JWindow *w) {
   wchar_t text[200];
   GetWindowTextW(w->getWindow(), text, 200);
   return Narrow(text);
 }
 
-Veld200ConfigDlg *Shown() { return ShownDialog<Veld200ConfigDlg>(); }
 
 // Listings opened "in Notepad": the files named, no program started.
 std::vector<std::wstring> opened;
@@ -56,64 +45,25 @@ bool RecordEditor(wchar_t const *file, bool) {
   return true;
 }
 
-class ConfigDlgGui : public testing::Test {
+class ConfigDlgGui : public ConfigDlgTest {
 protected:
-  Sim sim{"veld200_configdlg_gui_sim"};
-  InTempFolder project;
-  Host host;
-  BoxRecorder boxes;
-  std::unique_ptr<Veld200Tester> tester;
-  static Owner *owner;
-  static JToggleButton *toggle;
-
-  static void SetUpTestSuite() {
-    DataSet::init();
-    RegisterToolkitClasses();
-    JArgList list = WindowArgs(20, 20, 300, 60, true);
-    owner = new Owner;
-    owner->init(nullptr, &list);
-    toggle = MakeToggleButton(owner->mainForm(), &empty_arg_list, L"TESTER CONFIG");
-    owner->mainForm()->attachForm(toggle, SIDE_LEFT, SIDE_TOP);
-    owner->configureAll(false);
-    owner->show(true);
-    app.setMainWindow(owner);
-  }
-  static void TearDownTestSuite() {
-    app.setMainWindow(nullptr);
-    delete owner;
-    DataSet::freeAll();
-  }
+  ConfigDlgGui() : ConfigDlgTest("veld200_configdlg_gui_sim") {}
   void SetUp() override {
-    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture veld200_configdlg_gui_sim";
-    project.place(L"config\\test\\x");
-    project.place(L"temp\\x");
-    tester.reset(MakeTester(host, sim, ReferenceConfig()));
+    ConfigDlgTest::SetUp();
     opened.clear();
     Veld200Config::setEditorStart(&RecordEditor);
   }
   void TearDown() override {
     Veld200Config::setEditorStart(nullptr);
-    tester.reset();
-    PumpPending();
-  }
-  // The dialog from the toggle; the steps run inside its loop.
-  bool configure(std::vector<TickSteps::Step> steps) {
-    TickSteps ticks(std::move(steps));
-    toggle->setState(true, false, false);
-    bool ok = tester->configure(owner, toggle);
-    EXPECT_TRUE(ticks.done()) << "steps left when the dialog closed";
-    return ok;
+    ConfigDlgTest::TearDown();
   }
   static bool Painted(Veld200ConfigDlg *d) { return WaitForPaint(d->getWindow()); }
 };
 
-Owner *ConfigDlgGui::owner = nullptr;
-JToggleButton *ConfigDlgGui::toggle = nullptr;
-
 // A step that shows a page and saves its picture once it painted.
 TickSteps::Step ShowPage(int page, wchar_t const *shot) {
   return [page, shot] {
-    Veld200ConfigDlg *d = Shown();
+    Veld200ConfigDlg *d = ShownConfigDlg();
     if (!d) return false;
     if (d->tabWin()->getCurTab() != page) {
       d->tabWin()->setCurTab(page, true);
@@ -131,10 +81,10 @@ TEST_F(ConfigDlgGui, EveryPageOfTheReferenceAndOkAnnouncesTheLayout) {
   std::string caption, time;
   bool statusShown = false;
   bool ok = configure({[&] {
-                         Veld200ConfigDlg *d = Shown();
+                         Veld200ConfigDlg *d = ShownConfigDlg();
                          if (!d || !Painted(d)) return false;
                          caption = Caption(d);
-                         time = Message(d, d->timeFieldIndex());
+                         time = MessageOf(d, d->timeFieldIndex());
                          SaveWindowBmp(d->getWindow(), L"veld200_dialog_config");
                          return true;
                        },
@@ -143,7 +93,7 @@ TEST_F(ConfigDlgGui, EveryPageOfTheReferenceAndOkAnnouncesTheLayout) {
                        ShowPage(Veld200ConfigDlg::PAGE_WAVEFORM, L"veld200_dialog_waveform"),
                        ShowPage(Veld200ConfigDlg::PAGE_SWEEP, L"veld200_dialog_sweep"),
                        [&] {
-                         Veld200ConfigDlg *d = Shown();
+                         Veld200ConfigDlg *d = ShownConfigDlg();
                          if (d->tabWin()->getCurTab() != Veld200ConfigDlg::PAGE_STATUS) {
                            d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_STATUS, true);
                            return false;
@@ -193,7 +143,7 @@ TEST_F(ConfigDlgGui, EveryPageOfTheReferenceAndOkAnnouncesTheLayout) {
 
 TEST_F(ConfigDlgGui, CancelAsksOnlyAfterChanges) {
   EXPECT_FALSE(configure({[&] {
-    Veld200ConfigDlg *d = Shown();
+    Veld200ConfigDlg *d = ShownConfigDlg();
     if (!d) return false;
     PostClick(d->getCancelButton());
     return true;
@@ -204,7 +154,7 @@ TEST_F(ConfigDlgGui, CancelAsksOnlyAfterChanges) {
   boxes.answer(IDNO);
   bool stayed = false;
   EXPECT_FALSE(configure({[&] {
-                            Veld200ConfigDlg *d = Shown();
+                            Veld200ConfigDlg *d = ShownConfigDlg();
                             if (!d) return false;
                             d->working().config.sample_rate = 1500;
                             d->refresh();
@@ -213,8 +163,8 @@ TEST_F(ConfigDlgGui, CancelAsksOnlyAfterChanges) {
                           },
                           [&] {
                             if (boxes.count() < 1) return false;
-                            stayed = Shown() != nullptr;
-                            PostClick(Shown()->getCancelButton());
+                            stayed = ShownConfigDlg() != nullptr;
+                            PostClick(ShownConfigDlg()->getCancelButton());
                             return true;
                           }}));
   EXPECT_TRUE(stayed) << "Cancel in the question keeps the dialog";
@@ -229,7 +179,7 @@ TEST_F(ConfigDlgGui, OkWithShiftSkipsTheSaveButStillNeedsAName) {
   std::string refused;
   bool stillOpen = false;
   EXPECT_TRUE(configure({[&] {
-                           Veld200ConfigDlg *d = Shown();
+                           Veld200ConfigDlg *d = ShownConfigDlg();
                            if (!d) return false;
                            PostMessageW(d->getOkButton()->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT,
                                         MAKELPARAM(3, 3));
@@ -237,8 +187,8 @@ TEST_F(ConfigDlgGui, OkWithShiftSkipsTheSaveButStillNeedsAName) {
                            return true;
                          },
                          [&] {
-                           Veld200ConfigDlg *d = Shown();
-                           refused = Message(d);
+                           Veld200ConfigDlg *d = ShownConfigDlg();
+                           refused = MessageOf(d);
                            if (refused.empty()) return false;
                            stillOpen = true;
                            d->working().config.name = L"tester_configs\\VELD-200\\unsaved.cfg";
@@ -259,7 +209,7 @@ TEST_F(ConfigDlgGui, UndoTakesBackViewChangesAndABalance) {
     std::string undoItem;
   } seen;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                Veld200Config before = d->working().config;
                JTabWin *tabs = d->tabWin();
@@ -300,7 +250,7 @@ TEST_F(ConfigDlgGui, OpeningAConfigurationRebuildsThePagesOnlyForAnotherView) {
   bool refreshedOnly = false, rebuilt = false;
   std::string caption;
   configure({[&] {
-               Veld200ConfigDlg *d = Shown();
+               Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                JTabWin *tabs = d->tabWin();
                {
@@ -332,7 +282,7 @@ TEST_F(ConfigDlgGui, OpeningAConfigurationRebuildsThePagesOnlyForAnotherView) {
 TEST_F(ConfigDlgGui, TheUtilMenuWritesTheMemoryAndTheBitsAndOpensTheListings) {
   std::string saved;
   configure({[&] {
-    Veld200ConfigDlg *d = Shown();
+    Veld200ConfigDlg *d = ShownConfigDlg();
     if (!d) return false;
     d->menuHandler(Veld200ConfigDlg::CMD_VIEW_MEMORY, 0);
     d->menuHandler(Veld200ConfigDlg::CMD_VIEW_CONFIG, 0);
@@ -344,7 +294,7 @@ TEST_F(ConfigDlgGui, TheUtilMenuWritesTheMemoryAndTheBitsAndOpensTheListings) {
       });
       d->menuHandler(Veld200ConfigDlg::CMD_EXPORT_BITS, 0);
     }
-    saved = Message(d);
+    saved = MessageOf(d);
     d->menuHandler(Veld200ConfigDlg::CMD_PRINT_CONFIG, 0);
     PostClick(d->getCancelButton());
     return true;
