@@ -36,6 +36,9 @@ string(SUBSTRING ${build_hash} 2 2 net_b)
 math(EXPR net_a "0x${net_a} % 254 + 1")
 math(EXPR net_b "0x${net_b}")
 set(TOLVARAN_LOOPBACK_NET 127.${net_a}.${net_b})
+# Host 2 of the net is scripts/run's: the simulated devices beside the
+# analysis program on the demo project serve there (fixtures start at 10).
+file(WRITE ${CMAKE_BINARY_DIR}/simulators/run-address "${TOLVARAN_LOOPBACK_NET}.2\n")
 set_property(GLOBAL PROPERTY tolvaran_next_loopback 10)
 string(SUBSTRING ${build_hash} 4 4 port_hash)
 math(EXPR TOLVARAN_PORT_BASE "20000 + (0x${port_hash} % 4000) * 10")

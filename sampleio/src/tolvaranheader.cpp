@@ -116,6 +116,7 @@ void TolvaranHeader::reset() {
   file_size = 0;
   data_offset = 0;
   num_sample = 0;
+  file_zone = NO_TIME_ZONE;
   site.reset();
   entry_number = 0xFFFFFFFF;
   file_name.clear();
@@ -269,9 +270,14 @@ void TolvaranHeader::IO(JFile &f) {
   fresh->reset();
   int32_t zone = 0;
   fresh->transfer(f, &zone);
+  if (zone < -MAX_TIME_ZONE || zone > MAX_TIME_ZONE)
+    throw TavikException(1, "Invalid time zone offset=%d.\nFile \"%S\".", zone, &f.getPath());
+  fresh->file_zone = zone;
   *this = *fresh;
-  // Later local times of the process are shown in the zone the file was written in.
-  SetProcessTimeZone(zone);
+}
+
+void TolvaranHeader::takeTimeZone() const {
+  if (file_zone != NO_TIME_ZONE) SetProcessTimeZone(file_zone);
 }
 
 void TolvaranHeader::read(JString const &path) {
@@ -281,6 +287,7 @@ void TolvaranHeader::read(JString const &path) {
     JFileHeader h;
     ReadHeader(f, h, data_file_type);
     IO(f);
+    takeTimeZone();
   } catch (TavikException &e) {
     e.popupMessage(ERRCODE(2, 1059), "Could not read Tolvaran header.");
   }

@@ -9,6 +9,7 @@
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ Header SampleHeader(int version) {
 }
 
 // Reads the header as the data sets do; a header that fails keeps what it had.
+// Reading never changes the process's time zone: the reader of the whole
+// file takes the zone once all of it was read.
 bool ReadRawHeader(std::wstring const &path) {
   std::unique_ptr<TolvaranHeader> h(new TolvaranHeader);
   h->file_name = "kept";
@@ -74,9 +77,13 @@ bool ReadRawHeader(std::wstring const &path) {
   } catch (TavikException &) {
     EXPECT_TRUE(h->file_name == "kept");
     EXPECT_EQ(h->num_chan, 0u);
+    EXPECT_EQ(GetProcessTimeZone(), zone);
     throw;
   }
-  SetProcessTimeZone(zone); // the file's zone is taken as designed; later runs start alike
+  EXPECT_EQ(GetProcessTimeZone(), zone);
+  int32_t const fourteenHours = TolvaranHeader::MAX_TIME_ZONE;
+  EXPECT_GE(h->file_zone, -fourteenHours);
+  EXPECT_LE(h->file_zone, fourteenHours);
   // What the rest of the program asks of a header, and writing it again.
   h->computeChanCounts();
   h->validate();
@@ -148,6 +155,34 @@ TEST(Fuzz, RawDataHeadersOfEveryVersion) {
   FuzzTally tally = RunFuzzDriver(seeds, HEADER_RUNS, 201, FuzzBounds(), &ReadRawHeader);
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
+}
+
+// The crafted zones: within fourteen hours of UTC a header is taken (its zone
+// kept for its reader); beyond them it is damaged.
+TEST(Fuzz, RawDataHeadersWithCraftedTimeZones) {
+  struct Case {
+    int32_t zone;
+    bool taken;
+  } const cases[] = {{16832, true},      {-50400, true},          {50400, true},    {50401, false},
+                     {-50401, false},    {268435456, false},      {-1591738368, false},
+                     {INT32_MIN, false}, {INT32_MAX, false}};
+  TempDir tmp;
+  for (auto const &c : cases) {
+    Header h = SampleHeader(5);
+    h.zone_offset = c.zone;
+    std::wstring path = tmp.file(L"zone.dat");
+    ASSERT_TRUE(DataFile(h, 5).saveTo(path));
+    long before = GetProcessTimeZone();
+    bool taken = false;
+    try {
+      taken = ReadRawHeader(path);
+    } catch (TavikException &e) {
+      EXPECT_NE(std::string::npos, Narrow(e.text).find("Invalid time zone offset=" + std::to_string(c.zone)))
+          << c.zone << ": " << Narrow(e.text);
+    }
+    EXPECT_EQ(taken, c.taken) << c.zone;
+    EXPECT_EQ(GetProcessTimeZone(), before) << c.zone;
+  }
 }
 
 TEST(Fuzz, InstrumentPusherAndFixtureTables) {

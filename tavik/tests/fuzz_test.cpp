@@ -1,7 +1,9 @@
 // Fuzz drivers of the toolkit's readers: stored texts, file headers, option
 // files (print options, custom colours), text macros and plot settings, each
-// given mutated copies of well-formed files.
+// given mutated copies of well-formed files; and the room the driver leaves
+// for the copies of the input's path that readers make.
 #include "tavikbytes.h"
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <tavik/jcolordlg.h>
 #include <tavik/jfile.h>
@@ -9,6 +11,7 @@
 #include <tavik/jplotwin.h>
 #include <tavik/jprintoptions.h>
 #include <testsupport/fuzz.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,4 +138,30 @@ TEST(Fuzz, PlotSettings) {
   });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
+}
+
+namespace {
+size_t longestPathGiven = 0;
+// A reader that copies its input's path as readers do into their texts,
+// messages and the names of files beside the input.
+void ReadCopyingThePath(int copies, int runs) {
+  ByteWriter bytes;
+  bytes.i32(1);
+  RunFuzzDriver({MakeFuzzSeed("any input", bytes)}, runs, 107, FuzzBounds(), [copies](std::wstring const &path) {
+    longestPathGiven = std::max(longestPathGiven, path.size());
+    std::vector<JString> texts;
+    texts.reserve(static_cast<size_t>(copies));
+    for (int i = 0; i < copies; ++i) texts.emplace_back(path.c_str());
+    return true;
+  });
+}
+} // namespace
+
+// The bounds do not depend on where the build lies: every input lies at a
+// path about as long as the system allows, of which a reader may make the
+// copies readers make, and no more.
+TEST(Fuzz, ReadersMayCopyAPathAsLongAsTheSystemAllows) {
+  ReadCopyingThePath(48, 20);
+  EXPECT_GE(longestPathGiven, static_cast<size_t>(MAX_PATH - 40));
+  EXPECT_NONFATAL_FAILURE(ReadCopyingThePath(200, 0), "bytes in all");
 }

@@ -5,6 +5,7 @@
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <testsupport/sorting.h>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,20 +226,28 @@ TEST(JArraySort, RangesAndSmallArrays) {
 namespace {
 // The exchange steps as the toolkit's sort has always taken them, on a plain
 // vector: the order that equal keys end in is theirs.
+// The two parts are sorted apart, the larger by the loop, so that long
+// inputs keep the stack shallow.
 void ReferenceSort(std::vector<Keyed> &a, int first, int last) {
-  if (first >= last) return;
-  Keyed pivot = a[(first + last) / 2];
-  int j = first, i = last;
-  do {
-    while (a[j].key < pivot.key && j < last) ++j;
-    while (pivot.key < a[i].key && i > first) --i;
-    if (i < j) break;
-    std::swap(a[j], a[i]);
-    --i;
-    ++j;
-  } while (i >= j);
-  if (first < i) ReferenceSort(a, first, i);
-  if (j < last) ReferenceSort(a, j, last);
+  while (first < last) {
+    Keyed pivot = a[(first + last) / 2];
+    int j = first, i = last;
+    do {
+      while (a[j].key < pivot.key && j < last) ++j;
+      while (pivot.key < a[i].key && i > first) --i;
+      if (i < j) break;
+      std::swap(a[j], a[i]);
+      --i;
+      ++j;
+    } while (i >= j);
+    if (i - first < last - j) {
+      if (first < i) ReferenceSort(a, first, i);
+      first = j;
+    } else {
+      if (j < last) ReferenceSort(a, j, last);
+      last = i;
+    }
+  }
 }
 
 std::string Order(std::vector<Keyed> const &a) {
@@ -287,6 +296,37 @@ TEST(JArraySort, BoundedDepthKeepsTheOrderOfTheExchanges) {
     reach = nullptr;
     EXPECT_EQ(Order(a), Order(expected)) << c.name;
     EXPECT_LT(probe.deepestBytes(), 16384u) << c.name;
+  }
+}
+
+// Whatever order the elements come in (one made to split a single element
+// off every partition included), a sort takes n log n compares at most, not
+// n squared, and ends exactly as the exchange steps give.
+TEST(JArraySort, NoOrderTakesQuadraticTime) {
+  int const n = 10000;
+  std::vector<int> killer = MiddlePivotKillerKeys(n), pairs = killer, sorted(n), sawtooth(n);
+  for (int &k : pairs) k /= 2;
+  for (int i = 0; i < n; ++i) {
+    sorted[i] = i;
+    sawtooth[i] = i % 100;
+  }
+  struct Case {
+    char const *name;
+    std::vector<int> keys;
+  } const cases[] = {{"one element a partition", killer},
+                     {"the same with pairs of equal keys", pairs},
+                     {"sorted", sorted},
+                     {"a hundred equal keys each", sawtooth}};
+  double const log2n = std::log2(static_cast<double>(n));
+  for (auto const &c : cases) {
+    std::vector<Keyed> expected = Tagged(c.keys);
+    ReferenceSort(expected, 0, n - 1);
+    JArray<Keyed> a;
+    for (Keyed const &k : Tagged(c.keys)) a.add(k);
+    compareCalls = 0;
+    a.sort(CountingByKey);
+    EXPECT_LE(compareCalls, 40 * n * log2n) << c.name;
+    EXPECT_EQ(Order(a), Order(expected)) << c.name;
   }
 }
 

@@ -155,7 +155,9 @@ TEST(JStringFile, ALengthBeyondTheFileFailsBeforeAllocating) {
     }
     AllocationTally tally = StopAllocationWatch();
     EXPECT_EQ(error, "Error reading \"" + Narrow(W(f.getPath())) + "\".\nEOF while reading.") << c.length;
-    EXPECT_LT(tally.largest, 1024u) << c.length;
+    // The largest block is the error text, which names the file: room for a
+    // path as long as the system allows, wherever the test runs.
+    EXPECT_LT(tally.largest, 1024u + 4 * MAX_PATH * sizeof(wchar_t)) << c.length;
     EXPECT_EQ(W(s), L"old") << c.length;
   }
 }

@@ -166,6 +166,20 @@ bool RewriteFile(std::wstring const &path, std::vector<uint8_t> const &bytes) {
   return CloseHandle(h) && ok;
 }
 
+// The input's path, as long as a file's path may be less room for the names
+// that readers give files beside it ("<input>.damaged2", say): a folder of a
+// long name in dir. Empty when the folder cannot be made.
+std::wstring LongInputPath(TempDir const &dir) {
+  size_t const roomBeside = 20;
+  std::wstring const name = L"input.bin";
+  size_t wanted = MAX_PATH - 1 - roomBeside;
+  size_t used = dir.path().size() + 2 + name.size();
+  if (used >= wanted) return dir.file(name);
+  std::wstring folder = dir.file(std::wstring(std::min<size_t>(wanted - used, 240), L'p'));
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) return L"";
+  return folder + L"\\" + name;
+}
+
 // The first exception a process throws makes the unwinder sort the frame
 // tables of the modules it searches, which it keeps for the life of the
 // process (some 64 KB for a test program): one thrown by the toolkit and
@@ -213,7 +227,8 @@ bool RunOne(std::wstring const &path, std::vector<uint8_t> const &input, std::st
   ++(taken ? tally.taken : tally.refused);
 
   size_t largestBound = bounds.largestPerByte * input.size() + bounds.slack;
-  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack + bounds.totalSlack;
+  size_t pathRoom = bounds.pathCopies * MAX_PATH * sizeof(wchar_t);
+  size_t totalBound = bounds.totalPerByte * input.size() + bounds.slack + bounds.totalSlack + pathRoom;
   size_t keptBound = bounds.keptPerByte * input.size() + bounds.keptSlack;
   size_t kept = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
   if (allocated.largest > largestBound)
@@ -247,7 +262,11 @@ FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t r
     return tally;
   }
   TempDir dir;
-  std::wstring path = dir.file(L"input.bin");
+  std::wstring path = LongInputPath(dir);
+  if (path.empty()) {
+    ADD_FAILURE() << "no folder for the inputs";
+    return tally;
+  }
   BoxRecorder boxes; // the readers' error boxes, answered and dropped
   WarmUpUnwinder(path);
   for (FuzzSeed const &seed : seeds) {

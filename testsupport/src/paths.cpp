@@ -3,12 +3,22 @@
 #include <atomic>
 #include <cstdlib>
 
-std::wstring BuildDir() {
+namespace {
+std::wstring Environment(wchar_t const *name) {
   wchar_t value[MAX_PATH];
-  DWORD n = GetEnvironmentVariableW(L"TOLVARAN_BUILD", value, MAX_PATH);
-  if (n && n < MAX_PATH) {
-    std::wstring unixPath(value);
-    if (!unixPath.empty() && unixPath[0] == L'/') {
+  DWORD n = GetEnvironmentVariableW(name, value, MAX_PATH);
+  return n && n < MAX_PATH ? std::wstring(value) : std::wstring();
+}
+} // namespace
+
+std::wstring BuildDir() {
+  // The build as the Windows programs see it (scripts/wine-env): a drive of
+  // its own, so that its paths stay short wherever the clone lies.
+  std::wstring windows = Environment(L"TOLVARAN_BUILD_WIN");
+  if (!windows.empty()) return windows;
+  std::wstring unixPath = Environment(L"TOLVARAN_BUILD");
+  if (!unixPath.empty()) {
+    if (unixPath[0] == L'/') {
       for (wchar_t &c : unixPath)
         if (c == L'/') c = L'\\';
       return L"Z:" + unixPath;

@@ -1,6 +1,7 @@
 // The default screens, on the standard layout: F1 "Review" (strip charts,
 // two Lissajous views and the report editor) and F2 "Acquire" (the same with
-// the test panel on the simulated tester and pusher); and the state the
+// the test panel on the VELD-200 and the 200-series pusher, whose simulated
+// instrument and controller scripts/run starts beside the program); and the state the
 // analysis program starts in: the review screen on the demo cal's tube R2 C5
 // (file 3), whose indication lies 0.5 inch above 02H, with the Lissajous
 // range of the cal's set-up (50 samples either side).
@@ -41,8 +42,8 @@ DEMO_PART(80, "default screens and start-up state") {
   Screen(0, L"Review");
   StandardLayout *acquire = Screen(1, L"Acquire");
   acquire->s.comp[COMP_TEST] = true;
-  acquire->s.testerType = L"SIMULATED";
-  acquire->s.pusherType = L"SIMULATED PUSHER";
+  acquire->s.testerType = L"VELD-200";
+  acquire->s.pusherType = L"SpoolRun-200";
   Lay.setIndex(0);
   if (!Lay.store(JString(DEFAULT_SCREEN_FILE), true)) DemoFail("cannot write the screens");
   DemoState state;

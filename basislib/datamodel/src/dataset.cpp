@@ -238,6 +238,8 @@ void DataSetOptions::IO(JFile &f, int) {
   for (int i = 0; i < NUM_DSET; ++i) read[i] = option[i];
   for (int i = 0; i < NUM_DSET; ++i) ioOption(f, read[i], i);
   for (int i = 0; i < NUM_DSET; ++i) option[i] = read[i];
+  // All of it was read: the zones of its summaries are taken in turn.
+  for (int i = 0; i < NUM_DSET; ++i) option[i].summary.header.takeTimeZone();
 }
 
 void DataSetOptions::ioOption(JFile &f, DataSetOption &o, int dset) {

@@ -17,8 +17,8 @@ void DataSet::makeMeas(wchar_t const *typeName, int chan, int margin, int from, 
   MeasType *type = nullptr;
   for (int i = 0; i < meas_type.getCount() && !type; ++i)
     if (meas_type[i]->name == typeName) type = meas_type[i];
-  if (!type) return;
-  type->doMeas(this, chan, margin, from, to, flags);
+  // A name that no type has measures nothing; the window is taken all the same.
+  if (type) type->doMeas(this, chan, margin, from, to, flags);
   meas_liss_before = liss_before;
   meas_liss_after = liss_after;
   meas_center = center_point;

@@ -274,6 +274,7 @@ void OpenLiteral(JFile &f, JString const &path) {
 // What a linker that fills only part of the header relies on: the records of
 // the file's own tube, and every channel slot a 16-bit x,y channel at 4 bytes a place.
 void PrepareForLinker(TolvaranHeader &h, CalEntry const &entry) {
+  h.file_zone = TolvaranHeader::NO_TIME_ZONE; // only the linker's file may bring one
   h.probe.reset();
   h.pusher.reset();
   h.tester.reset();
@@ -432,6 +433,8 @@ bool DataSet::readFile(int index, int flags) {
     sendNewFileMsg(NEW_FILE_READ_ERROR, false);
     return false;
   }
+  // The file was taken: its times are shown in the zone it was written in.
+  header.takeTimeZone();
   clearMeas(true);
   for (int i = 0; i < numChan() && i < RawChannelCount(header); ++i) chans[i].offsetData();
   if (is_screening)

@@ -13,8 +13,11 @@ int IOVersion(JFile &f, int newest, char const *what) {
 void CheckStoredCount(JFile &f, int count, int minRecordBytes, char const *what) {
   if (!Reading(f)) return;
   if (count < 0 || static_cast<long long>(count) * minRecordBytes > f.bytesLeft())
-    throw TavikException(1, "Invalid %s count=%d.\nFile %S offset=%d.", what, count, &f.getPath(),
-                         f.getPos() - 4);
+    RefuseStoredCount(f, count, f.getPos() - 4, what);
+}
+
+void RefuseStoredCount(JFile &f, int count, int offset, char const *what) {
+  throw TavikException(1, "Invalid %s count=%d.\nFile %S offset=%d.", what, count, &f.getPath(), offset);
 }
 
 int IOCount(JFile &f, int count, int minRecordBytes, char const *what) {

@@ -7,6 +7,7 @@
 #include "readfixture.h"
 #include <gtest/gtest.h>
 #include <testsupport/fuzz.h>
+#include <memory>
 
 using namespace readfixture;
 using datafile::Info;
@@ -40,10 +41,21 @@ DataSet *DataSetOnOneFile() {
   return ds;
 }
 
+// A file refused leaves the process's time zone as it was; one taken gives
+// the process the zone it was written in.
 bool ReadAsDataFile(DataSet &ds, std::wstring const &path) {
   ds.cal[0].file_name = path.c_str();
-  return ds.readFile(0, DataSet::READ_NO_HISTORY | DataSet::READ_NO_MESSAGE);
+  long zone = GetProcessTimeZone();
+  bool taken = ds.readFile(0, DataSet::READ_NO_HISTORY | DataSet::READ_NO_MESSAGE);
+  EXPECT_EQ(GetProcessTimeZone(), taken ? ds.header.file_zone : zone) << (taken ? "taken" : "refused");
+  return taken;
 }
+
+// The process's time zone for the duration of a test.
+struct KeptZone {
+  long zone = GetProcessTimeZone();
+  ~KeptZone() { SetProcessTimeZone(zone); }
+};
 
 fixture::Header KindsHeader(unsigned n) {
   fixture::Header h;
@@ -84,9 +96,57 @@ TEST(DataFileFuzz, DataFilesReadThroughTheNativeLinker) {
       MakeFuzzSeed("header of version 2", oldFile),
       MakeFuzzSeed("converted data file", fixture::DataFile(converted)),
   };
+  KeptZone keptZone;
   FuzzTally tally = RunObjectFuzzDriver<DataSet>(seeds, RUNS, 601, FuzzBounds(), &DataSetOnOneFile, &ReadAsDataFile);
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
+}
+
+// Crafted files: a header of a zone within fourteen hours whose file is
+// refused after it (its converted samples missing, or no samples at all)
+// leaves the process's zone, as do zones beyond fourteen hours (a damaged
+// header); a whole file read gives its zone.
+TEST(DataFileFuzz, OnlyAFileTakenWholeGivesItsTimeZone) {
+  LoadTreeTypes();
+  Quiet quiet;
+  KeptZone keptZone;
+  TempDir tmp;
+  fixture::Header missingSamples = KindsHeader(20);
+  missingSamples.zone_offset = 16832;
+  missingSamples.conv_file_name = tmp.file(L"missing.raw");
+  fixture::Header noSamples = KindsHeader(0);
+  noSamples.zone_offset = 16832;
+  struct Case {
+    char const *name;
+    ByteWriter file;
+    bool taken;
+    long zoneAfter;
+  } const cases[] = {
+      {"converted samples missing", fixture::DataFile(missingSamples), false, 18000},
+      {"no samples", datafile::DataFile(noSamples, KindsSamples(0)), false, 18000},
+      {"zone 268435456", datafile::DataFile([] {
+         fixture::Header h = KindsHeader(4);
+         h.zone_offset = 268435456;
+         return h;
+       }(), KindsSamples(4)), false, 18000},
+      {"zone -1591738368", datafile::DataFile([] {
+         fixture::Header h = KindsHeader(4);
+         h.zone_offset = -1591738368;
+         return h;
+       }(), KindsSamples(4)), false, 18000},
+      {"a whole file of zone 16832", datafile::DataFile([] {
+         fixture::Header h = KindsHeader(4);
+         h.zone_offset = 16832;
+         return h;
+       }(), KindsSamples(4)), true, 16832},
+  };
+  for (auto const &c : cases) {
+    SetProcessTimeZone(18000);
+    ASSERT_TRUE(c.file.saveTo(tmp.file(L"input.dat"))) << c.name;
+    std::unique_ptr<DataSet> ds(DataSetOnOneFile());
+    EXPECT_EQ(ReadAsDataFile(*ds, tmp.file(L"input.dat")), c.taken) << c.name;
+    EXPECT_EQ(GetProcessTimeZone(), c.zoneAfter) << c.name;
+  }
 }
 
 namespace {

@@ -49,6 +49,14 @@ ChannelRec RichChannel() {
   return r;
 }
 
+// A refused file leaves the process's time zone as it was.
+bool LoadKeepingTheZoneWhenRefused(DataSetOptions &o, std::wstring const &path) {
+  long zone = GetProcessTimeZone();
+  bool taken = o.load(JString(path.c_str()), false);
+  if (!taken) EXPECT_EQ(GetProcessTimeZone(), zone);
+  return taken;
+}
+
 class Fuzz : public ::testing::Test {
 protected:
   void SetUp() override { LoadTreeTypes(); }
@@ -92,9 +100,46 @@ TEST_F(Fuzz, DataSetOptionsFiles) {
   // 50 KB each) before it takes them over, whatever the file's size.
   FuzzBounds bounds;
   bounds.slack += NUM_DSET * sizeof(DataSetOption);
+  long zone = GetProcessTimeZone();
   FuzzRecords<DataSetOptions>(
       {MakeFuzzSeed("data set options", DataSetOptionsFile(records))}, 505,
-      [](DataSetOptions &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); }, bounds);
+      [](DataSetOptions &o, std::wstring const &path) { return LoadKeepingTheZoneWhenRefused(o, path); }, bounds);
+  SetProcessTimeZone(zone);
+}
+
+// Crafted files: summaries of a zone within fourteen hours in a file refused
+// after them leave the process's zone; zones beyond fourteen hours make the
+// file damaged; a whole file gives the zone of its last summary.
+TEST_F(Fuzz, DataSetOptionsFilesWithCraftedTimeZones) {
+  long zone = GetProcessTimeZone();
+  auto file = [](std::vector<int32_t> zones, size_t cutAtEnd) {
+    std::vector<DataSetOptionRec> records(4);
+    for (size_t i = 0; i < zones.size(); ++i) records[i].summary.header.zone_offset = zones[i];
+    std::vector<uint8_t> bytes = DataSetOptionsFile(records).get();
+    bytes.resize(bytes.size() - cutAtEnd);
+    return bytes;
+  };
+  struct Case {
+    char const *name;
+    std::vector<uint8_t> bytes;
+    bool taken;
+    long zoneAfter;
+  } const cases[] = {
+      {"its last record cut", file({16832, 16832, 16832, 16832}, 5), false, 18000},
+      {"zone 268435456", file({268435456, 0, 0, 0}, 0), false, 18000},
+      {"zone -1591738368", file({0, 0, -1591738368, 0}, 0), false, 18000},
+      {"whole", file({16832, 7200, 3600, -3600}, 0), true, -3600},
+  };
+  TempDir tmp;
+  BoxRecorder boxes;
+  for (auto const &c : cases) {
+    SetProcessTimeZone(18000);
+    ASSERT_TRUE(WriteFileBytes(tmp.file(L"dataset.opt"), c.bytes)) << c.name;
+    DataSetOptions options;
+    EXPECT_EQ(LoadKeepingTheZoneWhenRefused(options, tmp.file(L"dataset.opt")), c.taken) << c.name;
+    EXPECT_EQ(GetProcessTimeZone(), c.zoneAfter) << c.name;
+  }
+  SetProcessTimeZone(zone);
 }
 
 TEST_F(Fuzz, SummaryFiles) {

@@ -316,6 +316,24 @@ TEST(MakeMeas, TheShortFormMeasuresTheLissajousWindowWithFlags2And4Exchanged) {
   EXPECT_EQ(-1, ds->meas_center);
 }
 
+// A name that no measurement type has measures nothing, but the window and
+// the centre are taken and the percentages read again, as for any other.
+TEST(MakeMeas, AnUnknownTypeMeasuresNothingButTakesTheWindowAndThePercentages) {
+  Signal a, b;
+  for (int i = 0; i < 100; ++i) a.push_back({i, 0}), b.push_back({0, 2 * i});
+  auto ds = SetOf({a, b});
+  ds->setScreen(0, 1, 50, 1.0, 10, 5, 0);
+  ds->clearMeas(true);
+  ds->chans[0].meas = Meas(L"old");
+  for (int c = 0; c < 2; ++c) ds->chans[c].pcnt = 77;
+  ds->makeMeas(L"Vxx", 0, 0, false);
+  EXPECT_EQ(JString(L"old"), ds->chans[0].meas.type_name) << "nothing measured";
+  EXPECT_EQ(10, ds->meas_liss_before);
+  EXPECT_EQ(5, ds->meas_liss_after);
+  EXPECT_EQ(50, ds->meas_center);
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(0, ds->chans[c].pcnt) << "channel " << c << ": no curve, no percentage";
+}
+
 // Texts
 
 TEST(MeasText, VoltsStringByMagnitude) {

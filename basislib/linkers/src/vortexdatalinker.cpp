@@ -105,9 +105,9 @@ void VortexDataLinker::readHeader(JFile &file, TolvaranHeader &h) {
   long long fileBytes = FileBytes(file);
   int32_t chans = b.le32(12240);
   if (chans < 0 || chans > MAX_CHAN) Refuse(file, "Corrupt Vortex header: %d channels.", chans);
-  // A file shorter than its header gives fields of zero and no samples; a
-  // longer one needs the size of its samples.
-  if (fileBytes > HEADER_BYTES && b.leU32(1640) == 0) Refuse(file, "Corrupt Vortex header: bytes_per_sample=%d.", 0);
+  // A file shorter than its header gives fields of zero; without the size of
+  // its samples no sample count can be formed, whatever the file's length.
+  if (b.leU32(1640) == 0) Refuse(file, "Corrupt Vortex header: bytes_per_sample=%d.", 0);
   ReadIdentity(b, h);
   ReadTexts(b, h);
   h.num_chan = static_cast<uint32_t>(chans);

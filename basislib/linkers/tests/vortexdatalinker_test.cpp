@@ -114,14 +114,20 @@ TEST(VortexLinker, HeaderFields) {
 TEST(VortexLinker, ShortFilesAndChecks) {
   TempDir tmp;
   std::wstring file = tmp.file(L"00120304.DAT");
+  // Cut behind its sample size: the fields beyond the cut are zero.
   std::vector<uint8_t> bytes = VortexFile(TwoChannels()).get();
-  bytes.resize(100);
+  bytes.resize(2000);
   WriteFileBytes(file, bytes);
   TolvaranHeader h = ReadOverPreset(file);
   EXPECT_EQ(0u, h.num_chan) << "fields of zero";
-  EXPECT_EQ(0u, h.sample_rate);
+  EXPECT_EQ(static_cast<uint32_t>(TwoChannels().sampleRate), h.sample_rate);
   EXPECT_EQ(0u, h.num_sample);
   EXPECT_EQ(3u, h.row);
+  // Cut before it: a sample size of zero, with which no sample count can be formed.
+  bytes.resize(100);
+  WriteFileBytes(file, bytes);
+  std::string shortRefusal = RefusalOf(Vortex(), file);
+  EXPECT_EQ("Corrupt Vortex header: bytes_per_sample=0.", shortRefusal.substr(0, shortRefusal.find('\n')));
 
   struct Case {
     int numChan, bytesPerSample;
@@ -131,7 +137,7 @@ TEST(VortexLinker, ShortFilesAndChecks) {
       {255, 1020, 0, ""},
       {256, 1024, 0, "Corrupt Vortex header: 256 channels."},
       {-1, 8, 0, "Corrupt Vortex header: -1 channels."},
-      {2, 0, 0, ""}, // no samples: nothing to count
+      {2, 0, 0, "Corrupt Vortex header: bytes_per_sample=0."}, // at any length
       {2, 0, 16, "Corrupt Vortex header: bytes_per_sample=0."},
   };
   for (auto const &c : cases) {

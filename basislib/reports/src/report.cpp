@@ -92,17 +92,23 @@ void Report::setIsEdited(bool isEdited) {
 }
 
 // Reading appends each entry once it is read whole: a failure part way keeps
-// the entries read before it and adds no half-read or empty ones.
+// the entries read before it and adds no half-read or empty ones. Nothing is
+// made for the count: a count that the bytes cannot hold keeps the whole
+// entries they do hold, and is refused once they run out.
 void Report::IO(JFile &f) {
   int version = REPORT_VERSION;
   f.IO(&version);
-  int n = IOCount(f, entries.getCount(), MIN_ENTRY_BYTES, "report entry");
+  int countAt = f.getPos();
+  int n = entries.getCount();
+  f.IO(&n);
   if (!Reading(f)) {
     for (int i = 0; i < n; ++i) ::IO(f, &entries[i]);
     return;
   }
+  if (n < 0) RefuseStoredCount(f, n, countAt, "report entry");
   entries.clear();
   for (int i = 0; i < n; ++i) {
+    if (f.bytesLeft() < MIN_ENTRY_BYTES) RefuseStoredCount(f, n, countAt, "report entry");
     ReportEntry e;
     ::IO(f, &e);
     entries.add(e);

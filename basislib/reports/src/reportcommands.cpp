@@ -174,7 +174,12 @@ void ReportEditor::setSignal(int row) {
       ErrorBox(this, ERRCODE(2, 1182), "Could not find file.");
       return;
     }
-    ds->readFile(found, 0);
+    // A file refused, or a new configuration declined, leaves the data set
+    // on its own file: nothing of it is scrolled or measured.
+    if (!ds->readFile(found, 0)) {
+      err_printf(ERRCODE(2, 1182), "Could not read file %d: nothing recalled.", e.fileNum);
+      return;
+    }
   }
   if (e.chan.isNull()) return;
   if (e.firstPoint == -1 || e.lastPoint == -1) {

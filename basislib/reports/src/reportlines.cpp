@@ -275,7 +275,8 @@ void ReportEditor::deleteCurLine(bool addNdd, bool next) {
     if (!left && ds) {
       ds->setDefect(JString(NDD));
       added = ds->addReport(ds->numChan() > 0 ? &ds->chans[0] : nullptr);
-      if (App) App->mprintf("Added NDD entry for file %d.", file);
+      // A refused entry has said why; it is no entry added.
+      if (added && App) App->mprintf("Added NDD entry for file %d.", file);
     }
   }
   if (next) incSignal(added ? 1 : 0);

@@ -40,6 +40,7 @@ bool Summary::load(JString const &path) {
     read.IO(f);
     text = read.text;
     header = read.header;
+    header.takeTimeZone();
     return true;
   } catch (TavikException &e) {
     e.popupMessage(ERRCODE(2, 1115), "Could not load summary.");

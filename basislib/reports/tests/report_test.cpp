@@ -7,6 +7,7 @@
 #include "reportfixtures.h"
 #include "../../datamodel/tests/basistest.h"
 #include <gtest/gtest.h>
+#include <tavik/jmemory.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
@@ -337,15 +338,41 @@ TEST_F(ReportTest, DamagedFileKeepsTheEntriesReadWholeAndNoEmptyOnes) {
   EXPECT_EQ(34, r[0].col);
 }
 
+// Nothing is made for the count; the one entry the bytes hold is kept.
 TEST_F(ReportTest, CountBeyondTheFileIsRefusedBeforeAllocating) {
   ByteWriter w;
   w.fileHeader(L"Tolvaran Report", 3, 0).i32(1).i32(0x3FFFFFFF);
   EntryRecord(w, FullRecord());
   Report r;
+  StartAllocationWatch();
   r.loadReport(saved(w), 0);
+  AllocationTally tally = StopAllocationWatch();
   ASSERT_EQ(1u, boxes.count());
-  EXPECT_NE(std::string::npos, boxes.lastText().find("Invalid report entry count=1073741823."));
-  EXPECT_EQ(0, r.numEntry());
+  EXPECT_NE(std::string::npos, boxes.lastText().find("Invalid report entry count=1073741823.")) << boxes.lastText();
+  EXPECT_EQ(1, r.numEntry());
+  EXPECT_LT(tally.largest, 64u * 1024u);
+}
+
+// A file whose count says more entries than its bytes hold keeps the whole
+// entries it holds, as a file cut part way does; it is kept aside as damaged.
+TEST_F(ReportTest, ACountAboveTheEntriesHeldKeepsTheWholeOnes) {
+  for (int count : {2, 3, 1000}) {
+    std::vector<uint8_t> bytes = ReportFile({FullRecord()}).get();
+    size_t countAt = 226 + 4;
+    ASSERT_EQ(1u, bytes[countAt]);
+    bytes[countAt] = static_cast<uint8_t>(count & 0xFF);
+    bytes[countAt + 1] = static_cast<uint8_t>(count >> 8);
+    ByteWriter w;
+    w.bytes(bytes);
+    Report r;
+    boxes.clear();
+    r.loadReport(saved(w), Report::LOAD_REMEMBER);
+    ASSERT_EQ(1u, boxes.count()) << count;
+    EXPECT_EQ(1, r.numEntry()) << count;
+    EXPECT_EQ(34, r[0].col) << count;
+    EXPECT_TRUE(FileExists(JString((tmp.file(L"r.rep") + L".damaged").c_str()))) << count;
+    DeleteFileW((tmp.file(L"r.rep") + L".damaged").c_str());
+  }
 }
 
 TEST_F(ReportTest, FailedStoreKeepsBothFlagsAndSaysSo) {

@@ -12,6 +12,8 @@
 #include <tavik/jmessagewin.h>
 #include <tavik/jprintdc.h>
 #include <tavik/jtableprint.h>
+#include <functional>
+#include <testsupport/bytes.h>
 #include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
@@ -94,6 +96,24 @@ protected:
     PumpPending();
   }
   Report &report() { return *editor->getReport(); }
+  // Data set 1 on the demo cal with the primary analyst's report (its changes
+  // kept off the project's report file), having read the file (none: -1), and
+  // the editor on that report; null when the cal or the file cannot be read.
+  DataSet *editDemoReport(int file) {
+    DataSet *ds = Dset[0];
+    ds->name = "PRI";
+    if (!OpenDemoCal(*ds)) return nullptr;
+    ds->report.fileName.clear();
+    if (file >= 0 && !ds->readFile(IndexOfFile(*ds, file), DataSet::READ_NO_HISTORY)) return nullptr;
+    open(&ds->report);
+    return ds;
+  }
+  // The row of the report's first entry on the file; -1 when none.
+  static int FirstRowOfFile(DataSet const &ds, int file) {
+    for (int i = 0; i < ds.report.numEntry(); ++i)
+      if (ds.report[i].fileNum == file) return i;
+    return -1;
+  }
 };
 
 } // namespace
@@ -280,15 +300,9 @@ TEST_F(EditorWindow, MessagesOfGlobalUpdateAndChange) {
 }
 
 TEST_F(EditorWindow, RecallOfAnEntrysSignalInTheDemoCal) {
-  DataSet *ds = Dset[0];
-  ds->name = "PRI";
-  ASSERT_TRUE(OpenDemoCal(*ds));
-  ds->report.fileName.clear(); // the changes stay off the project's report file
-  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 1), DataSet::READ_NO_HISTORY));
-  open(&ds->report);
-  int row = -1;
-  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
-    if (ds->report[i].fileNum == 5) row = i;
+  DataSet *ds = editDemoReport(1);
+  ASSERT_NE(nullptr, ds);
+  int row = FirstRowOfFile(*ds, 5);
   ASSERT_GE(row, 0) << "the demo report's call on file 5";
   // The demo's calls name their channels by number; the data set labels them by kind.
   ds->report[row].chan = ds->getChanLabel(0, CHAN_NAME_ID);
@@ -320,17 +334,55 @@ TEST_F(EditorWindow, RecallOfAnEntrysSignalInTheDemoCal) {
   EXPECT_EQ(5, ds->getCurFileNum()) << "nothing read";
 }
 
+// A recall whose file is not read (refused, or its new configuration
+// declined) leaves the data set on its file, range and point, and says so.
+TEST_F(EditorWindow, ARecallWhoseFileIsNotReadChangesNothingAndSaysSo) {
+  DataSet *ds = editDemoReport(-1);
+  ASSERT_NE(nullptr, ds);
+  int row = FirstRowOfFile(*ds, 5);
+  ASSERT_GE(row, 0) << "the demo report's call on file 5";
+  ds->report[row].chan = ds->getChanLabel(0, CHAN_NAME_ID);
+  std::wstring file5(static_cast<wchar_t *>(ds->cal[IndexOfFile(*ds, 5)].file_name));
+  std::vector<uint8_t> const bytes5 = ReadFileBytes(file5);
+  ASSERT_GT(bytes5.size(), 64u);
+  struct Case {
+    char const *name;
+    std::function<void()> prepare;
+    std::string box; // the question answered; a refused file only writes its message
+  } const cases[] = {
+      {"new configuration declined",
+       [&] {
+         ds->header.config_name = L"ELSEWHERE";
+         boxes.answer(IDNO);
+       },
+       "Config change.\nRead file?"},
+      {"damaged file",
+       [&] { ASSERT_TRUE(WriteFileBytes(file5, std::vector<uint8_t>(bytes5.begin(), bytes5.begin() + 64))); },
+       ""},
+  };
+  for (Case const &c : cases) {
+    ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 1), DataSet::READ_NO_HISTORY)) << c.name;
+    ds->setLissRange(41, 0);
+    ds->scrollTo(300, 0);
+    int center = ds->getCenterPoint(), width = ds->numLissPoint();
+    boxes.clear();
+    c.prepare();
+    editor->setSignal(row);
+    ASSERT_TRUE(WriteFileBytes(file5, bytes5));
+    EXPECT_EQ(1, ds->getCurFileNum()) << c.name;
+    EXPECT_EQ(center, ds->getCenterPoint()) << c.name;
+    EXPECT_EQ(width, ds->numLissPoint()) << c.name;
+    EXPECT_EQ("(02-1182) Could not read file 5: nothing recalled.", line()) << c.name;
+    ASSERT_EQ(c.box.empty() ? 0u : 1u, boxes.count()) << c.name;
+    if (!c.box.empty()) EXPECT_EQ(c.box, boxes.lastText()) << c.name;
+  }
+}
+
 TEST_F(EditorWindow, DeletingTheLastEntryOfAFileAddsItsNdd) {
-  DataSet *ds = Dset[0];
-  ds->name = "PRI";
-  ASSERT_TRUE(OpenDemoCal(*ds));
-  ds->report.fileName.clear(); // the changes stay off the project's report file
-  ASSERT_TRUE(ds->readFile(IndexOfFile(*ds, 3), DataSet::READ_NO_HISTORY));
+  DataSet *ds = editDemoReport(3);
+  ASSERT_NE(nullptr, ds);
   ASSERT_EQ(3, ds->getCurFileNum());
-  open(&ds->report);
-  int row = -1;
-  for (int i = 0; i < ds->report.numEntry() && row < 0; ++i)
-    if (ds->report[i].fileNum == 3) row = i;
+  int row = FirstRowOfFile(*ds, 3);
   ASSERT_GE(row, 0);
   UserInfo analyst;
   analyst.name = "Al Lyst";
@@ -353,6 +405,23 @@ TEST_F(EditorWindow, DeletingTheLastEntryOfAFileAddsItsNdd) {
       EXPECT_EQ("NDD", Narrow(ds->report[i].defect));
     }
   EXPECT_EQ(1, added) << Narrow(ds->status_text) << " boxes " << boxes.count() << (boxes.count() ? boxes.lastText() : "");
+}
+
+// With nobody logged on the data set refuses the NDD entry (and says why):
+// the line deleted is gone, and no entry is said to have been added.
+TEST_F(EditorWindow, DeletingTheLastEntryOfAFileWithNobodyLoggedOnAddsNoNdd) {
+  DataSet *ds = editDemoReport(3);
+  ASSERT_NE(nullptr, ds);
+  int row = FirstRowOfFile(*ds, 3);
+  ASSERT_GE(row, 0);
+  ScopedValue<UserInfo> nobody(LogonOpt.user, UserInfo());
+  host->getMessageWin()->field(0)->setText(JString());
+  editor->setCurRow(row, false, false);
+  editor->deleteCurLine(true, false);
+  ASSERT_EQ(1u, boxes.count());
+  EXPECT_EQ("Please logon and enter your ID.", boxes.lastText());
+  EXPECT_EQ(std::string::npos, line().find("Added NDD entry")) << line();
+  for (int i = 0; i < ds->report.numEntry(); ++i) EXPECT_NE(3, ds->report[i].fileNum) << "entry " << i;
 }
 
 TEST_F(EditorWindow, ShownWithASelection) {

@@ -86,3 +86,8 @@ void LogonDlg::okHandler() {
 }
 
 bool LogonUserW(JWindow *parent) { return ShowModal(new LogonDlg(parent), nullptr); }
+
+void LogonAtStart(JWindow *parent, bool required) {
+  if (required) LogonOpt.user.reset(); // in memory: the file keeps its user until a logon replaces it
+  if (required || !LogonOpt.isValid()) LogonUserW(parent);
+}

@@ -112,7 +112,7 @@ void QuelMain::init(JWindow *parent, JArgList *list) {
   labelOperType();
   if (FirstDataSet()) FirstDataSet()->startMonitorChanges();
   if (Proj.noProject) disableProject();
-  else if (Proj.requireLogon || !LogonOpt.isValid()) LogonUserW(this);
+  else LogonAtStart(this, Proj.requireLogon);
   configureTitleBar();
   drawCaption();
 }

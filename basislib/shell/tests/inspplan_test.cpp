@@ -1,13 +1,14 @@
 // Inspection plans: the "*.pln" file read in every version and written byte
 // for byte, the orders (serpentine too), stepping tube by tube, done counts
-// written in place, and the in-place update refusing stale offsets when
-// another program rewrote the plan.
+// written in place, the in-place update refusing stale offsets when another
+// program rewrote the plan, and the fuzz drivers (plans in a crafted order too).
 #include "shellbytes.h"
 #include <basislib/inspplan.h>
 #include <component/steamgen.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/fuzz.h>
+#include <testsupport/sorting.h>
 #include <cstring>
 #include <functional>
 #include <tuple>
@@ -551,4 +552,36 @@ TEST(InspPlan, FuzzedFilesEndWithoutACrashOrAHoldOnMemory) {
       [](InspPlan &plan, std::wstring const &path) { return plan.loadPlan(JString(path.c_str()), false); });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
+}
+
+// Plans whose entries come in an order that makes every partition of the sort
+// split one entry off (by number, and by row with serpentine lines) load in
+// their time bound, sorted as ever.
+TEST(InspPlan, FuzzedPlansInACraftedOrderLoadWithinTheirBound) {
+  fixture::InProject project;
+  BoxRecorder boxes;
+  int const n = 150000;
+  std::vector<int> keys = MiddlePivotKillerKeys(n);
+  fixture::Plan byNumber, byRow;
+  byNumber.order = InspPlan::BY_NUMBER;
+  byRow.order = InspPlan::BY_ROW;
+  byRow.serpentine = true;
+  for (int i = 0; i < n; ++i) {
+    byNumber.tubes.push_back({keys[i], 1 + i % 100, 1 + i / 100 % 100, 1, 0});
+    byRow.tubes.push_back({i, keys[i] / 1000, keys[i] % 1000, 1, 0});
+  }
+  int sortedLoads = 0;
+  RunObjectFuzzDriver<InspPlan>(
+      {MakeFuzzSeed("plan by number", fixture::PlanFile(byNumber)),
+       MakeFuzzSeed("plan by row", fixture::PlanFile(byRow))},
+      4, 802, FuzzBounds(), [&sortedLoads](InspPlan &plan, std::wstring const &path) {
+        if (!plan.loadPlan(JString(path.c_str()), false)) return false;
+        if (plan.getOrder() == InspPlan::BY_NUMBER && plan.numEntry() == n) {
+          bool ascending = true;
+          for (int i = 1; i < n && ascending; ++i) ascending = plan[i - 1].number < plan[i].number;
+          sortedLoads += ascending;
+        }
+        return true;
+      });
+  EXPECT_GE(sortedLoads, 1) << "the plan by number, as written, sorted";
 }

@@ -1,8 +1,9 @@
 // The "User Logon" dialog on real windows: the user table in its list, a user
 // chosen with the mouse and stored by OK, Cancel keeping the previous user,
-// and LOGOFF storing nobody.
+// LOGOFF storing nobody, and the logon of the program's start.
 #include "logonusers.h"
 #include "shellbytes.h"
+#include <basislib/dataset.h>
 #include <basislib/logon.h>
 #include <basislib/lookuplists.h>
 #include <gtest/gtest.h>
@@ -151,4 +152,54 @@ TEST_F(LogonGui, AnEmptyUserTableStillStoresTheUserShown) {
   EXPECT_EQ(list, std::vector<std::string>{""});
   EXPECT_EQ(shownId, "BC"); // not in the table, still shown
   EXPECT_EQ(HexDump(storedFile()), HexDump(FileOf(L"Bo Chan", L"BC", L"II")));
+}
+
+// At the start of a project that requires logon nobody is logged on, whoever
+// the stored file names, until a logon is confirmed in the dialog: report
+// entries are refused till then. Without the requirement the stored user stays.
+TEST_F(LogonGui, ARequiredLogonStartsWithNobodyUntilOneIsConfirmed) {
+  enum { CANCEL = -1, NO_DIALOG = -2 };
+  struct Case {
+    char const *name;
+    bool required;
+    int choice; // the row chosen and confirmed, CANCEL, or NO_DIALOG when none may open
+    char const *user;
+  } const cases[] = {
+      {"required, cancelled", true, CANCEL, ""},
+      {"required, another user confirmed", true, 2, "CD"},
+      {"not required", false, NO_DIALOG, "BC"},
+  };
+  for (auto const &c : cases) {
+    LogonOpt.user = User(L"Bo Chan", L"BC", L"II");
+    bool opened = false;
+    std::string offered;
+    TickSteps steps({[&] {
+                       LogonDlg *d = OpenDialog<LogonDlg>(L"User Logon");
+                       if (!d) return false;
+                       opened = true;
+                       offered = Narrow(d->getCopy().user.id);
+                       if (c.choice >= 0)
+                         PostChoice(d->getUserList(), c.choice);
+                       else
+                         PostClick(d->getCancelButton());
+                       return true;
+                     },
+                     [&] {
+                       LogonDlg *d = OpenDialog<LogonDlg>(L"User Logon");
+                       if (d && d->getUserList()->getCurItem() == c.choice) PostClick(d->getOkButton());
+                       return !d || d->getUserList()->getCurItem() == c.choice;
+                     }});
+    LogonAtStart(nullptr, c.required);
+    EXPECT_EQ(c.choice != NO_DIALOG, opened) << c.name;
+    EXPECT_EQ("", offered) << c.name << ": nobody is logged on while the dialog asks";
+    EXPECT_EQ(c.user, Narrow(LogonOpt.user.id)) << c.name;
+    if (*c.user) continue;
+    DataSet ds(0);
+    ReportEntry entry;
+    boxes.clear();
+    EXPECT_FALSE(ds.createReportEntry(entry, nullptr)) << c.name;
+    ASSERT_EQ(1u, boxes.count()) << c.name;
+    EXPECT_EQ("Please logon and enter your ID.", boxes.lastText()) << c.name;
+  }
+  EXPECT_TRUE(storedFile() == FileOf(L"Cy Dorn", L"CD", L"I")) << "only a confirmed logon is stored";
 }

@@ -295,7 +295,8 @@ private:
     JArray<JPoint<int>> const &P = ChannelPoints(ds, S.loc_chan);
     int N = P.getCount(), d = S.delta;
     if (d < 0 || N < 2 * d + 1) return;
-    float thr = static_cast<float>(S.threshold * S.threshold);
+    // Squared in 64 bits: the square of a threshold above 46340 is no int.
+    float thr = static_cast<float>(static_cast<long long>(S.threshold) * S.threshold);
     auto jumps = [&](int i) {
       double dx = static_cast<double>(P[i + d].x) - P[i - d].x, dy = static_cast<double>(P[i + d].y) - P[i - d].y;
       return static_cast<float>(dx * dx + dy * dy) >= thr;

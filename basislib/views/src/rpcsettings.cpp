@@ -172,17 +172,16 @@ bool StoreRpcSetup(JString const &path, RpcDsetCopy const &copy, DataSet const &
   }
 }
 
+// A file that cannot be read leaves the settings as they were.
 bool LoadRpcSetup(JString const &path, RpcDsetCopy &copy, DataSet &ds, Trigger &t) {
   RpcSettings s;
-  bool read = true;
   try {
     ReadRpcSettingsFile(path, s);
   } catch (TavikException &e) {
     e.popupMessage(READ_SETUP_ERROR, "Could not read RPC setup.");
-    read = false;
+    return false;
   }
   copy.takeFrom(s);
-  if (!read) return false;
   ds.pos_per_point = s.axial_speed;
   TakeCoilSettings(s, t.coil_list);
   return true;

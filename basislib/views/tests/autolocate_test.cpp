@@ -10,6 +10,7 @@
 #include <component/steamgen.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -139,6 +140,18 @@ TEST_F(AutoLocate, NoJumpNoTubeEndsAndNothingLocated) {
   EXPECT_EQ((std::vector<int>{-1, -1, -1}), located());
   EXPECT_EQ(-1, ds.auto_loc_param.teh_index);
   EXPECT_EQ(-1, ds.auto_loc_param.tec_index);
+}
+
+// Thresholds whose square is no int find no jump smaller than themselves.
+TEST_F(AutoLocate, ThresholdsBeyondTheSquareRootOfTheLargestIntFindNoSmallJump) {
+  for (int threshold : {46341, 65536, 100000, INT_MAX}) {
+    set().threshold = threshold;
+    landmarks({Land(L"TEH", L"TEH", 1, 0), Land(L"TSP", L"01H", 1, 10), Land(L"TEC", L"TEC", 0, 45)});
+    ds.auto_loc_param.locate(&ds);
+    EXPECT_EQ((std::vector<int>{-1, -1, -1}), located()) << threshold;
+    EXPECT_EQ(-1, ds.auto_loc_param.teh_index) << threshold;
+    EXPECT_EQ(-1, ds.auto_loc_param.tec_index) << threshold;
+  }
 }
 
 TEST_F(AutoLocate, OptionalLandmarkWithinReachOfItsEstimate) {

@@ -102,7 +102,9 @@ TEST(RpcSettingsFile, LoadingTakesTheCopiesTheSpeedAndTheCoilAnglesOfTheSameCoil
   EXPECT_EQ(2, t.coil_list[1].offset);
 }
 
-TEST(RpcSettingsFile, AFileThatCannotBeReadResetsTheCopiesButKeepsTheAxialSpeed) {
+// A load that fails leaves the data set's copies, its position scale and the
+// coil angles as they were.
+TEST(RpcSettingsFile, AFileThatCannotBeReadLeavesTheSettingsAsTheyWere) {
   InTempFolder folder;
   Settings file;
   file.coils = {{1, 1}};
@@ -122,15 +124,15 @@ TEST(RpcSettingsFile, AFileThatCannotBeReadResetsTheCopiesButKeepsTheAxialSpeed)
     EXPECT_FALSE(LoadRpcSetup(JString(name), copy, ds, t));
     EXPECT_EQ("Tolvaran (02-1190)", boxes.lastTitle()) << Narrow(JString(name));
     EXPECT_NE(std::string::npos, boxes.lastText().find("Could not read RPC setup."));
-    EXPECT_EQ(0, copy.trigger.trig_chan);
-    EXPECT_EQ(4, copy.trigger.delta);
-    EXPECT_EQ(0.8, copy.trigger.pcnt_max_amp);
-    EXPECT_EQ(0.75, copy.tube.eff_diameter);
-    EXPECT_EQ(25, copy.tube.min_axial_ppi);
-    EXPECT_EQ(30, copy.tube.min_circ_ppi);
-    EXPECT_TRUE(copy.filter.slew_correction);
-    EXPECT_EQ(RPC_FILTER_AVE, copy.filter.axial_filter);
-    EXPECT_EQ(RPC_FILTER_LINE, copy.filter.circ_filter);
+    EXPECT_EQ(6, copy.trigger.trig_chan);
+    EXPECT_EQ(9, copy.trigger.delta);
+    EXPECT_EQ(0.2, copy.trigger.pcnt_max_amp);
+    EXPECT_EQ(0.9, copy.tube.eff_diameter);
+    EXPECT_EQ(70, copy.tube.min_axial_ppi);
+    EXPECT_EQ(80, copy.tube.min_circ_ppi);
+    EXPECT_FALSE(copy.filter.slew_correction);
+    EXPECT_EQ(RPC_FILTER_LINE, copy.filter.axial_filter);
+    EXPECT_EQ(RPC_FILTER_AVE, copy.filter.circ_filter);
     EXPECT_EQ(0.033, ds.pos_per_point) << "the position scale stays";
     EXPECT_EQ(2, t.coil_list[1].offset);
   }

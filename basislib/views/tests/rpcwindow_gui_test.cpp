@@ -47,12 +47,12 @@ TEST_F(RpcGui, ThePanelCutsTheDemoFileIntoScansAndTheWindowDrawsThem) {
   ds->chans[1].span = span;
 
 
-  // The point of the current scan drawn in red where the projection puts it.
+  // The point of the current scan drawn in red where the projection puts it:
+  // the front of the tube, in view at the start.
   int row = trig->cur_scan - trig->first_shown, k = trig->cur_point;
   Point3d const &p = cscan->displayScans().at(row, k);
-  if (p.visible) {
-    EXPECT_EQ(RGB(255, 0, 0), pixel(drawing(), p.sx, p.sy));
-  }
+  ASSERT_TRUE(p.visible) << "scan row " << row << ", point " << k;
+  EXPECT_EQ(RGB(255, 0, 0), pixel(drawing(), p.sx, p.sy));
 
   // At the pit the scans rise out of the plane.
   ds->scrollTo(60 * 80 + 20, 1);

@@ -292,7 +292,7 @@ bool ConfirmConversion(JWindow *window, CDaoDatabase &db, UpgradeLog &log, char 
   // No change without the backup that can undo it.
   if (!CopyFileW(fullName, backup, FALSE)) {
     JString why = GetWin32Error();
-    ErrorBox(window, ERRCODE(DBMS_MODULE, 1041),
+    ErrorBox(window, ERRCODE(DBMS_MODULE, 1110),
              "Could not back up \"%S\" to \"%S\".\n\nThe database will not be converted.\n\n%S", &relative, &backup,
              &why);
     return false;

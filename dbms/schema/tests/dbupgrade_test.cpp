@@ -237,7 +237,7 @@ TEST_F(Upgrade, AFailedBackupDeclinesTheConversion) {
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.lastText().rfind("Could not back up \"dbms\\nobackup.mdb\" to \"dbms\\nobackup._db\".", 0), 0u)
       << boxes.lastText();
-  EXPECT_NE(boxes.lastTitle().find("(03-1041)"), std::string::npos);
+  EXPECT_NE(boxes.lastTitle().find("(03-1110)"), std::string::npos);
   EXPECT_FALSE(log.accepted);
   db.Close();
   EXPECT_EQ(FileBytes(path), before);

@@ -186,7 +186,7 @@ void ConvertIsisDatabase(JWindow *window, CDaoDatabase &db) {
   JString backup = DatabaseBackupPath(name);
   if (!CopyFileW(name, backup, FALSE)) {
     JString why = GetWin32Error();
-    ErrorBox(window, ERRCODE(DBMS_MODULE, 1042),
+    ErrorBox(window, ERRCODE(DBMS_MODULE, 1111),
              "Could not back up the ISIS database \"%S\" to \"%S\".\n\nIt will not be converted.\n\n%S", &name,
              &backup, &why);
     return;

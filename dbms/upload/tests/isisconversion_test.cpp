@@ -236,7 +236,7 @@ TEST_F(Isis, AFailedBackupDeclinesTheConversion) {
   ASSERT_TRUE(CreateDirectoryW(folder.file(L"isis._db").c_str(), nullptr));
   ConvertIsisDatabase(nullptr, db);
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_NE(boxes.lastTitle().find("(03-1042)"), std::string::npos);
+  EXPECT_NE(boxes.lastTitle().find("(03-1111)"), std::string::npos);
   EXPECT_TRUE(IsIsisDatabase(db));
   db.Close();
   EXPECT_EQ(FileBytes(path()), before);

@@ -144,6 +144,11 @@ TEST_F(Veld100TesterSim, ModesGoOutAsCommandFour) {
   // Nothing answers a mode: the instrument may take the last header after the connection closed.
   std::vector<SimEntry> in = exchangedUntil([](std::vector<SimEntry> const &e) { return e.size() >= 3; });
   ASSERT_EQ(3u, in.size());
+  // Each mode comes on a connection of its own, served side by side: the
+  // instrument numbers them as it accepts them, which is the order they went out.
+  std::stable_sort(in.begin(), in.end(), [](SimEntry const &a, SimEntry const &b) {
+    return std::atoi(a.peer.c_str() + 1) < std::atoi(b.peer.c_str() + 1);
+  });
   EXPECT_EQ(HexDump(fx::Header(4, 0, 0, 3, 0)), HexDump(in[0].bytes));
   EXPECT_EQ(HexDump(fx::Header(4, 0, 0, 2, 0)), HexDump(in[1].bytes));
   EXPECT_EQ(HexDump(fx::Header(4, 0, 0, 0, 0)), HexDump(in[2].bytes));

@@ -1,10 +1,13 @@
 // The link end to end inside one process: packets sent from other threads (as
 // the control program's sends and the serial reader's packets arrive) reach the
-// handler on the building thread, in the order they were sent.
+// handler on the building thread, in the order they were sent; senders served
+// side by side, slow and idle ones dropped, and every sender's answer read.
+#include "rawsender.h"
 #include <remotekit/controller.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -180,4 +183,113 @@ TEST(Controller, PeersAreReadFromTheEnvironmentList) {
   EXPECT_EQ(Narrow(peers[1]), "192.168.0.7");
   EXPECT_EQ(Narrow(peers[2]), "10.0.0.1");
   EXPECT_EQ(RemotePeers().getCount(), 0);
+}
+
+namespace {
+using namespace rawsender;
+
+// Sends the request's bytes one by one, a while apart, until told to stop or
+// the host drops the connection.
+class SlowSender {
+public:
+  SlowSender(SOCKET s, std::vector<unsigned char> bytes) : socket(s), request(std::move(bytes)) {
+    thread = std::thread([this] {
+      for (size_t i = 0; i < request.size() && !stop; ++i) {
+        if (send(socket, reinterpret_cast<char const *>(&request[i]), 1, 0) != 1) return;
+        for (int t = 0; t < 10 && !stop; ++t) Sleep(50);
+      }
+    });
+  }
+  ~SlowSender() {
+    stop = true;
+    thread.join();
+    closesocket(socket);
+  }
+  SOCKET socket;
+
+private:
+  std::vector<unsigned char> request;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+} // namespace
+
+// A slow sender and idle connections (within one address's cap, and beyond
+// another's) hold up no other sender: a good client is answered while they
+// are all still open; those beyond the cap are closed at once, and the others
+// are dropped when their request is not whole at its deadline.
+TEST(Controller, SlowAndIdleSendersHoldUpNoOther) {
+  StartSockets();
+  FreePort port;
+  Recorder recorder;
+  ASSERT_TRUE(recorder.openController(nullptr));
+  int listening = recorder.listeningPort();
+  DWORD opened = GetTickCount();
+  std::vector<SOCKET> held, beyondCap;
+  for (int i = 0; i + 1 < REMOTE_MAX_LINKS_PER_PEER; ++i) held.push_back(Connect(listening, 1));
+  for (int i = 0; i < REMOTE_MAX_LINKS_PER_PEER + 6; ++i)
+    (i < REMOTE_MAX_LINKS_PER_PEER ? held : beyondCap).push_back(Connect(listening, 2));
+  for (SOCKET s : held) ASSERT_NE(s, INVALID_SOCKET);
+  SlowSender slow(Connect(listening, 3), Request(CONTROL_TESTERS_ON, 4, 4));
+  ASSERT_NE(slow.socket, INVALID_SOCKET);
+
+  ControlPacket good(CONTROL_TESTERS_ON);
+  good.payload.ints[0] = 7;
+  JString reply;
+  EXPECT_TRUE(good.send(Address(listening), reply)) << static_cast<char const *>(reply);
+  ASSERT_TRUE(PumpUntil(recorder, 1));
+  EXPECT_EQ(recorder.packets[0].payload.ints[0], 7);
+  EXPECT_FALSE(ClosedByHost(slow.socket, 0)) << "answered while the slow sender was still on";
+  for (SOCKET s : held) EXPECT_FALSE(ClosedByHost(s, 0)) << "answered while the idle ones were still open";
+  for (SOCKET s : beyondCap) EXPECT_TRUE(s == INVALID_SOCKET || ClosedByHost(s, 2000)) << "beyond one sender's cap";
+
+  DWORD bound = opened + REMOTE_REQUEST_DEADLINE_MS + 3000;
+  for (SOCKET s : held) {
+    int left = static_cast<int>(bound - GetTickCount());
+    EXPECT_TRUE(ClosedByHost(s, left > 0 ? left : 0)) << "an idle connection is dropped at its deadline";
+  }
+  int left = static_cast<int>(bound - GetTickCount());
+  EXPECT_TRUE(ClosedByHost(slow.socket, left > 0 ? left : 0)) << "so is a slow one";
+  EXPECT_GE(GetTickCount() - opened, static_cast<DWORD>(REMOTE_REQUEST_DEADLINE_MS - 1000)) << "not before it";
+  for (SOCKET s : held) closesocket(s);
+  for (SOCKET s : beyondCap) closesocket(s);
+  EXPECT_EQ(recorder.packets.size(), 1u);
+}
+
+// A request of the wrong length is refused, and one followed by more bytes
+// taken: either way the sender reads the host's answer, never a reset.
+TEST(Controller, EverySenderReadsItsAnswer) {
+  StartSockets();
+  FreePort port;
+  Recorder recorder;
+  ASSERT_TRUE(recorder.openController(nullptr));
+  struct Case {
+    char const *name;
+    int32_t claimed;
+    int payloadBytes;
+    int status;
+    char const *text;
+  } const cases[] = {
+      {"a summary a byte short", 163, 163, 0, "wrong payload length"},
+      {"a summary a byte long", 165, 165, 0, "wrong payload length"},
+      {"a summary and a byte more", 164, 165, 1, ""},
+      {"a summary and a kilobyte more", 164, 164 + 1024, 1, ""},
+      {"half a summary", 164, 82, 0, "short request"},
+  };
+  size_t taken = 0;
+  for (auto const &c : cases) {
+    SOCKET s = Connect(recorder.listeningPort());
+    ASSERT_NE(s, INVALID_SOCKET) << c.name;
+    EXPECT_TRUE(SendBytes(s, Request(CONTROL_SUMMARY, c.claimed, c.payloadBytes))) << c.name;
+    if (c.payloadBytes < c.claimed) shutdown(s, SD_SEND); // the sender gives up
+    Answer a = ReadAnswer(s);
+    closesocket(s);
+    EXPECT_EQ(a.error, 0) << c.name;
+    EXPECT_EQ(a.status, c.status) << c.name;
+    EXPECT_EQ(a.text, c.text) << c.name;
+    taken += c.status == 1;
+  }
+  ASSERT_TRUE(PumpUntil(recorder, taken));
+  EXPECT_EQ(recorder.packets.size(), taken);
+  for (ControlPacket const &p : recorder.packets) EXPECT_EQ(p.type, CONTROL_SUMMARY);
 }

@@ -129,6 +129,9 @@ public:
   int num_enc_chan;
   int num_stat_chan;
   int32_t size_pos; // file position just behind the record's version
+  // The time-zone offset the file was written in (seconds west of UTC), as
+  // the last read took it; NO_TIME_ZONE when none was read.
+  int32_t file_zone;
   bool linker_flag;
   int32_t chan_map[MAX_CHAN];
 
@@ -136,10 +139,21 @@ public:
   // Leaves the channel records themselves alone.
   void reset();
 
+  static constexpr int32_t NO_TIME_ZONE = INT32_MIN;
+  // The zones of the earth: a record with an offset beyond them is damaged.
+  static constexpr int32_t MAX_TIME_ZONE = 14 * 3600;
+
   // Reading takes the record over only when all of it was read; a failed read
-  // leaves this header (and the process's time zone) as they were.
+  // leaves this header as it was. Reading never changes the process's time
+  // zone: the reader of a whole file gives the file's zone to the process
+  // (takeTimeZone) once all of the file was taken, so that a file refused
+  // after its header leaves the zone alone.
   void IO(JFile &f);
+  // Reads the header of the file and takes its zone.
   void read(JString const &path);
+  // Later local times of the process are shown in the zone the file was
+  // written in; nothing when no zone was read.
+  void takeTimeZone() const;
   void write(JFile &f);
   void write(JString const &path);
   void update(JFile &f, int numSample);

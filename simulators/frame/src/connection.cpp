@@ -101,7 +101,7 @@ bool Connection::readUrgent(uint8_t &byte) {
   return true;
 }
 
-bool Connection::send(void const *data, size_t n) {
+bool Connection::send(void const *data, size_t n, bool recordBytes) {
   if (!frame.waitWhileStalled(devicePort, open)) return false;
   uint8_t const *bytes = static_cast<uint8_t const *>(data);
   Shaped s = frame.faults().shape(devicePort, std::vector<uint8_t>(bytes, bytes + n));
@@ -112,7 +112,8 @@ bool Connection::send(void const *data, size_t n) {
     if (k <= 0) break;
     sent += static_cast<size_t>(k);
   }
-  frame.transcript().record(devicePort, peer(), s.closeAfter ? "cut" : "out", s.bytes.data(), sent);
+  frame.transcript().record(devicePort, peer(), s.closeAfter ? "cut" : "out", recordBytes ? s.bytes.data() : nullptr,
+                            sent);
   if (sent < s.bytes.size()) {
     ended();
     return false;

@@ -59,8 +59,9 @@ std::string FormatEntry(double seconds, int port, std::string const &peer, char 
   char time[32];
   snprintf(time, sizeof time, "%.6f", seconds);
   std::string line = std::string(time) + " " + std::to_string(port) + " " + peer + " " + what + " " + std::to_string(n) + " ";
-  line += n ? HexOf(data, n) : "-";
-  if (Printable(data, n)) line += " |" + Escaped(data, n) + "|";
+  // Bulk data a device streams is recorded by its size alone (no data given).
+  line += n && data ? HexOf(data, n) : "-";
+  if (data && Printable(data, n)) line += " |" + Escaped(data, n) + "|";
   return line;
 }
 

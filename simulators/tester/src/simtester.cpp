@@ -210,9 +210,6 @@ private:
 };
 
 SimTesterType sim_tester_type(TYPE_NAME);
-// The KTA acquisition screen asks for this type; until its own driver comes,
-// the simulated tester stands in for it.
-SimTesterType kta_tester_type(KTA_TYPE_NAME);
 
 } // namespace
 

@@ -124,34 +124,123 @@ public:
   // follows from these exact steps, and callers rely on it. The two parts of
   // a partition are sorted apart, so their order does not matter: the smaller
   // is sorted by a call and the larger by the loop, which keeps the depth below
-  // log2 of the count whatever order the elements come in.
+  // log2 of the count whatever order the elements come in. An order that
+  // makes the partitions split off little (one made to, say) would take n
+  // squared steps: past a depth bound the range left takes the same exchange
+  // steps, with each scan's stop found in trees of the range's extremes in
+  // log2 n steps rather than walked to, so the order ends as it always has.
   void sort(int first, int last, CompareFn compare) {
+    if (first >= last) return;
+    int depth = 8;
+    for (int n = last - first + 1; n > 1; n /= 2) depth += 3;
+    sortRange(first, last, compare, depth, nullptr);
+  }
+
+private:
+  // Over the positions first..last: per range of positions, where its largest
+  // and its smallest element stand, kept as elements trade places.
+  class ScanTrees {
+  public:
+    ScanTrees(T *all, int first, int last, CompareFn cmp) : items(all), base(first), compare(cmp) {
+      int n = last - first + 1;
+      while (leaves < n) leaves *= 2;
+      high = static_cast<int *>(Malloc(sizeof(int) * 2 * static_cast<size_t>(leaves)));
+      low = static_cast<int *>(Malloc(sizeof(int) * 2 * static_cast<size_t>(leaves)));
+      if (!ready()) return;
+      for (int k = 0; k < leaves; ++k) high[leaves + k] = low[leaves + k] = k < n ? first + k : -1;
+      for (int node = leaves - 1; node >= 1; --node) pull(node);
+    }
+    ~ScanTrees() {
+      Free(high);
+      Free(low);
+    }
+    ScanTrees(ScanTrees const &) = delete;
+    ScanTrees &operator=(ScanTrees const &) = delete;
+    bool ready() const { return high && low; }
+    // The first position of lo..hi whose element is not below the pivot; -1 when none.
+    int firstNotBelow(int lo, int hi, T const *pivot) const {
+      return firstNotBelow(1, 0, leaves - 1, lo - base, hi - base, pivot);
+    }
+    // The last position of lo..hi whose element is not above the pivot; -1 when none.
+    int lastNotAbove(int lo, int hi, T const *pivot) const {
+      return lastNotAbove(1, 0, leaves - 1, lo - base, hi - base, pivot);
+    }
+    void swapped(int a, int b) {
+      for (int node = (leaves + a - base) / 2; node >= 1; node /= 2) pull(node);
+      for (int node = (leaves + b - base) / 2; node >= 1; node /= 2) pull(node);
+    }
+
+  private:
+    int higher(int a, int b) const { return a < 0 ? b : b < 0 ? a : compare(&items[a], &items[b]) >= 0 ? a : b; }
+    int lower(int a, int b) const { return a < 0 ? b : b < 0 ? a : compare(&items[a], &items[b]) <= 0 ? a : b; }
+    void pull(int node) {
+      high[node] = higher(high[2 * node], high[2 * node + 1]);
+      low[node] = lower(low[2 * node], low[2 * node + 1]);
+    }
+    int firstNotBelow(int node, int from, int to, int lo, int hi, T const *pivot) const {
+      if (to < lo || from > hi || high[node] < 0 || compare(&items[high[node]], pivot) < 0) return -1;
+      if (from == to) return base + from;
+      int middle = (from + to) / 2;
+      int found = firstNotBelow(2 * node, from, middle, lo, hi, pivot);
+      return found >= 0 ? found : firstNotBelow(2 * node + 1, middle + 1, to, lo, hi, pivot);
+    }
+    int lastNotAbove(int node, int from, int to, int lo, int hi, T const *pivot) const {
+      if (to < lo || from > hi || low[node] < 0 || compare(pivot, &items[low[node]]) < 0) return -1;
+      if (from == to) return base + from;
+      int middle = (from + to) / 2;
+      int found = lastNotAbove(2 * node + 1, middle + 1, to, lo, hi, pivot);
+      return found >= 0 ? found : lastNotAbove(2 * node, from, middle, lo, hi, pivot);
+    }
+    T *items;
+    int base;
+    CompareFn compare;
+    int leaves = 1;
+    int *high = nullptr;
+    int *low = nullptr;
+  };
+
+  // Sorts first..last; `depth` partitions deep the trees take over the scans.
+  void sortRange(int first, int last, CompareFn compare, int depth, ScanTrees *trees) {
     while (first < last) {
+      if (!trees && --depth < 0) {
+        ScanTrees made(items, first, last, compare);
+        // Without storage for the trees the steps are walked as they are.
+        sortRange(first, last, compare, made.ready() ? 0 : INT_MAX, made.ready() ? &made : nullptr);
+        return;
+      }
       int i, j;
-      partition(first, last, compare, i, j);
+      partition(first, last, compare, i, j, trees);
       if (i - first < last - j) {
-        if (first < i) sort(first, i, compare);
+        if (first < i) sortRange(first, i, compare, depth, trees);
         first = j;
       } else {
-        if (j < last) sort(j, last, compare);
+        if (j < last) sortRange(j, last, compare, depth, trees);
         last = i;
       }
     }
   }
 
-private:
   // One exchange pass around a copy of the middle element: afterwards the
-  // elements first..i and j..last (i < j) are left to sort.
-  void partition(int first, int last, CompareFn compare, int &i, int &j) {
+  // elements first..i and j..last (i < j) are left to sort. With trees, each
+  // scan stops where walking it would.
+  void partition(int first, int last, CompareFn compare, int &i, int &j, ScanTrees *trees) {
     alignas(T) unsigned char pivotBytes[sizeof(T)];
     T *pivot = construct(reinterpret_cast<T *>(pivotBytes), items[(first + last) / 2]);
     j = first;
     i = last;
     do {
-      while (compare(&items[j], pivot) < 0 && j < last) ++j;
-      while (compare(pivot, &items[i]) < 0 && i > first) --i;
+      if (trees) {
+        int stop = j < last ? trees->firstNotBelow(j, last - 1, pivot) : -1;
+        j = stop >= 0 ? stop : last;
+        stop = i > first ? trees->lastNotAbove(first + 1, i, pivot) : -1;
+        i = stop >= 0 ? stop : first;
+      } else {
+        while (compare(&items[j], pivot) < 0 && j < last) ++j;
+        while (compare(pivot, &items[i]) < 0 && i > first) --i;
+      }
       if (i < j) break;
       swapBytes(items + j, items + i);
+      if (trees) trees->swapped(j, i);
       --i;
       ++j;
     } while (i >= j);

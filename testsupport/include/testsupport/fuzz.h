@@ -8,7 +8,7 @@
 // same kind).
 //
 // A driver whose process dies leaves the input that killed it in its folder
-// under <build>\tests\tmp, named "input.bin".
+// under <build>\tests\tmp, named "input.bin" (in a folder of a long name).
 #pragma once
 #include <testsupport/bytes.h>
 #include <cstdint>
@@ -62,13 +62,16 @@ private:
 };
 
 // What a reader may ask for, per byte of its input and beyond (its own fixed
-// needs, such as the record it fills, the error text and the path), how long
-// it may take on one input, and what an object read into may keep.
+// needs, such as the record it fills and the error text, and its copies of the
+// input's path), how long it may take on one input, and what an object read
+// into may keep. The input lies at a path about as long as the system allows,
+// wherever the build lies, so the bounds hold for any path.
 struct FuzzBounds {
   size_t largestPerByte = 4;  // the largest single request
   size_t totalPerByte = 64;   // all requests together
   size_t slack = 16384;
   size_t totalSlack = 0;      // more for all requests together: work a reader does whatever its input
+  size_t pathCopies = 64;     // all requests together: copies of the longest path (MAX_PATH units)
   double secondsPerInput = 5;
   size_t keptPerByte = 8;     // the heap the object has gained once it has read
   size_t keptSlack = 64 * 1024;

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The build folder (Z:\...), from TOLVARAN_BUILD or the test program's own place.
+// The build folder as Windows programs see it: TOLVARAN_BUILD_WIN (drive T:, see
+// scripts/wine-env), else TOLVARAN_BUILD on Z:, else from the test program's own place.
 std::wstring BuildDir();
 std::wstring TreeDir();        // <build>\tree, the run tree
 std::wstring TestBinDir();     // <build>\tests, the test programs and their helpers

@@ -18,6 +18,8 @@ BASISLIB_API int IOVersion(JFile &f, int newest, char const *what);
 // Throws "Invalid %s count=%d." when a count read from the file is negative or
 // needs more bytes (minRecordBytes each) than the file has left.
 BASISLIB_API void CheckStoredCount(JFile &f, int count, int minRecordBytes, char const *what);
+// The same refusal of the count that stands at the offset.
+[[noreturn]] BASISLIB_API void RefuseStoredCount(JFile &f, int count, int offset, char const *what);
 
 // Writes count, or reads one and checks it as CheckStoredCount does.
 BASISLIB_API int IOCount(JFile &f, int count, int minRecordBytes, char const *what);

@@ -53,3 +53,9 @@ private:
 
 // Shows the "User Logon" dialog modally; true when it was accepted.
 BASISLIB_API bool LogonUserW(JWindow *parent);
+
+// The logon of the analysis program's start. A project that requires logon
+// starts with nobody logged on, whoever the stored file names, and opens the
+// dialog: entries are refused until a logon is confirmed there. Otherwise
+// the stored user stays, and the dialog opens only when there is none.
+BASISLIB_API void LogonAtStart(JWindow *parent, bool required);

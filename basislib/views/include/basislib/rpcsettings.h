@@ -86,9 +86,8 @@ BASISLIB_API void TakeCoilSettings(RpcSettings const &s, JArray<CoilOffset> &coi
 // Writes the data set's copies; false, after an error box, when it fails.
 BASISLIB_API bool StoreRpcSetup(JString const &path, RpcDsetCopy const &copy, DataSet const &ds, Trigger const &t);
 // Reads into the copies, the data set's axial speed and the trigger's coil
-// angles. A file that cannot be read shows an error box and leaves the copies
-// at the defaults, but the axial speed as it was: it scales the data set's
-// positions, which nothing in a missing file replaces.
+// angles. A file that cannot be read shows an error box and leaves all of
+// them as they were.
 BASISLIB_API bool LoadRpcSetup(JString const &path, RpcDsetCopy &copy, DataSet &ds, Trigger &t);
 BASISLIB_API bool StoreRpcPreferences(JString const &path, RpcPreferences const &p);
 // A file that cannot be read leaves the preferences as they were.

@@ -7,6 +7,7 @@
 #include <tavik/jarray.h>
 #include <tavik/jfile.h>
 #include <tavik/jstring.h>
+#include <vector>
 
 class BASISLIB_API ScreenParam {
 public:
@@ -35,3 +36,9 @@ public:
 // Every version carries the same fields, so any stored version is read.
 BASISLIB_API void IO(JFile &f, ScreenParam *p);
 BASISLIB_API void IO(JFile &f, LissParam *p);
+
+// The Lissajous lists of a screen record: their count, then each list.
+// Reading refuses a count that the bytes left cannot hold (or above 4096)
+// before anything is made, and replaces the lists: a record read on the side
+// reads them into lists of its own.
+BASISLIB_API void IOLissParams(JFile &f, std::vector<LissParam> &lists);

@@ -17,6 +17,7 @@
 #include <tavik/jmainwin.h>
 #include <tavik/jmessagewin.h>
 #include <tavik/jprogressbar.h>
+#include <tavik/jtablewin.h>
 #include <tavik/jtabwin.h>
 #include <testsupport/currentdir.h>
 #include <testsupport/dialogdriver.h>

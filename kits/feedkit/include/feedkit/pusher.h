@@ -70,13 +70,13 @@ private:
   JArray<ProfileSegment> segs;
 };
 
-// Progress of a running profile, as the controller reports it: two counts,
-// six values in controller counts that scaleValues turns into inches, and
-// five state flags.
+// Progress of a running profile, as the controller reports it: the segment
+// running and how many the profile has, six values in controller counts that
+// scaleValues turns into inches, and five state flags.
 class FEEDKIT_API ProfileProgressMsg {
 public:
   int segment = 0;
-  int status = 0;
+  int segments = 0;
   float drivePosition = 0, polyPosition = 0, driveSpeed = 0, polySpeed = 0, target = 0, error = 0;
   bool moving = false, inProfile = false, atSpeed = false, forwardLimit = false, reverseLimit = false;
 

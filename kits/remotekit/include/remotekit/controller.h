@@ -15,6 +15,13 @@
 class JWindow;
 
 enum { REMOTE_DEFAULT_PORT = 57830 };
+// The listener serves its connections side by side, one request each: at
+// most REMOTE_MAX_LINKS at once, of which one sender's address may hold
+// REMOTE_MAX_LINKS_PER_PEER (further ones are closed at once); a request
+// not whole within REMOTE_REQUEST_DEADLINE_MS of its connection is dropped.
+// Every request read is answered, refused ones too, and what the sender
+// sends beyond it is read, so that it gets the answer.
+enum { REMOTE_MAX_LINKS = 16, REMOTE_MAX_LINKS_PER_PEER = 4, REMOTE_REQUEST_DEADLINE_MS = 5000 };
 
 class REMOTEKIT_API QuellaformController {
 public:

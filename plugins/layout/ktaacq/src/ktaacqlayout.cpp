@@ -153,19 +153,23 @@ void KTAAcqLayout::setLissDefectCode(int view, int button, JString code) {
   p[button] = code;
 }
 
+// Reading goes on the side: a damaged record leaves the layout as it was.
 void KTAAcqLayout::IO(JFile &f) {
+  bool reading = f.IOMode() == 1;
   int recordVersion = RECORD_VERSION;
+  JString readName = name;
+  double strip = stripFrac, cscan = cscanFrac;
+  std::vector<LissParam> read;
   f.IO(&recordVersion);
-  f.IO(&name);
-  f.IO(&stripFrac);
-  f.IO(&cscanFrac);
-  int count = static_cast<int>(lissParams.size());
-  f.IO(&count);
-  if (f.IOMode() == 1) {
-    if (count < 0 || count > 4096) throw TavikException(1, "Bad Lissajous count %d.\nFile \"%S\".", count, &f.getPath());
-    lissParams.assign(static_cast<size_t>(count), LissParam());
-  }
-  for (LissParam &p : lissParams) ::IO(f, &p);
+  f.IO(&readName);
+  f.IO(&strip);
+  f.IO(&cscan);
+  IOLissParams(f, reading ? read : lissParams);
+  if (!reading) return;
+  name = readName;
+  stripFrac = strip;
+  cscanFrac = cscan;
+  lissParams = std::move(read);
 }
 
 LocBar *KTAAcqLayout::getLocBar(int index) { return live() ? views.getLocBar(index) : nullptr; }

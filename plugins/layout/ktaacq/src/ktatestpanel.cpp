@@ -178,6 +178,7 @@ void TestPanel::buildButtons() {
   testOptToggle = MakeToggleButton(grid, &empty_arg_list, L"TEST\nOPTIONS");
   ktaOptToggle = MakeToggleButton(grid, &empty_arg_list, L"KTA\nOPTIONS");
   configToggle = MakeToggleButton(grid, &empty_arg_list, L"TESTER\nCONFIG");
+  if (configToggle->getWindow()) SetWindowLongPtrW(configToggle->getWindow(), GWLP_ID, KTA_TESTER_CONFIG_ID);
   JArgList com;
   com.add(WA_SET_COLOR, GREEN);
   comToggle = MakeToggleButton(grid, &com, L"OPEN\nCOM");

@@ -1,10 +1,15 @@
 // The KTA acquisition layout's settings and record, and its options file,
-// against records written field by field from their layouts.
+// against records written field by field from their layouts; the record's
+// fuzz driver, and crafted records refused before anything is made.
 #include <ktaacq/ktaacqlayout.h>
+#include "../../../../basislib/views/tests/layoutrecords.h"
 #include "../../../../basislib/views/tests/screenparambytes.h"
 #include <gtest/gtest.h>
+#include <tavik/jexception.h>
 #include <testsupport/boxes.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/recordio.h>
+#include <string>
 
 namespace {
 
@@ -78,6 +83,53 @@ TEST(KTAAcqLayout, ANegativeCountIsRefusedWithAnError) {
   ByteWriter w;
   w.i32(1).jstring(L"x").f64(0.3).f64(0.3).i32(-5);
   EXPECT_THROW(ReadFromBytes(tmp, w, &l), TavikException);
+}
+
+namespace {
+// All that reading a record may change of the layout.
+std::wstring State(KTAAcqLayout const &l) {
+  std::wstring out = std::wstring(static_cast<wchar_t *>(l.name)) + L"|" + std::to_wstring(l.stripFrac) + L"|" +
+                     std::to_wstring(l.cscanFrac) + L"|" + std::to_wstring(l.lissFrac);
+  return out + layoutrecords::ListsText(l.lissParams);
+}
+
+KTAAcqLayout *Filled() {
+  KTAAcqLayout *l = Make().release();
+  l->name = L"Kept";
+  l->stripFrac = 0.35;
+  l->cscanFrac = 0.25;
+  l->setLissDefectCode(1, 0, JString(L"PIT"));
+  return l;
+}
+
+bool ReadKeepingTheLayoutWhenRefused(KTAAcqLayout &l, std::wstring const &path) {
+  return layoutrecords::ReadKeepingStateWhenRefused<KTAAcqLayout>(l, path, &State);
+}
+} // namespace
+
+TEST(KTAAcqLayout, FuzzedRecordsAreTakenWholeOrChangeNothing) {
+  FuzzTally tally = RunObjectFuzzDriver<KTAAcqLayout>(
+      {MakeFuzzSeed("acquisition screen", Record(1, L"KTA", 0.25, 0.35, {{}, {L"", L"", L"DNT"}, {L"A"}}))}, 600,
+      3002, FuzzBounds(), &Filled, &ReadKeepingTheLayoutWhenRefused);
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
+}
+
+// A count of lists that the bytes left cannot hold (4096 of them with no
+// bytes behind, say) is refused before anything is made; so is a list cut.
+TEST(KTAAcqLayout, CraftedRecordsAreRefusedBeforeAnythingIsMade) {
+  ByteWriter noLists;
+  noLists.i32(1).jstring(L"").f64(0.3).f64(0.3).i32(4096);
+  ByteWriter oneOfTwo;
+  oneOfTwo.i32(1).jstring(L"KTA").f64(0.3).f64(0.3).i32(2);
+  screenparambytes::LissRecord(oneOfTwo, {L"DNT"});
+  std::vector<uint8_t> cut = Record(1, L"KTA", 0.3, 0.3, {{L"DNT", L"PIT"}}).get();
+  cut.resize(cut.size() - 3);
+  ByteWriter cutList;
+  cutList.bytes(cut);
+  layoutrecords::ExpectRefusedBeforeAnythingIsMade<KTAAcqLayout>(
+      {{"4096 lists and no bytes for them", noLists}, {"two lists, one there", oneOfTwo}, {"a list cut", cutList}},
+      &Filled, &State);
 }
 
 TEST(KTAAcqOptions, TheFileHoldsPortAndVolts) {

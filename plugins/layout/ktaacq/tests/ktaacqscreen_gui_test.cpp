@@ -11,7 +11,6 @@
 #include <basislib/stripchart.h>
 #include <basislib/testoptions.h>
 #include <gtest/gtest.h>
-#include <simtester/simtester.h>
 #include <tavik/jarglist.h>
 #include <tavik/jbutton.h>
 #include <tavik/jmainwin.h>
@@ -199,8 +198,8 @@ TEST_F(KtaScreen, FracButtonsSetTheSharesAndTheLissajousShareHasNoLowerBound) {
   delete menu;
 }
 
+// A VELD-200 announces its configuration only when it is configured.
 TEST_F(KtaScreen, TheTesterToggleWantsAConfigurationFirst) {
-  simtester::Command()(0, "config", 0);
   build();
   TestPanel *panel = layout->getTestPanel();
   panel->config_set[0] = false;
@@ -212,7 +211,6 @@ TEST_F(KtaScreen, TheTesterToggleWantsAConfigurationFirst) {
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() > 0; }, 3000));
   EXPECT_EQ("Select a tester config first.", boxes.lastText());
   EXPECT_FALSE(t->isSet());
-  simtester::Command()(0, "config", 1);
 }
 
 TEST_F(KtaScreen, OptionsOkWithoutChangesStoresNothing) {

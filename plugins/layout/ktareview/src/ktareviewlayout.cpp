@@ -73,22 +73,25 @@ void KTAReviewLayout::setDefaults() {
   showReport = showCompare = showAutoLoc = showScreening = showCurve = showHistory = false;
 }
 
+// Reading goes on the side: a damaged record leaves the layout as it was.
 void KTAReviewLayout::IO(JFile &f) {
+  bool reading = f.IOMode() == 1;
   int recordVersion = RECORD_VERSION;
+  JString readName = name;
+  double strip = stripFrac;
+  std::vector<LissParam> read;
   f.IO(&recordVersion);
-  f.IO(&name);
-  f.IO(&stripFrac);
-  int count = static_cast<int>(lissParams.size());
-  f.IO(&count);
-  if (f.IOMode() == 1) {
-    if (count < 0 || count > 4096) throw TavikException(1, "Bad Lissajous count %d.\nFile \"%S\".", count, &f.getPath());
-    lissParams.assign(static_cast<size_t>(count), LissParam());
-    dset = 0;
-    group = 0;
-    lissFrac = 0.95;
-    lissCols = 8;
-  }
-  for (LissParam &p : lissParams) ::IO(f, &p);
+  f.IO(&readName);
+  f.IO(&strip);
+  IOLissParams(f, reading ? read : lissParams);
+  if (!reading) return;
+  name = readName;
+  stripFrac = strip;
+  lissParams = std::move(read);
+  dset = 0;
+  group = 0;
+  lissFrac = 0.95;
+  lissCols = 8;
 }
 
 // Windows.

@@ -190,7 +190,7 @@ void StandardLayout::makeViews(JForm *area) {
       area->attachForm(lissGrid, SIDE_LEFT);
     area->attachForm(lissGrid, SIDE_TOP, SIDE_BOTTOM);
     int n = s.lissRows * s.lissCols;
-    if (s.lissParams.getCount() < n) s.lissParams.resize(n, true);
+    s.growLissParams(n);
     for (int i = 0; i < n; ++i) {
       JArgList args = Bordered();
       args.add(WA_USE_EXP_CHARTS, (s.lissOptions & LISS_USE_EXP) != 0);

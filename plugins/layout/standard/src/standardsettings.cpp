@@ -99,12 +99,17 @@ bool StandardSettings::hasValidViews() const {
   return cscanRows > 0 && cscanCols > 0 && cscanFrac <= 1;
 }
 
+// The lists grow by adding: resizing would drop the codes they hold.
 void StandardSettings::setLissDefectCode(int view, int button, JString const &code) {
   if (view < 0 || button < 0) return;
-  if (lissParams.getCount() <= view) lissParams.resize(view + 1, true);
+  growLissParams(view + 1);
   LissParam &p = lissParams[view];
-  if (p.getCount() <= button) p.resize(button + 1, true);
+  while (p.getCount() <= button) p.add(JString());
   p[button] = code;
+}
+
+void StandardSettings::growLissParams(int n) {
+  while (lissParams.getCount() < n) lissParams.add(LissParam());
 }
 
 namespace stdrules {

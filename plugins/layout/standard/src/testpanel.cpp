@@ -163,6 +163,7 @@ void TestPanel::nameControls() {
   Name(acquired, TPC_ACQUIRED);
   Name(table, TPC_TABLE);
   for (int i = 0; i < NUM_FLY; ++i) Name(fly[i], TPC_FLY + i);
+  Name(configButton, TPC_TESTER_CONFIG);
 }
 
 void TestPanel::makeDialogButtons(JWindow *column) {

@@ -9,6 +9,7 @@
 #include <basislib/rpcpanel.h>
 #include <basislib/rpcwindow.h>
 #include <basislib/stripchart.h>
+#include <tavik/jbutton.h>
 
 static TestApplication app("Standard Layout Test");
 
@@ -103,6 +104,34 @@ TEST_F(StandardWindow, WithoutStripsTheLissajousBeginAtTheViewAreasEdge) {
   EXPECT_EQ(0, Parent(layout->getLiss(0))->X());
   EXPECT_EQ(1, layout->stripHeight());
   EXPECT_EQ(6, layout->s.lissParams.getCount());
+}
+
+// More rows or columns of Lissajous views: the views there were keep the
+// defect codes of their buttons, in the settings and on the rebuilt buttons.
+TEST_F(StandardWindow, MoreLissajousViewsKeepTheDefectCodesOfTheOldOnes) {
+  makeLayout();
+  show();
+  ASSERT_EQ(2, layout->numLiss());
+  struct Code {
+    int view, button;
+    wchar_t const *code;
+  } const codes[] = {{0, 0, L"DNT"}, {0, 1, L"NDD"}, {1, 2, L"PIT"}};
+  for (Code const &c : codes) {
+    ASSERT_NE(nullptr, layout->getLiss(c.view)->getDefectButton(c.button));
+    layout->getLiss(c.view)->setDefectButton(c.button, JString(c.code));
+  }
+  for (auto grow : {&StandardSettings::lissRows, &StandardSettings::lissCols}) {
+    layout->s.*grow += 1;
+    layout->remakeLayout(main->mainForm());
+    ASSERT_EQ(layout->s.lissRows * layout->s.lissCols, layout->numLiss());
+    for (Code const &c : codes) {
+      ASSERT_GT(layout->s.lissParams[c.view].getCount(), c.button);
+      EXPECT_EQ(c.code, std::wstring(layout->s.lissParams[c.view][c.button])) << c.view << "/" << c.button;
+      JPushButton *button = layout->getLiss(c.view)->getDefectButton(c.button);
+      ASSERT_NE(nullptr, button);
+      EXPECT_EQ(c.code, std::wstring(button->getText())) << c.view << "/" << c.button;
+    }
+  }
 }
 
 TEST_F(StandardWindow, TheTestPanelStandsInTheTopRightCorner) {

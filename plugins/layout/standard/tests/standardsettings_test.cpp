@@ -12,6 +12,8 @@
 #include <testsupport/recordio.h>
 #include <testsupport/scopedvalue.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 using standardbytes::Bytes;
 using standardbytes::Record;
@@ -124,6 +126,44 @@ TEST(StandardSettings, WritesVersionFourFieldByField) {
   r.pusher = L"SIMULATED PUSHER";
   r.autoLibrary = L"autojudge.dll";
   EXPECT_EQ(Bytes(r).get(), WrittenBytes(tmp, layout.get())) << HexDump(WrittenBytes(tmp, layout.get()));
+}
+
+namespace {
+std::vector<std::vector<std::wstring>> CodeLists(StandardSettings const &s) {
+  std::vector<std::vector<std::wstring>> lists;
+  for (int v = 0; v < s.lissParams.getCount(); ++v) {
+    lists.emplace_back();
+    for (int b = 0; b < s.lissParams[v].getCount(); ++b) lists.back().push_back(W(s.lissParams[v][b]));
+  }
+  return lists;
+}
+} // namespace
+
+// A button's code is set beside the codes set before it, in whatever order
+// views and buttons come; growing the lists for more views keeps them too.
+TEST(StandardSettings, DefectCodesSetBeforeAreKeptAsTheListsGrow) {
+  struct Set {
+    int view, button;
+    wchar_t const *code;
+  };
+  struct Case {
+    std::vector<Set> sets;
+    int views; // then grown to this many views
+    std::vector<std::vector<std::wstring>> lists;
+  } const cases[] = {
+      {{{0, 0, L"DNT"}, {0, 1, L"NDD"}}, 1, {{L"DNT", L"NDD"}}},
+      {{{0, 2, L"PIT"}, {0, 0, L"DNT"}}, 1, {{L"DNT", L"", L"PIT"}}},
+      {{{0, 0, L"DNT"}, {2, 1, L"NDD"}, {1, 0, L"PIT"}}, 3, {{L"DNT"}, {L"PIT"}, {L"", L"NDD"}}},
+      {{{1, 1, L"DNT"}}, 4, {{}, {L"", L"DNT"}, {}, {}}},
+  };
+  for (auto const &c : cases) {
+    auto layout = NewLayout();
+    StandardSettings &s = layout->s;
+    s.lissParams.clear();
+    for (Set const &set : c.sets) s.setLissDefectCode(set.view, set.button, JString(set.code));
+    s.growLissParams(c.views);
+    EXPECT_EQ(c.lists, CodeLists(s)) << c.sets.size() << " codes, " << c.views << " views";
+  }
 }
 
 TEST(StandardSettings, ReadsEveryVersionAndKeepsTheDefaultsOfFieldsItLacks) {

@@ -111,7 +111,8 @@ std::vector<SimEntry> ParseSimTranscript(std::vector<std::string> const &lines) 
     if (hex != "-")
       for (size_t i = 0; i + 1 < hex.size(); i += 2)
         e.bytes.push_back(static_cast<uint8_t>(strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
-    if (e.bytes.size() != count) continue;
+    if (hex != "-" && e.bytes.size() != count) continue;
+    e.count = count;
     e.line = line;
     entries.push_back(e);
   }

@@ -92,6 +92,7 @@ private:
 // Every message in and out, time-stamped from the simulator's start, also
 // appended to a file as it happens. One line an entry:
 //   <seconds> <port> <peer> <what> <bytes> <hex> [|printable text|]
+// (the hex "-" for no bytes, and for bulk data recorded by its size alone)
 // what: open, close, in, out, urgent, cut (a message the fault cut short),
 // note (the device's own remark).
 class Transcript {

@@ -58,8 +58,10 @@ public:
   bool readUrgent(uint8_t &byte);
   // True when bytes (or urgent data) wait within timeoutMs.
   bool waitReadable(int timeoutMs);
-  // One message out, shaped by the faults in force; false once the connection is gone.
-  bool send(void const *data, size_t n);
+  // One message out, shaped by the faults in force; false once the connection
+  // is gone. Bulk data (a stream of samples) goes into the transcript by its
+  // size alone, without recordBytes.
+  bool send(void const *data, size_t n, bool recordBytes = true);
   bool send(std::string const &text) { return send(text.data(), text.size()); }
   void note(std::string const &text);
   // Ends the connection (the peer sees it closed).

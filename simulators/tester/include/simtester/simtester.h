@@ -11,8 +11,6 @@
 namespace simtester {
 
 char const TYPE_NAME[] = "SIMULATED";
-// The same simulated tester under the type the KTA acquisition screen asks for.
-char const KTA_TYPE_NAME[] = "VELD-200";
 int const DEFAULT_RATE = 1000;
 int const MAX_RATE = 40000; // the top rate: faster configurations run at this one
 // The sample record: index, four coils (X, Y as 16-bit each), the trigger coil, encoder 0.

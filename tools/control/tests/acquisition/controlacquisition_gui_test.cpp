@@ -1,16 +1,22 @@
 // control.exe driving the analysis program end to end: tolvaran.exe runs on a
 // copy of the demo project whose first screen is the KTA acquisition screen,
-// with four open cals and the remote-control link listening; control.exe, in
-// an installation folder of the test's own whose options name that link,
-// sends the summary, the tubes, the testers on and the start and stop of
-// acquisition from its buttons, until each of the four simulated testers'
-// probes has written its ".DAT" file. The screen tells its steps in the
-// analysis program's log; control's log says each send's result.
+// with four open cals and the remote-control link listening; its probe 1
+// acquires from a simulated VELD-200 through the real driver, its
+// configuration announced by the screen's TESTER CONFIG (the one probe whose
+// tester the screen configures). control.exe, in an installation folder of
+// the test's own whose options name that link, sends the summary, the tubes
+// (probe 1's enabled), the testers on and the start and stop of acquisition
+// from its buttons, until probe 1 has written its ".DAT" file. The screen
+// tells its steps in the analysis program's log; control's log says each
+// send's result.
 #include "../../../../basislib/shell/tests/programwindow.h"
 #include "../../../../basislib/shell/tests/remoteproject.h"
 #include <basislib/project.h>
 #include <basislib/systemoptions.h>
 #include <basislib/testoptions.h>
+#include <ktaacq/ktatestpanel.h>
+#include <simclient/simcontrol.h>
+#include <tavik/jregistry.h>
 #include <gtest/gtest.h>
 #include <sampleio/tolvaranheader.h>
 #include <testsupport/adminbytes.h>
@@ -30,6 +36,7 @@
 namespace {
 
 int const PROBES = 4;
+int const ACQUIRING = 1; // probe 1: the screen configures its tester
 int const CAL_BASE = 90;
 int const ROWS[PROBES] = {1, 2, 3, 4};
 int const COLS[PROBES] = {5, 6, 7, 8};
@@ -61,7 +68,12 @@ size_t Containing(std::vector<std::string> const &lines, std::string const &part
 
 // The project the analysis program starts on is this test's copy of the demo:
 // the KTA acquisition screen first, four empty cals open, the link listening.
-void PrepareProject() {
+void PrepareProject(std::string const &instrument) {
+  JRegistry r;
+  JString key;
+  key.set("%U\\VELD-200 0", CONFIG_SUBKEY);
+  r.createKey(HKEY_CURRENT_USER, key);
+  r.storeValue(L"TCP_ADDR", JString(instrument.c_str()));
   ByteWriter screens;
   screens.fileHeader(L"Screen Layout", 3, 0);
   screens.jstring(L"KTA Acquisition").jstring(L"KTA");
@@ -165,6 +177,7 @@ protected:
     for (int p = 0; p < PROBES; ++p) {
       tubes[p].row = ROWS[p];
       tubes[p].column = COLS[p];
+      tubes[p].enabled = p < ACQUIRING;
     }
     std::wstring address = L"127.0.0.1:" + std::to_wstring(port);
     ASSERT_TRUE(adminbytes::ControlOptionsFile(address, summary, tubes).saveTo(install + L"\\config\\control.opt"));
@@ -173,15 +186,31 @@ protected:
 
 } // namespace
 
-TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilFourDataFilesAreAcquired) {
+BOOL CALLBACK FindConfigToggle(HWND hwnd, LPARAM param) {
+  if (GetDlgCtrlID(hwnd) != KTA_TESTER_CONFIG_ID || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND *>(param) = hwnd;
+  return FALSE;
+}
+
+TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilProbe1sDataFileIsAcquired) {
   ASSERT_GT(port, 0);
-  PrepareProject();
+  SimControl instrument("control_acquisition_veld");
+  ASSERT_TRUE(instrument.available() && instrument.reset()) << "run by CTest with its simulator";
+  PrepareProject(instrument.address());
   installControl();
   std::wstring project = static_cast<wchar_t const *>(Proj.getProjDir());
   StartedProgram analysis(Quoted(TreeDir() + L"\\bin\\tolvaran.exe") + L" " + Quoted(project),
                           {{L"TEMP", tmp.path()}, {L"TMP", tmp.path()}, {L"TOLVARAN_REMOTE_PORT", std::to_wstring(port)}});
   ASSERT_TRUE(analysis.started());
-  ASSERT_TRUE(screenSaid(" configured", PROBES)) << screenLog();
+  HWND config = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    HWND main = programwindow::MainWindowOf(analysis.id());
+    if (main) EnumChildWindows(main, &FindConfigToggle, reinterpret_cast<LPARAM>(&config));
+    return config != nullptr;
+  })) << "no TESTER CONFIG on the screen";
+  PostMessageW(config, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(config, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(screenSaid(" configured", ACQUIRING)) << screenLog();
 
   StartedProgram control(Quoted(install + L"\\bin\\control.exe"));
   ASSERT_TRUE(control.started());
@@ -197,19 +226,19 @@ TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilFourDataFilesAreAcquire
   ASSERT_TRUE(send(SEND_TUBES, "1) Send Tube Info SUCCESS")) << window.logText();
   ASSERT_TRUE(send(TESTERS, "2) Send Testers ON SUCCESS")) << window.logText();
   ASSERT_TRUE(send(ACQUIRE, "3) Send Acquire Data START SUCCESS")) << window.logText();
-  ASSERT_TRUE(screenSaid(" acquiring", PROBES)) << screenLog();
-  // Samples come into every file before the stop.
-  std::vector<long long> opened(PROBES);
-  for (int p = 0; p < PROBES; ++p) opened[p] = FileSize(DataFile(p));
+  ASSERT_TRUE(screenSaid(" acquiring", ACQUIRING)) << screenLog();
+  // Samples come into the file before the stop.
+  std::vector<long long> opened(ACQUIRING);
+  for (int p = 0; p < ACQUIRING; ++p) opened[p] = FileSize(DataFile(p));
   ASSERT_TRUE(waitFor([&] {
-    for (int p = 0; p < PROBES; ++p)
+    for (int p = 0; p < ACQUIRING; ++p)
       if (opened[p] < 0 || FileSize(DataFile(p)) <= opened[p]) return false;
     return true;
   }));
   SaveWindowBmp(main, L"control_program_acquiring");
   ASSERT_TRUE(send(ACQUIRE, "4) Send Acquire Data STOP SUCCESS")) << window.logText();
-  ASSERT_TRUE(screenSaid(" stopped", PROBES)) << screenLog();
-  EXPECT_EQ(static_cast<size_t>(PROBES), Containing(ScreenLines(log), " wrote ")) << screenLog();
+  ASSERT_TRUE(screenSaid(" stopped", ACQUIRING)) << screenLog();
+  EXPECT_EQ(static_cast<size_t>(ACQUIRING), Containing(ScreenLines(log), " wrote ")) << screenLog();
 
   PostMessageW(main, WM_CLOSE, 0, 0);
   ProgramResult controlEnd = control.wait(30000);
@@ -221,8 +250,10 @@ TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilFourDataFilesAreAcquire
   ProgramResult analysisEnd = analysis.wait(60000);
   EXPECT_TRUE(analysisEnd.ended);
 
-  // Four data files of the tubes control sent, with samples; the summary reached the project.
-  for (int p = 0; p < PROBES; ++p) {
+  // The data file of the tube control sent, with samples (none of the disabled
+  // probes); the summary reached the project.
+  for (int p = ACQUIRING; p < PROBES; ++p) EXPECT_EQ(-1, FileSize(DataFile(p))) << p + 1;
+  for (int p = 0; p < ACQUIRING; ++p) {
     SCOPED_TRACE(p + 1);
     TolvaranHeader h;
     h.read(JString(DataFile(p).c_str()));

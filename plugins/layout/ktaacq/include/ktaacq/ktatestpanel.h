@@ -17,6 +17,10 @@ class JToggleButton;
 class PromptEvent;
 class TableWinCellEvent;
 
+// The control id of the TESTER CONFIG toggle: a program that drives the
+// analysis program from outside (a test) finds it by this id.
+int const KTA_TESTER_CONFIG_ID = 0x5F01;
+
 // The private attribute of this plug-in: show the RPC speed readout (no layout passes it).
 extern KTAACQ_API int WA_KTA_RPC_SPEED;
 

@@ -1,7 +1,8 @@
 // The KTA acquisition screen and the plant control station over a real serial
 // path: the screen's "COM" port and the simulated station's are the two ends
 // of a pseudo-terminal pair (scripts/with-serial). A whole station session
-// makes four probes of simulated testers acquire four data files; the link's
+// makes four probes acquire four data files from four simulated VELD-200s
+// through the real driver (each probe's address in the registry); the link's
 // failures (a port that cannot be opened, a silent station, a panel that goes
 // while its reader waits) end cleanly.
 #include <ktaacq/ktaacqlayout.h>
@@ -13,11 +14,12 @@
 #include <basislib/testoptions.h>
 #include <sampleio/datatree.h>
 #include <gtest/gtest.h>
-#include <simtester/simtester.h>
+#include <simclient/simcontrol.h>
 #include <stationsim/stationsim.h>
 #include <tavik/jarglist.h>
 #include <tavik/jbutton.h>
 #include <tavik/jmainwin.h>
+#include <tavik/jregistry.h>
 #include <testsupport/boxes.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
@@ -46,6 +48,8 @@ protected:
   TestPanel *panel = nullptr;
   Station station;
   BoxRecorder boxes;
+  SimControl sims[4] = {SimControl("kta_station_veld0"), SimControl("kta_station_veld1"),
+                        SimControl("kta_station_veld2"), SimControl("kta_station_veld3")};
 
   static void SetUpTestSuite() {
     CurveType::LoadDLL();
@@ -64,12 +68,17 @@ protected:
   }
 
   void SetUp() override {
+    // Each probe's instrument: a simulated VELD-200 at the address its setting names.
+    for (int p = 0; p < 4; ++p) {
+      ASSERT_TRUE(sims[p].available() && sims[p].reset()) << "run by CTest with its simulators";
+      JRegistry r;
+      JString key;
+      key.set("%U\\VELD-200 %d", CONFIG_SUBKEY, p);
+      r.createKey(HKEY_CURRENT_USER, key);
+      r.storeValue(L"TCP_ADDR", JString(sims[p].address().c_str()));
+    }
     DataSet::init();
     KTAAcqOpt.comPort = KTA_PANEL_PORT;
-    for (int p = 0; p < 4; ++p) {
-      simtester::Command()(p, "rate", 2000);
-      simtester::Command()(p, "config", 1);
-    }
     layout.reset(LayoutType::MakeLayout(JString(L"KTA Acquisition")));
     ASSERT_TRUE(layout);
     layout->name = L"KTA";
@@ -80,6 +89,8 @@ protected:
     layout->showHandler(true);
     panel = dynamic_cast<TestPanel *>(layout->getAcqPanel());
     ASSERT_TRUE(panel);
+    // The demo's configuration of each probe, announced as its configuration dialog's OK does.
+    for (int p = 0; p < 4; ++p) ASSERT_TRUE(panel->tester[p] && panel->tester[p]->configure(nullptr, nullptr)) << p;
     ASSERT_TRUE(PumpUntil([&] {
       for (int p = 0; p < 4; ++p)
         if (!panel->config_set[p]) return false;

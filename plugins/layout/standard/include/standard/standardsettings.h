@@ -60,8 +60,11 @@ struct StandardSettings {
 
   // Whether some view group could be built (the component switches aside).
   bool hasValidViews() const;
-  // The code of a Lissajous view's defect button; both lists grow as needed.
+  // The code of a Lissajous view's defect button; both lists grow as needed,
+  // keeping the codes they hold.
   void setLissDefectCode(int view, int button, JString const &code);
+  // At least n lists of codes, one per Lissajous view; those there are kept.
+  void growLissParams(int n);
 };
 
 // The rules of the settings menu between the components and the fractions.

@@ -28,7 +28,8 @@ enum TestPanelControl {
   TPC_SEC,
   TPC_ACQUIRED,
   TPC_TABLE,
-  TPC_FLY // and the next four, one per on-the-fly button
+  TPC_FLY, // and the next four, one per on-the-fly button
+  TPC_TESTER_CONFIG = TPC_FLY + 5
 };
 
 namespace testpanel {

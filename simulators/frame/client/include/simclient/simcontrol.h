@@ -14,6 +14,7 @@ struct SimEntry {
   std::string peer; // "#<connection>" or "<address>:<port>" of a datagram's sender
   std::string what; // open, close, in, out, urgent, cut, note
   std::vector<uint8_t> bytes;
+  size_t count = 0; // the bytes of the message (more than held for bulk data recorded by its size)
   std::string line;
 };
 
