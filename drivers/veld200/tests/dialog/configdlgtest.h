@@ -29,18 +29,6 @@ inline std::string MessageOf(JWindow *w, int field = 0) {
   return Narrow(w->getMessageWin()->field(field)->getText());
 }
 
-// A step that the loop of a dialog it opens does not start again.
-inline TickSteps::Step Guarded(std::function<bool()> step) {
-  auto busy = std::make_shared<bool>(false);
-  return [busy, step] {
-    if (*busy) return false;
-    *busy = true;
-    bool done = step();
-    *busy = false;
-    return done;
-  };
-}
-
 class ConfigDlgTest : public testing::Test {
 protected:
   explicit ConfigDlgTest(char const *fixture) : sim(fixture), fixtureName(fixture) {}
@@ -81,7 +69,10 @@ protected:
     PumpPending();
   }
   // The dialog from the toggle, the steps inside its loop; whether it closed with OK.
+  // A step that opens a dialog or waits on the instrument is not started again
+  // from the ticks of that loop.
   bool configure(std::vector<TickSteps::Step> steps) {
+    for (TickSteps::Step &step : steps) step = Unnested(step);
     TickSteps ticks(std::move(steps));
     toggle->setState(true, false, false);
     bool ok = tester->configure(owner, toggle);

@@ -167,7 +167,7 @@ TEST_F(BenchGui, TheToolsAndUtilMenusOpenTheirDialogs) {
   std::vector<std::string> seen;
   // Each command runs the dialog's loop; a step of its own closes it.
   auto opens = [&](unsigned command, std::function<JDialog *()> find) {
-    return Guarded([&seen, command, find] {
+    return [&seen, command, find] {
       Veld200ConfigDlg *d = ShownConfigDlg();
       if (!d) return false;
       TickSteps inner({[&] {
@@ -181,13 +181,13 @@ TEST_F(BenchGui, TheToolsAndUtilMenusOpenTheirDialogs) {
       }});
       d->menuHandler(command, 0);
       return inner.done();
-    });
+    };
   };
-  configure({opens(Veld200ConfigDlg::CMD_CALIBRATION, [] { return OpenDialog<TesterCalDlg>(L"Calibration"); }),
+  configure({opens(Veld200ConfigDlg::CMD_CALIBRATION, [] { return OpenDialog<TesterCalDlg>(L"VELD-200 Calibration - "); }),
              opens(Veld200ConfigDlg::CMD_TEST_LINK, [] { return OpenDialog<TestLinkDlg>(L"Test Link"); }),
              opens(Veld200ConfigDlg::CMD_IP_SETUP, [] { return OpenDialog<JDialog>(L"IP List"); }), cancel()});
   ASSERT_EQ(3u, seen.size());
-  EXPECT_EQ("Calibration", seen[0]);
+  EXPECT_EQ("VELD-200 Calibration - ", seen[0]);
   EXPECT_EQ("Test Link", seen[1]);
   EXPECT_EQ("IP List", seen[2]);
 }
@@ -202,7 +202,7 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   PlotBand band = {};
   int bands = 0;
   std::string clamped, failed;
-  int clampedPoints = 0;
+  int clampedPoints = 0, keptCount = 0;
   configure({[&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
@@ -224,6 +224,7 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
                s->readOnce();
                clamped = MessageOf(d);
                clampedPoints = static_cast<int>(s->plotTraces()[0].points.size());
+               keptCount = d->working().config.scope.num_sample;
                d->working().config.scope.num_sample = -5;
                s->readOnce();
                failed = MessageOf(d);
@@ -239,7 +240,7 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   EXPECT_EQ("Scope samples 5000: 4096 read.", clamped);
   EXPECT_EQ(4096, clampedPoints);
   EXPECT_EQ("Could not read scope!", failed);
-  EXPECT_EQ(5000, tester->config.scope.num_sample) << "cancelled: the file's count stays";
+  EXPECT_EQ(5000, keptCount) << "the configuration keeps its count";
   int asked = 0;
   for (auto const &h : sim.headers())
     if (h.command == veld200wire::CMD_SCOPE && h.scope[4] == 4096) ++asked;

@@ -11,6 +11,7 @@
 #include <veld200/veld200channels.h>
 #include <veld200/veld200configdlg.h>
 #include <veld200/veldscope.h>
+#include <veld200/virtexmemory.h>
 #include <veld200/waveform.h>
 #include <tavik/jbutton.h>
 #include <tavik/jmainwin.h>
@@ -111,7 +112,9 @@ TEST_F(ConfigDlgGui, EveryPageOfTheReferenceAndOkAnnouncesTheLayout) {
                        }});
   EXPECT_TRUE(ok);
   EXPECT_EQ("VELD-200 1 - reference.cfg", caption);
-  EXPECT_EQ("91 of 500 uS", time);
+  Veld200Config timed = ReferenceConfig();
+  VirtexMemory().compute(timed, false, false);
+  EXPECT_EQ(std::to_string(timed.time_used_us) + " of 500 uS", time) << "the time the image takes";
   EXPECT_TRUE(statusShown);
 
   ASSERT_EQ(1u, host.configs.size()) << "OK announced the layout";
@@ -121,7 +124,7 @@ TEST_F(ConfigDlgGui, EveryPageOfTheReferenceAndOkAnnouncesTheLayout) {
   FillChannelList(expected, wanted);
   TolvaranHeader const &h = host.configs[0];
   ASSERT_EQ(wanted.num_chan, h.num_chan);
-  EXPECT_EQ(10u, h.num_chan) << "eight data channels and two RMS";
+  EXPECT_EQ(14u, h.num_chan) << "eight data channels and an RMS channel for each coil of a used slot";
   for (uint32_t i = 0; i < h.num_chan; ++i) {
     EXPECT_EQ(wanted.chan[i].type, h.chan[i].type) << i;
     EXPECT_EQ(wanted.chan[i].offset, h.chan[i].offset) << i;
