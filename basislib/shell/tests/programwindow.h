@@ -31,4 +31,55 @@ inline HWND MainWindowOf(DWORD process) {
   return found.window;
 }
 
+struct Prefixed {
+  DWORD process;
+  std::wstring const *prefix;
+  HWND window;
+};
+
+inline BOOL CALLBACK FindPrefixed(HWND hwnd, LPARAM param) {
+  auto *found = reinterpret_cast<Prefixed *>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  wchar_t caption[512] = {};
+  GetWindowTextW(hwnd, caption, 512);
+  if (owner == found->process && IsWindowVisible(hwnd) && std::wstring(caption).rfind(*found->prefix, 0) == 0) {
+    found->window = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level window of the process whose caption begins with the
+// prefix (a dialog that names its file after it); null while there is none.
+inline HWND TopWindowStartingWith(DWORD process, std::wstring const &prefix) {
+  Prefixed found = {process, &prefix, nullptr};
+  EnumWindows(&FindPrefixed, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+struct Labelled {
+  std::wstring const *text;
+  HWND window;
+};
+
+inline BOOL CALLBACK FindLabelled(HWND hwnd, LPARAM param) {
+  auto *found = reinterpret_cast<Labelled *>(param);
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  if (IsWindowVisible(hwnd) && *found->text == text) {
+    found->window = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The visible window inside `parent` that shows this text (a toolkit dialog's
+// OK and Cancel, whose labels publish their text); null when none.
+inline HWND ChildWithText(HWND parent, std::wstring const &text) {
+  Labelled found = {&text, nullptr};
+  EnumChildWindows(parent, &FindLabelled, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
 } // namespace programwindow

@@ -2,8 +2,8 @@
 // copy of the demo project whose first screen is the KTA acquisition screen,
 // with four open cals and the remote-control link listening; its probe 1
 // acquires from a simulated VELD-200 through the real driver, its
-// configuration announced by the screen's TESTER CONFIG (the one probe whose
-// tester the screen configures). control.exe, in an installation folder of
+// configuration announced by the OK of the dialog the screen's TESTER CONFIG
+// opens (the one probe whose tester the screen configures). control.exe, in an installation folder of
 // the test's own whose options name that link, sends the summary, the tubes
 // (probe 1's enabled), the testers on and the start and stop of acquisition
 // from its buttons, until probe 1 has written its ".DAT" file. The screen
@@ -210,6 +210,15 @@ TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilProbe1sDataFileIsAcquir
   })) << "no TESTER CONFIG on the screen";
   PostMessageW(config, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   PostMessageW(config, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  // The tester's configuration dialog; its OK announces the configuration.
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    return (dialog = programwindow::TopWindowStartingWith(analysis.id(), L"VELD-200 1 - ")) != nullptr;
+  })) << "TESTER CONFIG opened no configuration dialog";
+  HWND ok = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (ok = programwindow::ChildWithText(dialog, L"OK")) != nullptr; }));
+  PostMessageW(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageW(ok, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   ASSERT_TRUE(screenSaid(" configured", ACQUIRING)) << screenLog();
 
   StartedProgram control(Quoted(install + L"\\bin\\control.exe"));
