@@ -17,14 +17,6 @@ namespace {
 
 COLORREF const RED = RGB(255, 0, 0), BLACK = RGB(0, 0, 0), WHITE = RGB(255, 255, 255);
 
-// Whether the colour is found within a pixel of (x, y).
-bool ColourNear(HWND w, int x, int y, COLORREF c) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (WindowPixel(w, x + dx, y + dy) == c) return true;
-  return false;
-}
-
 MouseEvent Press(int button, int modifiers = 0) {
   MouseEvent e;
   e.kind = Event::MOUSE_PRESS | button;

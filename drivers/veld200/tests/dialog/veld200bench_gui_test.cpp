@@ -55,6 +55,21 @@ double Magnitude(uint64_t s, int c) {
   return std::sqrt(x * x + y * y);
 }
 
+// How many points of the trace that fall inside the plot show the trace's
+// colour within a pixel of where the geometry puts them (fonts are
+// substituted, so the plot's box is the view's own measure), of how many fell inside.
+template <class Geometry>
+std::pair<int, int> PointsDrawn(HWND plot, Geometry const &g, PlotTrace const &t, COLORREF colour) {
+  int inside = 0, drawn = 0;
+  for (size_t i = 0; i < t.points.size(); i += 1 + t.points.size() / 12) {
+    int x = PlotPixel(g.x(t.points[i].x)), y = PlotPixel(g.y(t.points[i].y));
+    if (x <= g.left + 1 || x >= g.right - 1 || y <= g.top + 1 || y >= g.bottom - 1) continue;
+    ++inside;
+    drawn += ColourNear(plot, x, y, colour) ? 1 : 0;
+  }
+  return {drawn, inside};
+}
+
 class BenchGui : public ConfigDlgTest {
 protected:
   BenchGui() : ConfigDlgTest("veld200_bench_gui_sim") {}
@@ -198,11 +213,16 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   c.scope.coil = 1;
   c.scope.decim = 3;
   c.scope.delay = 660;
+  c.scope.time_unit = 1000; // 50 uS a division: the band and most of the samples across
+  c.scope.time_div = 5;
+  c.scope.ddu_div = 9; // 1000 units a division: the wave's 4000 within the plot
   std::vector<double> firstPoints;
   PlotBand band = {};
   int bands = 0;
   std::string clamped, failed;
   int clampedPoints = 0, keptCount = 0;
+  std::pair<int, int> traceDrawn;
+  bool bandShown = false, whiteBeforeBand = false;
   configure({[&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
@@ -217,9 +237,17 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
                for (int i = 0; i < 3; ++i) firstPoints.push_back(s->plotTraces()[0].points[i].y);
                bands = static_cast<int>(s->plotBands().size());
                if (bands) band = s->plotBands()[0];
+               s->setScopeOn(false);
                WaitForPaint(d->getWindow());
                SaveWindowBmp(d->getWindow(), L"veld200_view_scope");
-               s->setScopeOn(false);
+               HWND plot = s->plotWindow()->getWindow();
+               TimePlotGeometry g = s->geometry();
+               traceDrawn = PointsDrawn(plot, g, s->plotTraces()[0], s->plotTraces()[0].colour);
+               if (bands) {
+                 int y = g.gridY(1) + 3, x0 = PlotPixel(g.x(band.start)), x1 = PlotPixel(g.x(band.end));
+                 bandShown = ColourNear(plot, (x0 + x1) / 2, y, band.colour);
+                 whiteBeforeBand = x0 - 4 <= g.left || ColourNear(plot, x0 - 4, y, RGB(255, 255, 255));
+               }
                d->working().config.scope.num_sample = 5000;
                s->readOnce();
                clamped = MessageOf(d);
@@ -234,7 +262,11 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   ASSERT_EQ(3u, firstPoints.size());
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(static_cast<int16_t>(4000 * std::sin(i * 0.05 * 2) * std::exp(-i / 4096.0)), firstPoints[i]) << i;
+  EXPECT_GT(traceDrawn.second, 0) << "some samples within the plot";
+  EXPECT_EQ(traceDrawn.second, traceDrawn.first) << "the samples drawn where the geometry puts them";
   ASSERT_EQ(1, bands);
+  EXPECT_TRUE(bandShown) << "the integration band shaded";
+  EXPECT_TRUE(whiteBeforeBand);
   EXPECT_NEAR(50e-6 - 10e-6, band.start, 1e-12) << "the slot's delay less the scope's";
   EXPECT_NEAR(band.start + 1 / 25000.0, band.end, 1e-12) << "one wave of the lowest frequency";
   EXPECT_EQ("Scope samples 5000: 4096 read.", clamped);
@@ -255,8 +287,11 @@ TEST_F(BenchGui, SweepsShowTheChangeSinceTheNull) {
   s.min_index = 15; // 10 kHz
   s.max_index = 20; // 100 kHz
   for (bool &on : s.trace_on) on = true;
+  s.hz_div = 6;  // 10 kHz a division
+  s.ddu_div = 10; // 2000 units a division
   bool sweepOffFirst = false, sweepOnAfterNull = false, sweepOffAfterInc = false;
   std::vector<double> nulled, changed;
+  std::pair<int, int> traceDrawn;
   configure({[&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
@@ -272,6 +307,9 @@ TEST_F(BenchGui, SweepsShowTheChangeSinceTheNull) {
                for (PlotPoint const &p : f->plotTraces()[3].points) changed.push_back(p.y);
                WaitForPaint(d->getWindow());
                SaveWindowBmp(d->getWindow(), L"veld200_view_sweep");
+               // The last coil's trace is drawn last, over the others.
+               PlotTrace const &last = f->plotTraces()[NUM_VELD_COIL - 1];
+               traceDrawn = PointsDrawn(f->plotWindow()->getWindow(), f->geometry(), last, last.colour);
                MouseEvent left;
                left.kind = Event::MOUSE_PRESS | Event::MOUSE_LEFT;
                f->labelMouse(f->label(SWEEP_LABEL_INC), &left);
@@ -286,4 +324,48 @@ TEST_F(BenchGui, SweepsShowTheChangeSinceTheNull) {
   ASSERT_EQ(10u, changed.size());
   for (int k = 0; k < 10; ++k) EXPECT_NEAR(Magnitude(k + 5, 3) - Magnitude(k, 3), changed[k], 1e-9) << k;
   EXPECT_TRUE(sweepOffAfterInc) << "a new increment discards the reference";
+  EXPECT_GT(traceDrawn.second, 0) << "some points within the plot";
+  EXPECT_EQ(traceDrawn.second, traceDrawn.first) << "the differences drawn where the geometry puts them";
+}
+
+// A failed read stops the scope and switches the tester off; TESTER ON
+// switched on again starts the reads again.
+TEST_F(BenchGui, AFailedScopeReadStopsTheScopeUntilTheTesterIsSwitchedOnAgain) {
+  uint64_t mark = LogMark();
+  bool stopped = false, testerOff = false, restarted = false;
+  std::string said;
+  JString reachable;
+  configure({[&] {
+               Veld200ConfigDlg *d = ShownConfigDlg();
+               if (!d) return false;
+               Toggle(d, d->testerOnToggle(), true);
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SCOPE, true);
+               return d->scopePage()->isScopeOn();
+             },
+             [&] {
+               Veld200ConfigDlg *d = ShownConfigDlg();
+               if (d->scopePage()->plotTraces().empty()) return false;
+               // The instrument goes away: its port on an address where nothing listens.
+               reachable = d->working().address;
+               d->working().address = L"127.0.0.1";
+               return true;
+             },
+             [&] {
+               Veld200ConfigDlg *d = ShownConfigDlg();
+               if (d->scopePage()->isScopeOn()) return false;
+               stopped = true;
+               said = MessageOf(d);
+               testerOff = !d->testerOnToggle()->isSet();
+               d->working().address = reachable;
+               Toggle(d, d->testerOnToggle(), true);
+               restarted = d->scopePage()->isScopeOn();
+               Toggle(d, d->testerOnToggle(), false);
+               return true;
+             },
+             cancel()});
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(testerOff);
+  EXPECT_EQ("Could not read scope!", said);
+  EXPECT_EQ(1, Count(LogSince(mark), "scope error")) << "one error: the reads stopped at it";
+  EXPECT_TRUE(restarted) << "TESTER ON starts the scope again";
 }
