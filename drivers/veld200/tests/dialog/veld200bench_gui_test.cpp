@@ -216,6 +216,7 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   c.scope.time_unit = 1000; // 50 uS a division: the band and most of the samples across
   c.scope.time_div = 5;
   c.scope.ddu_div = 9; // 1000 units a division: the wave's 4000 within the plot
+  uint64_t mark = LogMark();
   std::vector<double> firstPoints;
   PlotBand band = {};
   int bands = 0;
@@ -272,6 +273,7 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   EXPECT_EQ("Scope samples 5000: 4096 read.", clamped);
   EXPECT_EQ(4096, clampedPoints);
   EXPECT_EQ("Could not read scope!", failed);
+  EXPECT_EQ(1, Count(LogSince(mark), "Scope buffer overflow")) << "a negative count asks for none, which fails";
   EXPECT_EQ(5000, keptCount) << "the configuration keeps its count";
   int asked = 0;
   for (auto const &h : sim.headers())
