@@ -73,6 +73,16 @@ std::pair<int, int> PointsDrawn(HWND plot, Geometry const &g, PlotTrace const &t
 class BenchGui : public ConfigDlgTest {
 protected:
   BenchGui() : ConfigDlgTest("veld200_bench_gui_sim") {}
+  // TESTER ON and the Scope page shown: the scope reads.
+  static TickSteps::Step scopeOn() {
+    return [] {
+      Veld200ConfigDlg *d = ShownConfigDlg();
+      if (!d) return false;
+      Toggle(d, d->testerOnToggle(), true);
+      d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SCOPE, true);
+      return d->scopePage()->isScopeOn();
+    };
+  }
 };
 
 } // namespace
@@ -224,13 +234,7 @@ TEST_F(BenchGui, TheScopeReadsTheSimulatorAndPlacesTheBandWhereTheImagePutsIt) {
   int clampedPoints = 0, keptCount = 0;
   std::pair<int, int> traceDrawn;
   bool bandShown = false, whiteBeforeBand = false;
-  configure({[&] {
-               Veld200ConfigDlg *d = ShownConfigDlg();
-               if (!d) return false;
-               Toggle(d, d->testerOnToggle(), true);
-               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SCOPE, true);
-               return d->scopePage()->isScopeOn();
-             },
+  configure({scopeOn(),
              [&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                VeldScope *s = d->scopePage();
@@ -337,13 +341,7 @@ TEST_F(BenchGui, AFailedScopeReadStopsTheScopeUntilTheTesterIsSwitchedOnAgain) {
   bool stopped = false, testerOff = false, restarted = false;
   std::string said;
   JString reachable;
-  configure({[&] {
-               Veld200ConfigDlg *d = ShownConfigDlg();
-               if (!d) return false;
-               Toggle(d, d->testerOnToggle(), true);
-               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_SCOPE, true);
-               return d->scopePage()->isScopeOn();
-             },
+  configure({scopeOn(),
              [&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (d->scopePage()->plotTraces().empty()) return false;
