@@ -22,6 +22,7 @@
 #include <tavik/jtabwin.h>
 #include <testsupport/currentdir.h>
 #include <testsupport/dialogdriver.h>
+#include <testsupport/printed.h>
 #include <testsupport/screenshot.h>
 
 static TestApplication app("VELD-200 Config Dialog Test");
@@ -311,4 +312,63 @@ TEST_F(ConfigDlgGui, TheUtilMenuWritesTheMemoryAndTheBitsAndOpensTheListings) {
   EXPECT_EQ(74956u, ReadFileBytes(project.file(L"temp\\reference.bit")).size());
   EXPECT_EQ(0u, saved.find("Saved bits to ")) << saved;
   EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(ConfigDlgGui, ExportImportAndThePrintedScreen) {
+  ASSERT_FALSE(PdfDir().empty()) << "TOLVARAN_PDF_DIR is not set: run the tests through scripts/test";
+  std::vector<std::wstring> printedBefore = PdfPathsTitled(L"VELD Config");
+  project.place(L"tester_configs\\VELD-200\\x"); // as in a project
+  std::string exported, imported, caption;
+  int importedRate = 0, width = 0, height = 0;
+  configure({[&] {
+    Veld200ConfigDlg *d = ShownConfigDlg();
+    if (!d) return false;
+    d->working().config.sample_rate = 1500;
+    d->refresh();
+    {
+      DialogDriver save(L"", [&](HWND box) {
+        SetFileNameField(box, project.file(L"temp\\elsewhere.cfg"));
+        PressButton(box, IDOK);
+      });
+      d->menuHandler(Veld200ConfigDlg::CMD_EXPORT, 0);
+    }
+    exported = MessageOf(d);
+    d->working().config.sample_rate = 2000;
+    d->refresh();
+    {
+      DialogDriver open(L"", [&](HWND box) {
+        SetFileNameField(box, project.file(L"temp\\elsewhere.cfg"));
+        PressButton(box, IDOK);
+      });
+      d->menuHandler(Veld200ConfigDlg::CMD_IMPORT, 0);
+    }
+    imported = MessageOf(d);
+    importedRate = d->working().config.sample_rate;
+    caption = Caption(d);
+    width = d->width();
+    height = d->height();
+    WhenPrintDialogShows([](HWND dialog) { SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0); });
+    d->menuHandler(Veld200ConfigDlg::CMD_PRINT_SCREEN, 0);
+    d->clearAllModified();
+    PostClick(d->getCancelButton());
+    return true;
+  }});
+  EXPECT_EQ(0u, exported.find("Exported \"")) << exported;
+  EXPECT_NE(std::string::npos, exported.find("elsewhere.cfg")) << exported;
+  EXPECT_EQ(0u, imported.find("Imported \"")) << imported;
+  EXPECT_EQ(1500, importedRate) << "the imported copy opened";
+  EXPECT_EQ("VELD-200 1 - elsewhere.cfg", caption);
+  Veld200Config copied;
+  copied.name = L"tester_configs\\VELD-200\\elsewhere.cfg";
+  EXPECT_TRUE(copied.load()) << "copied into the project's configurations";
+  EXPECT_EQ(1500, copied.sample_rate);
+
+  std::vector<PrintedPdf> printed = WaitForNewPdfs(L"VELD Config", printedBefore, 1);
+  ASSERT_EQ(1u, printed.size()) << "no printed screen";
+  EXPECT_EQ(1, printed[0].pages);
+  // The dialog's picture on the page: its tables, labels and buttons in ink.
+  EXPECT_TRUE(KeepPrintedPages(printed[0], L"veld200_dialog_printed", {},
+                               {{1, RECT{0, 0, width, height}, 2000, -1}}));
+  RemovePdfs(printed);
+  EXPECT_EQ(0u, boxes.count()) << boxes.lastText();
 }
