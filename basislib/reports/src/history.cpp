@@ -39,7 +39,7 @@ wchar_t const NDD[] = L"NDD";
 
 HistoryEntry::HistoryEntry()
     : cal_num(0), leg(1), row(0), col(0), sec(0), volts(0), phase(0), pcnt(0), probe_size(0), tube_seq(0),
-      outage_seq(0) {}
+      outage_seq(0), keep(true) {}
 
 bool HistoryEntry::isHistory(short r, short c, short s) const {
   if (r != row || c != col) return false;

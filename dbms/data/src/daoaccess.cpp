@@ -148,7 +148,24 @@ bool CheckConnected(CDaoDatabase &db) {
   return false;
 }
 
+namespace {
+JString holder;
+} // namespace
+
+void SetTransactionHolder(JString const &name) { holder = name; }
+
+JString const &TransactionHolder() { return holder; }
+
+bool CheckNoTransactionHolder() {
+  if (holder.isNull()) return true;
+  WarnBox(ERRCODE(DBMS_MODULE, 1097),
+          "The %S dialog is open and holds the database's changes until its OK or Cancel.\nClose it first.",
+          &holder);
+  return false;
+}
+
 bool DbBeginTrans(CDaoDatabase &db) {
+  if (!CheckNoTransactionHolder()) return false;
   try {
     db.getWorkspace().BeginTrans();
     return true;
@@ -188,6 +205,30 @@ bool DbTransaction::rollback() {
   if (!active) return false;
   active = false;
   return DbRollback(db);
+}
+
+DbSavepoint::DbSavepoint(CDaoDatabase &db, wchar_t const *name) : db(db), name(name), active(false) {
+  db.getWorkspace().BeginSavepoint(name);
+  active = true;
+}
+
+DbSavepoint::~DbSavepoint() {
+  if (!active) return;
+  try {
+    rollback();
+  } catch (CDaoException &) {
+    // The transaction has gone with the savepoint (a failed commit can end it).
+  }
+}
+
+void DbSavepoint::release() {
+  active = false;
+  db.getWorkspace().ReleaseSavepoint(name);
+}
+
+void DbSavepoint::rollback() {
+  active = false;
+  db.getWorkspace().RollbackToSavepoint(name);
 }
 
 namespace {

@@ -174,6 +174,56 @@ TEST_F(Access, TransactionsSayWhetherTheyWorked) {
   EXPECT_EQ(boxes.count(), 4u);
 }
 
+// A savepoint undoes the work after it alone when it is not released; the
+// transaction and the work before it go on.
+TEST_F(Access, ASavepointNotReleasedUndoesOnlyItsOwnWork) {
+  MakeTable(db, L"t", {Field(L"n", dbLong)});
+  ASSERT_TRUE(DbBeginTrans(db));
+  db.Execute(L"INSERT INTO t (n) VALUES (1)");
+  try {
+    DbSavepoint write(db, L"write");
+    db.Execute(L"INSERT INTO t (n) VALUES (2)");
+    db.Execute(L"INSERT INTO no_such_table (n) VALUES (3)");
+    write.release();
+  } catch (CDaoException &) {
+  }
+  {
+    DbSavepoint write(db, L"write");
+    db.Execute(L"INSERT INTO t (n) VALUES (4)");
+    write.release();
+  }
+  EXPECT_TRUE(DbCommitTrans(db));
+  EXPECT_EQ(Column(db, L"SELECT n FROM t ORDER BY n"), (std::vector<std::string>{"1", "4"}));
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// While a dialog holds the transaction, beginning another is refused with a
+// warning that names the dialog, and no transaction is nested in it.
+TEST_F(Access, ADialogHoldingTheTransactionRefusesEveryOtherOne) {
+  EXPECT_TRUE(CheckNoTransactionHolder());
+  ASSERT_TRUE(DbBeginTrans(db));
+  SetTransactionHolder(JString(L"Repairs"));
+  EXPECT_FALSE(CheckNoTransactionHolder());
+  EXPECT_FALSE(DbBeginTrans(db));
+  {
+    DbTransaction other(db);
+    EXPECT_FALSE(other.began());
+  }
+  ASSERT_EQ(boxes.count(), 3u);
+  for (RecordedBox const &b : boxes.all()) {
+    EXPECT_EQ(Narrow(b.text), "The Repairs dialog is open and holds the database's changes until its OK or "
+                              "Cancel.\nClose it first.");
+    EXPECT_NE(Narrow(b.title).find("(03-1097)"), std::string::npos);
+  }
+  EXPECT_TRUE(db.getWorkspace().IsInTransaction()) << "the holder's transaction goes on";
+  SetTransactionHolder(JString());
+  EXPECT_EQ(Narrow(TransactionHolder()), "");
+  EXPECT_TRUE(DbRollback(db));
+  EXPECT_TRUE(DbBeginTrans(db));
+  EXPECT_TRUE(DbRollback(db));
+  EXPECT_EQ(boxes.count(), 3u);
+}
+
 TEST_F(Access, ErrorBoxesShowTheMessageCodeSourceAndDescription) {
   DaoErrorBox(CDaoException(3022, L"DAO.Recordset", L"Duplicate."), ERRCODE(3, 1021), "Could not upload %s.", "it");
   EXPECT_EQ(boxes.lastText(), "Could not upload it.\n\n[3022] DAO.Recordset Duplicate.");

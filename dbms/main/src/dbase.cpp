@@ -258,6 +258,8 @@ void DBase::setNoProjectState() {
 }
 
 void DBase::closeHandler() {
+  // Closing would end the connection under the dialog that holds its transaction.
+  if (!CheckNoTransactionHolder()) return;
   if (askSaveMap() == IDCANCEL) return;
   JMainWin::closeHandler();
 }

@@ -126,7 +126,29 @@ void DBase::menuHandler(unsigned id, unsigned code) {
   if (code <= 1) commandHandler(static_cast<int>(id)); // a menu (0) or a shortcut (1)
 }
 
+namespace {
+
+// Commands that write the database or close or change the connection: none
+// runs while a dialog holds the database's transaction (the repairs dialog).
+bool TouchesTheDatabase(int id) {
+  if (id >= DB_RECENT_PROJECT_FIRST && id < DB_RECENT_PROJECT_FIRST + 10) return true;
+  if (id >= DB_RECENT_DATABASE_FIRST && id < DB_RECENT_DATABASE_FIRST + DBMSOptions::MAX_RECENT) return true;
+  switch (id) {
+  case DB_OPEN_PROJECT:
+  case DB_EXIT:
+  case DB_NEW_DATABASE:
+  case DB_OPEN_DATABASE:
+  case DB_CLOSE_DATABASE:
+  case DB_UPLOAD_REPORTS:
+  case DB_UPLOAD_COMPONENT: return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
 void DBase::commandHandler(int id) {
+  if (TouchesTheDatabase(id) && !CheckNoTransactionHolder()) return;
   if (id >= DB_RECENT_PROJECT_FIRST && id < DB_RECENT_PROJECT_FIRST + 10) {
     openProject(SysOpt.getRecentProject(id - DB_RECENT_PROJECT_FIRST));
     return;

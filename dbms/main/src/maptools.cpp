@@ -13,8 +13,6 @@ void NotAvailable(DBase *db, JToggleButton *toggle) {
 
 void ShowSavePlanDlg(DBase *db, JToggleButton *toggle) { NotAvailable(db, toggle); }
 void ShowSQLDlg(DBase *db, JToggleButton *toggle) { NotAvailable(db, toggle); }
-void ShowRepairDlg(DBase *db) { NotAvailable(db, nullptr); }
-void ShowHistoryDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportImportDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowTubeDlg(JWindow *, DBase *db, short, short, short) { NotAvailable(db, nullptr); }

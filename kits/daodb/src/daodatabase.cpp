@@ -32,6 +32,43 @@ void CDaoWorkspace::Rollback() {
   e.schemaChanged();
 }
 
+namespace {
+
+void CheckInTransaction(Engine &e) {
+  if (!e.inTransaction())
+    Fail(3034, SRC_WORKSPACE, "You tried to use a savepoint without first beginning a transaction.");
+}
+
+std::string SavepointName(wchar_t const *name) {
+  std::string n = Utf8(name ? name : L"");
+  CheckName(n, SRC_WORKSPACE);
+  return QuoteName(n);
+}
+
+} // namespace
+
+void CDaoWorkspace::BeginSavepoint(wchar_t const *name) {
+  Engine &e = database->engine();
+  CheckInTransaction(e);
+  e.exec("SAVEPOINT " + SavepointName(name), SRC_WORKSPACE);
+}
+
+void CDaoWorkspace::ReleaseSavepoint(wchar_t const *name) {
+  Engine &e = database->engine();
+  CheckInTransaction(e);
+  e.exec("RELEASE " + SavepointName(name), SRC_WORKSPACE);
+}
+
+void CDaoWorkspace::RollbackToSavepoint(wchar_t const *name) {
+  Engine &e = database->engine();
+  CheckInTransaction(e);
+  std::string quoted = SavepointName(name);
+  e.exec("ROLLBACK TO " + quoted, SRC_WORKSPACE);
+  // What was done to the schema since the savepoint is undone too.
+  e.schemaChanged();
+  e.exec("RELEASE " + quoted, SRC_WORKSPACE);
+}
+
 bool CDaoWorkspace::IsInTransaction() const { return database->IsOpen() && database->engine().inTransaction(); }
 
 // Opening and making files

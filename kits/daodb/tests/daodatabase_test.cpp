@@ -136,6 +136,47 @@ TEST_F(Databases, OneTransactionAtATime) {
   EXPECT_EQ(Column(db, L"SELECT n FROM t"), std::vector<std::string>{"2"});
 }
 
+// A savepoint undoes only what came after it, inside a transaction that goes
+// on; it is refused outside one, and ends with the transaction.
+TEST_F(Databases, SavepointsUndoOnlyTheirOwnWork) {
+  MakeTable(db, L"t", {Field(L"n", dbLong)});
+  CDaoWorkspace &ws = db.getWorkspace();
+  EXPECT_EQ(DaoError([&] { ws.BeginSavepoint(L"write"); }), 3034);
+  EXPECT_EQ(DaoError([&] { ws.RollbackToSavepoint(L"write"); }), 3034);
+  ws.BeginTrans();
+  exec(L"DELETE FROM t");
+  exec(L"INSERT INTO t (n) VALUES (1)");
+  ws.BeginSavepoint(L"write");
+  exec(L"INSERT INTO t (n) VALUES (2)");
+  ws.BeginSavepoint(L"inner");
+  exec(L"INSERT INTO t (n) VALUES (3)");
+  ws.ReleaseSavepoint(L"inner");
+  MakeTable(db, L"made_after", {Field(L"n", dbLong)});
+  ws.RollbackToSavepoint(L"write");
+  EXPECT_TRUE(ws.IsInTransaction());
+  EXPECT_EQ(Column(db, L"SELECT n FROM t"), std::vector<std::string>{"1"});
+  EXPECT_EQ(db.GetTableDefCount(), 1) << "the table made after the savepoint is gone";
+  EXPECT_NE(DaoError([&] { ws.ReleaseSavepoint(L"write"); }), 0) << "the savepoint has ended";
+
+  ws.BeginSavepoint(L"write");
+  exec(L"INSERT INTO t (n) VALUES (4)");
+  ws.ReleaseSavepoint(L"write");
+  ws.CommitTrans();
+  EXPECT_EQ(Column(db, L"SELECT n FROM t ORDER BY n"), (std::vector<std::string>{"1", "4"}));
+
+  // A rollback of the transaction takes the work of its savepoints with it.
+  ws.BeginTrans();
+  ws.BeginSavepoint(L"write");
+  exec(L"INSERT INTO t (n) VALUES (5)");
+  ws.Rollback();
+  EXPECT_FALSE(ws.IsInTransaction());
+  EXPECT_EQ(Column(db, L"SELECT count(*) FROM t"), std::vector<std::string>{"2"});
+  EXPECT_EQ(DaoError([&] { ws.BeginSavepoint(L"bad.name"); }), 3034) << "no transaction";
+  ws.BeginTrans();
+  EXPECT_NE(DaoError([&] { ws.BeginSavepoint(L"bad.name"); }), 0) << "not a name";
+  ws.Rollback();
+}
+
 class Relations : public TestDb {
 protected:
   void SetUp() override {

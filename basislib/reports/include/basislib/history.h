@@ -33,6 +33,7 @@ public:
   JDateTime entry_time;
   int tube_seq;   // odd values shade the tube's rows
   int outage_seq; // odd values mark the outage
+  bool keep;      // not stored: the tube database's filters keep the entry (true when made)
 
   HistoryEntry();
   bool operator==(HistoryEntry const &o) const { return this == &o; }

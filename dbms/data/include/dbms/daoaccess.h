@@ -51,7 +51,8 @@ JString DatabaseBackupPath(JString const &path);
 bool CheckConnected(CDaoDatabase &db);
 
 // Transactions on the database's workspace: each reports its own failure in
-// an error box and returns whether it worked.
+// an error box and returns whether it worked. A transaction is not begun while
+// a dialog holds one (CheckNoTransactionHolder).
 bool DbBeginTrans(CDaoDatabase &db);
 bool DbCommitTrans(CDaoDatabase &db);
 bool DbRollback(CDaoDatabase &db);
@@ -75,6 +76,38 @@ private:
   CDaoDatabase &db;
   bool active;
 };
+
+// A savepoint inside the open transaction, begun with the object and rolled
+// back to at its end unless it was released: a failure in the work after it
+// undoes that work alone, and the transaction goes on. Its failures pass as
+// CDaoException.
+class DbSavepoint {
+public:
+  DbSavepoint(CDaoDatabase &db, wchar_t const *name);
+  ~DbSavepoint();
+  DbSavepoint(DbSavepoint const &) = delete;
+  DbSavepoint &operator=(DbSavepoint const &) = delete;
+  void release();
+  void rollback();
+  // The transaction was committed and took the savepoint with it.
+  void dismiss() { active = false; }
+
+private:
+  CDaoDatabase &db;
+  JString name;
+  bool active;
+};
+
+// A dialog that keeps the database's one transaction open while the user
+// works in it (the repairs dialog) names itself here for that time, and
+// every other command that writes the database, or closes or changes the
+// connection, is refused meanwhile: CheckNoTransactionHolder warns (3-1097)
+// naming the dialog, and so does DbBeginTrans. Reading goes on. The empty
+// text: none holds it.
+void SetTransactionHolder(JString const &name);
+JString const &TransactionHolder();
+// True when no dialog holds the transaction; otherwise the warning and false.
+bool CheckNoTransactionHolder();
 
 // "message\n\n[code] source description" in an error box (and the log).
 void DaoErrorBox(CDaoException const &e, ERRCODE code, char const *fmt, ...);

@@ -13,8 +13,9 @@ void ShowSavePlanDlg(DBase *db, JToggleButton *toggle);
 // " SQL ": the SQL query dialog on the connected database with the stored-query
 // list "sql", modal on the toggle.
 void ShowSQLDlg(DBase *db, JToggleButton *toggle);
-// Map popup Repairs ... (command 53): the repairs dialog.
-void ShowRepairDlg(DBase *db);
+// Map popup Repairs ... (command 53): the repairs dialog, beside the main
+// window; whether it was accepted.
+bool ShowRepairDlg(DBase *db);
 // Database Create History ... (63): the history dialog, modal.
 void ShowHistoryDlg(DBase *db);
 // Database Upload Reports ... (64): the report import dialog, modal.

@@ -30,6 +30,16 @@ public:
   void Rollback();
   bool IsInTransaction() const;
 
+  // Savepoints inside the open transaction (never outside one: 3034): the
+  // work done after BeginSavepoint is undone alone by RollbackToSavepoint,
+  // while the transaction and the work before it go on, or kept by
+  // ReleaseSavepoint. Either ends the savepoint. Savepoints of different
+  // names nest; a name not begun fails. A commit or rollback of the
+  // transaction ends its savepoints with it.
+  void BeginSavepoint(wchar_t const *name);
+  void ReleaseSavepoint(wchar_t const *name);
+  void RollbackToSavepoint(wchar_t const *name);
+
 private:
   CDaoDatabase *database;
 };

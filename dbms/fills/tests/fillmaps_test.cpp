@@ -1,0 +1,396 @@
+// Map files with the program's own entry types: the registry's fixed order,
+// a legend of one entry of each type written byte for byte and loaded back
+// equal, older map versions and older own parts read from fixtures, the types
+// without an old form refused in old maps, bad counts in an entry's own part
+// refused with the legend left as it was, and the fills' option files.
+#include "../../legend/tests/testfill.h"
+#include <dbms/boxfill.h>
+#include <dbms/listfill.h>
+#include <dbms/maplegend.h>
+#include <dbms/patternfill.h>
+#include <dbms/randomfill.h>
+#include <gtest/gtest.h>
+#include <tavik/jfolder.h>
+#include <testsupport/boxes.h>
+#include <testsupport/dbmsbytes.h>
+#include <testsupport/fillbytes.h>
+#include <testsupport/paths.h>
+#include <cstring>
+
+namespace {
+
+void IgnoreArea(ERRCODE, JString const &, void *) {}
+
+class FillMaps : public ::testing::Test {
+protected:
+  ScopedModel model{1, 4, 5};
+  TempDir tmp;
+  BoxRecorder boxes;
+
+  void SetUp() override {
+    RegisterMapFillTypes();
+    SetMessageAreaHook(&IgnoreArea, nullptr);
+  }
+  void TearDown() override { SetMessageAreaHook(nullptr, nullptr); }
+
+  // One entry of each type, with values away from the defaults.
+  static MapLegend legend() {
+    MapLegend l;
+    l.site.owner_name = L"Owner";
+    l.site.site_code = L"SITE";
+    l.site.unit_number = 2;
+    l.site.comp_name = L"SG-A";
+    l.site.time_zone = -6;
+    auto *random = new PcntFill;
+    random->description = L" 25% Fill";
+    random->tubes.add(3);
+    random->tubes.add(1);
+    random->hits = 2;
+    random->percent = 25;
+    random->tubeCount = 4;
+    random->region = 1;
+    random->tubeKind = 2;
+    random->randomSeed = 0;
+    random->seed = 0xDEADBEEF;
+    auto *list = new ListFill(JString(L"tube_lists\\a.lst"));
+    list->description = L"a";
+    list->notes = L"two\nlines";
+    ListFillTube t(2, 3, 0);
+    t.entryNum = 9;
+    t.symbol = L'*';
+    t.colour = 0x123456;
+    list->tubeList.add(t);
+    list->tubeList.add(ListFillTube(7, 7, 0));
+    list->tubes.add(SG.findTube(2, 3, 0));
+    list->hits = 2;
+    list->ignoreSection = 1;
+    auto *box = new BoxFill;
+    box->description = L"Radius 1.500";
+    box->radius = 1.5;
+    box->colour = 0xFF0000;
+    auto *pattern = new PatternFill;
+    pattern->description = L"Pattern 3x4";
+    pattern->show = 0;
+    pattern->region = 1;
+    pattern->tubeKind = 1;
+    pattern->rowInc = 3;
+    pattern->colInc = 4;
+    pattern->firstRow = 2;
+    pattern->firstCol = 5;
+    pattern->includeLast = true;
+    l.addEntry(random, false);
+    l.addEntry(list, true);
+    l.addEntry(box, true);
+    l.addEntry(pattern, true);
+    return l;
+  }
+
+  static std::vector<dbmsbytes::Entry> entryBytes() {
+    dbmsbytes::Entry random;
+    random.type = L"RAND FILL";
+    random.description = L" 25% Fill";
+    random.tubes = {3, 1};
+    random.hits = 2;
+    fillbytes::Random r;
+    r.percent = 25;
+    r.tubeCount = 4;
+    r.region = 1;
+    r.tubeKind = 2;
+    r.randomSeed = 0;
+    r.seed = 0xDEADBEEF;
+    random.own = fillbytes::RandomPart(r);
+    dbmsbytes::Entry list;
+    list.type = L"LIST FILL";
+    list.symbol = L'B';
+    list.description = L"a";
+    list.tubes = {7};
+    list.hits = 2;
+    list.ignoreSection = 1;
+    fillbytes::List lp;
+    lp.name = L"tube_lists\\a.lst";
+    lp.notes = L"two\nlines";
+    lp.tubes = {{2, 2, 3, 0, 9, L'*', 0x123456}, {2, 7, 7, 0, 0, 0, 0}};
+    list.own = fillbytes::ListPart(lp);
+    dbmsbytes::Entry box;
+    box.type = L"BOX";
+    box.symbol = L'C';
+    box.colour = 0xFF0000;
+    box.description = L"Radius 1.500";
+    box.own = fillbytes::BoxPart(1.5);
+    dbmsbytes::Entry pattern;
+    pattern.type = L"PATTERN";
+    pattern.symbol = L'D';
+    pattern.show = 0;
+    pattern.description = L"Pattern 3x4";
+    fillbytes::Pattern p;
+    p.region = 1;
+    p.tubeKind = 1;
+    p.rowInc = 3;
+    p.colInc = 4;
+    p.firstRow = 2;
+    p.firstCol = 5;
+    p.includeLast = true;
+    pattern.own = fillbytes::PatternPart(p);
+    return {random, list, box, pattern};
+  }
+
+  static dbmsbytes::Map mapBytes() {
+    dbmsbytes::Map m;
+    m.model = L"TEST MODEL";
+    m.header.footerTemplate = L"Tolvaran International Corp., DBMS Rev 6.2, [CUR DATETIME]";
+    m.site = {L"Owner", L"SITE", L"SG-A", 2, -6};
+    m.entries = entryBytes();
+    return m;
+  }
+
+  std::wstring save(dbmsbytes::Map const &m, wchar_t const *name = L"m.map") {
+    EXPECT_TRUE(dbmsbytes::MapFile(m).saveTo(tmp.file(name)));
+    return tmp.file(name);
+  }
+};
+
+} // namespace
+
+TEST_F(FillMaps, TheTypesStandInTheirFixedOrder) {
+  RegisterMapFillTypes(); // again: nothing changes
+  std::vector<std::string> keywords;
+  for (int i = 0; i < MapFillType::count(); ++i) keywords.push_back(Narrow(MapFillType::keywordAt(i)));
+  EXPECT_EQ((std::vector<std::string>{"RANDOM", "LIST", "BOX", "PATTERN"}), keywords);
+  for (wchar_t const *name : {L"RAND FILL", L"LIST FILL", L"BOX", L"PATTERN"}) {
+    MapFill *made = MapFillType::createByName(JString(name));
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(Narrow(name), Narrow(made->typeName));
+    delete made;
+  }
+}
+
+TEST_F(FillMaps, ALegendOfEveryTypeIsWrittenByteForByteAndLoadsBackEqual) {
+  MapLegend l = legend();
+  ASSERT_TRUE(l.store(tmp.jfile(L"all.map")));
+  std::vector<uint8_t> got = ReadFileBytes(tmp.file(L"all.map"));
+  EXPECT_EQ(dbmsbytes::MapFile(mapBytes()).get(), got) << HexDump(got);
+
+  MapLegend back;
+  ASSERT_TRUE(back.load(tmp.jfile(L"all.map")));
+  ASSERT_EQ(4, back.numEntry());
+  auto *random = dynamic_cast<PcntFill *>(back[0]);
+  auto *list = dynamic_cast<ListFill *>(back[1]);
+  auto *box = dynamic_cast<BoxFill *>(back[2]);
+  auto *pattern = dynamic_cast<PatternFill *>(back[3]);
+  ASSERT_TRUE(random && list && box && pattern);
+  EXPECT_EQ(25, random->percent);
+  EXPECT_EQ(4, random->tubeCount);
+  EXPECT_EQ(1, random->region);
+  EXPECT_EQ(2, random->tubeKind);
+  EXPECT_EQ(0, random->randomSeed);
+  EXPECT_EQ(0xDEADBEEFu, random->seed);
+  EXPECT_EQ(2, random->tubes.getCount());
+  EXPECT_EQ("tube_lists\\a.lst", Narrow(list->listName));
+  EXPECT_EQ("two\nlines", Narrow(list->notes));
+  ASSERT_EQ(2, list->tubeList.getCount());
+  EXPECT_EQ(9, list->tubeList[0].entryNum);
+  EXPECT_EQ(L'*', list->tubeList[0].symbol);
+  EXPECT_EQ(0x123456u, list->tubeList[0].colour);
+  EXPECT_EQ(7, list->tubeList[1].row);
+  EXPECT_EQ(1, list->ignoreSection);
+  EXPECT_EQ(1.5, box->radius);
+  EXPECT_EQ(0xFF0000u, box->colour);
+  EXPECT_EQ(3, pattern->rowInc);
+  EXPECT_EQ(4, pattern->colInc);
+  EXPECT_EQ(2, pattern->firstRow);
+  EXPECT_EQ(5, pattern->firstCol);
+  EXPECT_FALSE(pattern->includeFirst);
+  EXPECT_TRUE(pattern->includeLast);
+  EXPECT_EQ(0, pattern->show);
+  ASSERT_TRUE(back.store(tmp.jfile(L"again.map")));
+  EXPECT_EQ(got, ReadFileBytes(tmp.file(L"again.map")));
+  EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(FillMaps, OlderMapsAndOlderOwnPartsRead) {
+  for (int version : {1, 2, 3, 4}) {
+    SCOPED_TRACE(version);
+    dbmsbytes::Map m = mapBytes();
+    m.version = version;
+    m.olderHeader = L"older";
+    std::vector<dbmsbytes::Entry> entries = m.entries;
+    if (version <= 2) {
+      entries.resize(2); // no box or pattern in maps this old
+      entries[0].own = [](ByteWriter &w) { w.i32(30); };   // the random fill's percent
+      entries[1].own = [](ByteWriter &w) { w.jstring(L"old list name"); };
+    } else {
+      fillbytes::Random r;
+      r.version = version == 3 ? 2 : 1; // an own part of the percent alone
+      r.percent = 40;
+      entries[0].own = fillbytes::RandomPart(r);
+      fillbytes::List lp;
+      lp.version = 1;
+      lp.name = L"v1";
+      lp.tubes = {{1, 2, 3, 0}};
+      entries[1].own = fillbytes::ListPart(lp);
+      for (auto &e : entries) e.version = 3;
+    }
+    m.entries = entries;
+    MapLegend l;
+    ASSERT_TRUE(l.load(JString(save(m).c_str()))) << boxes.lastText();
+    ASSERT_EQ(static_cast<int>(entries.size()), l.numEntry());
+    auto *random = dynamic_cast<PcntFill *>(l[0]);
+    auto *list = dynamic_cast<ListFill *>(l[1]);
+    ASSERT_TRUE(random && list);
+    EXPECT_EQ(version <= 2 ? 30 : 40, random->percent);
+    EXPECT_EQ(0, random->tubeCount); // the defaults stay
+    EXPECT_EQ(1, random->randomSeed);
+    if (version <= 2) {
+      EXPECT_EQ("old list name", Narrow(list->listName));
+      EXPECT_EQ(0, list->tubeList.getCount());
+    } else {
+      EXPECT_EQ("v1", Narrow(list->listName));
+      ASSERT_EQ(1, list->tubeList.getCount());
+      EXPECT_EQ(2, list->tubeList[0].row);
+      EXPECT_EQ(0, list->tubeList[0].entryNum);
+      EXPECT_EQ(0, list->tubeList[0].symbol);
+      EXPECT_EQ(0u, list->tubeList[0].colour);
+      EXPECT_TRUE(list->notes.isNull());
+    }
+  }
+  EXPECT_EQ(0u, boxes.count());
+}
+
+TEST_F(FillMaps, RefusedFilesLeaveTheLegendAsItWas) {
+  struct Case {
+    char const *what;
+    std::function<std::vector<uint8_t>()> bytes;
+  };
+  auto oldMapWith = [](wchar_t const *type) {
+    return [type] {
+      dbmsbytes::Map m = mapBytes();
+      m.version = 2;
+      m.entries.resize(1);
+      m.entries[0].type = type;
+      m.entries[0].own = [](ByteWriter &w) { w.i32(1).f64(1.0); };
+      return dbmsbytes::MapFile(m).get();
+    };
+  };
+  auto listTubesAt = [](int32_t count) {
+    return [count] {
+      dbmsbytes::Map m = mapBytes();
+      m.entries.resize(2);
+      fillbytes::List lp;
+      lp.name = L"n";
+      m.entries[1].own = [lp, count](ByteWriter &w) { w.i32(2).jstring(lp.name).i32(count).jstring(L""); };
+      return dbmsbytes::MapFile(m).get();
+    };
+  };
+  std::vector<Case> const cases = {
+      {"a box in a version 2 map", oldMapWith(L"BOX")},
+      {"a pattern in a version 1 map",
+       [&] {
+         dbmsbytes::Map m = mapBytes();
+         m.version = 1;
+         m.entries.resize(1);
+         m.entries[0].type = L"PATTERN";
+         m.entries[0].own = [](ByteWriter &w) { w.i32(1); };
+         return dbmsbytes::MapFile(m).get();
+       }},
+      {"an unknown type",
+       [] {
+         dbmsbytes::Map m = mapBytes();
+         m.entries[2].type = L"QUERYX";
+         return dbmsbytes::MapFile(m).get();
+       }},
+      {"list tubes beyond the file", listTubesAt(1000)},
+      {"list tubes beyond any list", listTubesAt(0x7FFFFFFF)},
+      {"a negative list tube count", listTubesAt(-3)},
+      {"a list tube of version 0",
+       [] {
+         dbmsbytes::Map m = mapBytes();
+         fillbytes::List lp;
+         lp.tubes = {{0, 1, 1, 0}};
+         m.entries[1].own = fillbytes::ListPart(lp);
+         return dbmsbytes::MapFile(m).get();
+       }},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteFileBytes(tmp.file(L"bad.map"), c.bytes()));
+    MapLegend l;
+    l.outageName = L"mine";
+    l.addEntry(new BoxFill, false);
+    l.modified = false;
+    boxes.clear();
+    EXPECT_FALSE(l.load(tmp.jfile(L"bad.map")));
+    ASSERT_EQ(1u, boxes.count());
+    EXPECT_EQ(0u, boxes.lastText().find("Could not read map file."));
+    EXPECT_NE(std::string::npos, boxes.lastTitle().find("(03-1039)"));
+    ASSERT_EQ(1, l.numEntry());
+    EXPECT_EQ("BOX", Narrow(l[0]->typeName));
+    EXPECT_EQ("mine", Narrow(l.outageName));
+    EXPECT_FALSE(l.modified);
+  }
+}
+
+TEST_F(FillMaps, OptionFilesAreWrittenByteForByteAndReadBack) {
+  fillbytes::Random r;
+  r.percent = 33;
+  r.tubeCount = 12;
+  r.region = 1;
+  r.tubeKind = 2;
+  r.percentMode = 0;
+  r.randomSeed = 0;
+  r.seed = 77;
+  fillbytes::Pattern p;
+  p.rowInc = 5;
+  p.firstCol = 3;
+  p.includeFirst = true;
+  {
+    PcntFillOptions o;
+    o.values.percent = 33;
+    o.values.tubeCount = 12;
+    o.values.region = 1;
+    o.values.tubeKind = 2;
+    o.values.percentMode = 0;
+    o.values.randomSeed = 0;
+    o.values.seed = 77;
+    ASSERT_TRUE(o.store(tmp.jfile(L"r.opt"), true));
+    EXPECT_EQ(fillbytes::RandomOptionFile(r).get(), ReadFileBytes(tmp.file(L"r.opt")));
+    PcntFillOptions back;
+    ASSERT_TRUE(back.load(tmp.jfile(L"r.opt"), true));
+    EXPECT_EQ(33, back.values.percent);
+    EXPECT_EQ(77u, back.values.seed);
+    EXPECT_EQ(0, back.values.percentMode);
+  }
+  {
+    BoxFillOptions o;
+    o.radius = 2.25;
+    ASSERT_TRUE(o.store(tmp.jfile(L"b.opt"), true));
+    EXPECT_EQ(fillbytes::BoxOptionFile(2.25).get(), ReadFileBytes(tmp.file(L"b.opt")));
+  }
+  {
+    PatternFillOptions o;
+    o.values.rowInc = 5;
+    o.values.firstCol = 3;
+    o.values.includeFirst = true;
+    ASSERT_TRUE(o.store(tmp.jfile(L"p.opt"), true));
+    EXPECT_EQ(fillbytes::PatternOptionFile(p).get(), ReadFileBytes(tmp.file(L"p.opt")));
+    PatternFillOptions back;
+    ASSERT_TRUE(back.load(tmp.jfile(L"p.opt"), true));
+    EXPECT_EQ(5, back.values.rowInc);
+    EXPECT_TRUE(back.values.includeFirst);
+  }
+  {
+    ListFillOptions o;
+    o.filterIndex = 2;
+    o.hasEntryNumbers = true;
+    ASSERT_TRUE(o.store(tmp.jfile(L"l.opt"), true));
+    EXPECT_EQ(fillbytes::ListOptionFile(2, true).get(), ReadFileBytes(tmp.file(L"l.opt")));
+  }
+  // A file cut short changes nothing.
+  std::vector<uint8_t> cut = fillbytes::RandomOptionFile(r).get();
+  cut.resize(cut.size() - 6);
+  ASSERT_TRUE(WriteFileBytes(tmp.file(L"cut.opt"), cut));
+  PcntFillOptions o;
+  EXPECT_FALSE(o.load(tmp.jfile(L"cut.opt"), true));
+  EXPECT_EQ(10, o.values.percent);
+  EXPECT_EQ(1, o.values.percentMode);
+  EXPECT_EQ(1u, boxes.count());
+}
