@@ -73,6 +73,12 @@ std::pair<int, int> PointsDrawn(HWND plot, Geometry const &g, PlotTrace const &t
 class BenchGui : public ConfigDlgTest {
 protected:
   BenchGui() : ConfigDlgTest("veld200_bench_gui_sim") {}
+  // The status reads the simulated instrument answered.
+  int statusReads() {
+    int n = 0;
+    for (auto const &h : sim.headers()) n += h.command == veld200wire::CMD_READ_STATUS;
+    return n;
+  }
   // TESTER ON and the Scope page shown: the scope reads.
   static TickSteps::Step scopeOn() {
     return [] {
@@ -89,8 +95,10 @@ protected:
 
 TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
   uint64_t mark = LogMark();
-  bool polled = false, stopped = false;
+  bool polled = false, stopped = false, restarted = false;
   std::string rev, sensor;
+  JString reachable;
+  int readsWhileThere = 0;
   configure({[&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
@@ -104,6 +112,8 @@ TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
                rev = Narrow(d->statusField(2)->getText());
                sensor = Narrow(d->sensorTable()->getCellString(1, 4));
                // The instrument goes away: its port on an address where nothing listens.
+               reachable = d->working().address;
+               readsWhileThere = statusReads();
                d->working().address = L"127.0.0.1";
                d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_CONFIG, true);
                d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_STATUS, true);
@@ -115,6 +125,16 @@ TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
                stopped = true;
                Sleep(2500); // another second and more: no further poll
                PumpPending();
+               EXPECT_EQ(readsWhileThere, statusReads()) << "the failed read never reached it";
+               // Back on its page with the instrument there: the polling runs again.
+               d->working().address = reachable;
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_CONFIG, true);
+               d->tabWin()->setCurTab(Veld200ConfigDlg::PAGE_STATUS, true);
+               return true;
+             },
+             [&] {
+               if (statusReads() <= readsWhileThere) return false;
+               restarted = ShownConfigDlg()->statusTimerOf().isRunning();
                return true;
              },
              cancel()});
@@ -122,6 +142,7 @@ TEST_F(BenchGui, TheStatusPagePollsAndStopsAtItsFirstFailure) {
   EXPECT_EQ("1", rev);
   EXPECT_EQ("Sensor 2", sensor);
   EXPECT_TRUE(stopped);
+  EXPECT_TRUE(restarted) << "showing the page again starts the polling again";
   EXPECT_EQ(1, Count(LogSince(mark), "Tester[1] Error[5] read status failed")) << LogSince(mark);
 }
 
