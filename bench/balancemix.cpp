@@ -1,53 +1,94 @@
-// Balance and mix of 8 channels of 1,000,000 points each, beside one plain
-// pass over the same samples as the yardstick of this machine and run.
-// Run it on a copy of the demo project: scripts/with-project build/demo build/bench/bench_balancemix.exe
+// Balance and mix of a data set of 8 raw channels of 1,000,000 points and 8
+// difference channels, each of its own pair of raw channels and its own gain,
+// beside the yardstick: one plain pass over the same 16 channels (every point
+// read once and summed). Then the peak-to-peak measurements ("Vpp", "Vup") over
+// Lissajous windows of 1001, 4001 and 8001 points, and one step of the balance
+// dialog (every column's statistics of all 16 channels over such a window),
+// beside a 60 Hz frame and a plain pass over the window's points.
+// Run it with scripts/bench balancemix (or on a copy of the demo project:
+// scripts/with-project build/demo build/bench/bench_balancemix.exe).
+#include "benchsupport.h"
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
+#include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 int const NUM_RAW = 8;
 int const NUM_POINT = 1000000;
 int const ROUNDS = 5;
 
-void FillRaw(DataSet &ds) {
+// The DIFF type's parameter block: first and second source (from 0), gain in percent.
+struct DiffBlock {
+  int first, second, gain;
+};
+
+void Fill(DataSet &ds) {
   ds.chans.clear();
   ds.header.num_sample = NUM_POINT;
   for (int c = 0; c < NUM_RAW; ++c) {
     Channel &ch = ds.chans.add(Channel(L"RAW"));
     ch.number = ch.type_number = c;
     ch.setNumPoint(NUM_POINT);
-    for (int i = 0; i < NUM_POINT; ++i) ch.points[i] = JPoint<int>((i * (c + 3)) % 40000 - 20000, (i * (c + 7)) % 30000 - 15000);
+    for (int i = 0; i < NUM_POINT; ++i)
+      ch.points[i] = JPoint<int>(static_cast<int>((i * (c + 3LL)) % 40000) - 20000,
+                                 static_cast<int>((i * (c + 7LL)) % 30000) - 15000);
   }
-  for (int c = 0; c < NUM_RAW; ++c) ds.newChan(L"DIFF");
+  for (int c = 0; c < NUM_RAW; ++c) {
+    Channel &d = ds.newChan(L"DIFF");
+    // Pairs (0,1), (2,3), (4,5), (6,7), (1,2), (3,4), (5,6), (7,0); gains 35 %, 60 %, ..., 210 %.
+    DiffBlock block = {c < 4 ? 2 * c : 2 * (c - 4) + 1, c < 4 ? 2 * c + 1 : (2 * (c - 4) + 2) % NUM_RAW, 35 + 25 * c};
+    if (d.param.getCount() >= static_cast<int>(sizeof block)) std::memcpy(d.getParam(), &block, sizeof block);
+  }
   // The whole file is the window balanced over.
   ds.setScreen(NUM_POINT, 1, NUM_POINT / 2, 1.0, NUM_POINT / 2, NUM_POINT / 2 - 1, 0);
 }
 
-// The yardstick: every sample of the raw channels read once and summed.
-double PlainPass(DataSet &ds, int64_t &sink) {
-  double t0 = get_time();
+// The yardstick: every point of every channel read once and summed.
+void PlainPass(DataSet &ds, int64_t &sink) {
   int64_t sum = 0;
-  for (int c = 0; c < NUM_RAW; ++c) {
+  for (int c = 0; c < ds.numChan(); ++c) {
     JPoint<int> const *p = ds.chans[c].points.items;
     for (int i = 0; i < NUM_POINT; ++i) sum += p[i].x + p[i].y;
   }
   sink += sum;
-  return get_time() - t0;
 }
-
-double Timed(void (*work)(DataSet &), DataSet &ds) {
-  double t0 = get_time();
-  work(ds);
-  return get_time() - t0;
+// A Lissajous window of `points` points around the middle of the file, for
+// the measurement and the balance dialog; the signal a slow loop with a ripple.
+void Windows(DataSet &ds, int64_t &sink) {
+  for (int c = 0; c < ds.numChan(); ++c)
+    for (int i = 0; i < NUM_POINT; ++i)
+      ds.chans[c].points[i] =
+          JPoint<int>(static_cast<int>(9000 * sin(i / 700.0 + c)) + static_cast<int>((i * 7919LL) % 301),
+                      static_cast<int>(7000 * cos(i / 1100.0 + c)) + static_cast<int>((i * 104729LL) % 201));
+  std::printf("peak to peak over a Lissajous window; a balance dialog step: the statistics of all %d channels "
+              "(best of %d)\n",
+              ds.numChan(), ROUNDS);
+  std::printf("  %8s %16s %10s %10s %18s %s\n", "points", "pass 16 ch ms", "Vpp ms", "Vup ms", "dialog step ms",
+              "60 Hz frame");
+  for (int points : {1001, 4001, 8001}) {
+    int half = points / 2, centre = NUM_POINT / 2;
+    ds.setScreen(NUM_POINT, 1, centre, 1.0, half, half, 0);
+    double plain = bench::Best(ROUNDS, [&] {
+      int64_t sum = 0;
+      for (int c = 0; c < ds.numChan(); ++c)
+        for (int i = centre - half; i <= centre + half; ++i) sum += ds.chans[c].points[i].x + ds.chans[c].points[i].y;
+      sink += sum;
+    });
+    double vpp = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vpp", 0, 0, false); });
+    double vup = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vup", 0, 0, false); });
+    double step = bench::Best(ROUNDS, [&] {
+      for (BalanceStats const &s : ComputeWindowStats(ds)) sink += static_cast<int64_t>(s.volts);
+    });
+    std::printf("  %8d %16.3f %10.3f %10.3f %18.3f %s\n", points, bench::Ms(plain), bench::Ms(vpp), bench::Ms(vup),
+                bench::Ms(step), bench::FrameWord(step));
+  }
 }
-
-void Balance(DataSet &ds) { ds.balance(false); }
-void Mix(DataSet &ds) { ds.mixAll(); }
-
-double Best(double a, double b) { return a < b ? a : b; }
 } // namespace
 
 int main() {
@@ -58,23 +99,25 @@ int main() {
     return 1;
   }
   DataSet *ds = new DataSet(0);
-  FillRaw(*ds);
+  Fill(*ds);
+  ds->mixAll();
   int64_t sink = 0;
-  double plain = 1e9, balance = 1e9, mix = 1e9;
+  double plain = 1e30, balance = 1e30, mix = 1e30;
   for (int r = 0; r < ROUNDS; ++r) {
-    plain = Best(plain, PlainPass(*ds, sink));
-    balance = Best(balance, Timed(Balance, *ds));
-    mix = Best(mix, Timed(Mix, *ds));
+    plain = std::min(plain, bench::Time([&] { PlainPass(*ds, sink); }));
+    balance = std::min(balance, bench::Time([&] { ds->balance(false); }));
+    mix = std::min(mix, bench::Time([&] { ds->mixAll(); }));
   }
-  std::printf("balance and mix: %d raw channels, %d difference channels, %d points each (best of %d)\n", NUM_RAW,
-              NUM_RAW, NUM_POINT, ROUNDS);
-  std::printf("plain pass over the raw samples: %8.3f ms\n", plain * 1000);
-  std::printf("balance (all channels):          %8.3f ms  ratio %.2f\n", balance * 1000, balance / plain);
-  std::printf("mix (all channels):              %8.3f ms  ratio %.2f\n", mix * 1000, mix / plain);
-  std::printf("balance and mix together:        %8.3f ms  ratio %.2f\n", (balance + mix) * 1000,
-              (balance + mix) / plain);
-  std::printf("(checksum %lld, balance of channel 1: %d, %d)\n", static_cast<long long>(sink), ds->chans[0].bal.x,
-              ds->chans[0].bal.y);
+  std::printf("balance and mix: %d raw channels and %d difference channels of distinct pairs and gains, %d points "
+              "each (best of %d)\n",
+              NUM_RAW, NUM_RAW, NUM_POINT, ROUNDS);
+  bench::Figure("plain pass over the 16 channels (yardstick)", plain);
+  bench::Ratio("balance of the 16 channels", balance, plain);
+  bench::Ratio("mix of the 16 channels", mix, plain);
+  bench::Ratio("balance and mix together", balance + mix, plain);
+  Windows(*ds, sink);
+  std::printf("(checksum %lld, balance of channels 1 and 16: %d, %d and %d, %d)\n", static_cast<long long>(sink),
+              ds->chans[0].bal.x, ds->chans[0].bal.y, ds->chans[15].bal.x, ds->chans[15].bal.y);
   delete ds;
   return 0;
 }

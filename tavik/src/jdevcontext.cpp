@@ -2,6 +2,7 @@
 // and JDisplay; the text output is in jdevtext.cpp, pictures in jmetafile.cpp.
 #include <tavik/japp.h>
 #include <tavik/jdevcontext.h>
+#include "jpolyline.h"
 #include <tavik/jdrawlayout.h>
 #include <tavik/jwindow.h>
 #include <vector>
@@ -102,9 +103,26 @@ bool JDevContext::drawLines(JPOINT const *p, int n) { return p && n > 0 && Polyl
 
 void JDevContext::drawLines(JPOINT const *p, int n, COLORREF const *c) {
   if (!p || !c) return;
-  for (ColourRun const &run : ColourRuns(c, n)) {
-    setPen(c[run.first], PS_SOLID, 0);
-    Polyline(hdc, Points(p + run.first), run.last - run.first + 1);
+  if (DrawColouredPolylineFast(hdc, p, n, c)) {
+    // The pen of the last run, as drawing run by run leaves it.
+    std::vector<ColourRun> runs = ColourRuns(c, n);
+    if (!runs.empty()) setPen(c[runs.back().first], PS_SOLID, 0);
+    return;
+  }
+  // A point on the pixel and in the colour of the one before adds a segment
+  // of no length: it is left out, which draws the same pixels with fewer
+  // segments (the last point stays, as the polyline's end).
+  std::vector<JPOINT> points;
+  std::vector<COLORREF> colours;
+  for (int i = 0; i < n; ++i) {
+    if (!points.empty() && i + 1 < n && p[i] == points.back() && c[i] == colours.back()) continue;
+    points.push_back(p[i]);
+    colours.push_back(c[i]);
+  }
+  int m = static_cast<int>(points.size());
+  for (ColourRun const &run : ColourRuns(colours.data(), m)) {
+    setPen(colours[run.first], PS_SOLID, 0);
+    Polyline(hdc, Points(points.data() + run.first), run.last - run.first + 1);
   }
 }
 

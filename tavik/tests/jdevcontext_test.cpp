@@ -6,6 +6,8 @@
 #include <tavik/jdrawlayout.h>
 #include <tavik/jmetafile.h>
 #include <testsupport/boxes.h>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +140,96 @@ TEST(Drawing, ColouredPolylinesChangePenAtEachRunAndKeepTheLast) {
   Canvas one;
   one.dc.drawLines(p, 1, c);
   EXPECT_TRUE(one.ink().empty());
+}
+
+// Long coloured polylines are put together off screen from the pixels the
+// system draws for each short segment: every pixel is the one that drawing run
+// by run gives, for every short extent, long and clipped segments, segments
+// of no length, colours that change, a clip rectangle and a moved origin.
+TEST(Drawing, FastPolylinesPutThePixelsOfThePlainOnes) {
+  struct Case {
+    char const *what;
+    std::vector<JPOINT> points;
+    std::vector<COLORREF> colours; // one a segment; a single one for all
+    bool clip, moveOrigin;
+  };
+  unsigned state = 5;
+  auto next = [&state](int range) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % static_cast<unsigned>(range));
+  };
+  std::vector<Case> cases;
+  {
+    Case walk{"a walk of short steps in runs of three colours", {}, {}, false, false};
+    int x = 100, y = 75;
+    for (int i = 0; i < 6000; ++i) {
+      x = std::max(-20, std::min(220, x + next(17) - 8));
+      y = std::max(-20, std::min(170, y + next(13) - 6));
+      walk.points.push_back(JPOINT(x, y));
+      walk.colours.push_back(i / 37 % 3 == 0 ? RED : i / 37 % 3 == 1 ? BLUE : GREEN);
+    }
+    cases.push_back(walk);
+  }
+  {
+    Case star{"every short extent from one point and back", {}, {RED}, false, false};
+    for (int dy = -15; dy <= 15; ++dy)
+      for (int dx = -15; dx <= 15; ++dx) {
+        star.points.push_back(JPOINT(100, 75));
+        star.points.push_back(JPOINT(100 + dx, 75 + dy));
+      }
+    cases.push_back(star);
+  }
+  {
+    Case jumps{"short and long segments, some far outside", {}, {}, false, false};
+    for (int i = 0; i < 3000; ++i) {
+      bool away = i % 50 == 7;
+      jumps.points.push_back(away ? JPOINT(next(2000000) - 1000000, next(400) - 100)
+                                 : JPOINT(next(260) - 30, next(210) - 30));
+      jumps.colours.push_back(i % 3 ? BLUE : RED);
+    }
+    cases.push_back(jumps);
+  }
+  {
+    // Long enough, in one colour, to be shared among threads.
+    Case many{"a long walk in one colour", {}, {BLUE}, false, false};
+    int x = 100, y = 75;
+    for (int i = 0; i < 70000; ++i) {
+      x = std::max(-30, std::min(230, x + next(25) - 12));
+      y = std::max(-30, std::min(180, y + next(19) - 9));
+      many.points.push_back(i % 997 == 5 ? JPOINT(next(600) - 200, next(500) - 200) : JPOINT(x, y));
+    }
+    cases.push_back(many);
+  }
+  {
+    Case still{"points that stay, and steps of one pixel", {}, {GREEN}, true, true};
+    for (int i = 0; i < 4000; ++i) still.points.push_back(JPOINT(40 + i / 7 % 90, 30 + (i / 3) % 60));
+    cases.push_back(still);
+  }
+  int const W = 200, H = 150;
+  for (Case const &c : cases) {
+    size_t n = c.points.size();
+    std::vector<COLORREF> colours(n, c.colours[0]);
+    if (c.colours.size() > 1) colours = c.colours;
+    Canvas plain(W, H, WHITE), fast(W, H, WHITE);
+    for (Canvas *canvas : {&plain, &fast}) {
+      if (c.clip) canvas->dc.setClipRect(JRECT(30, 20, 170, 110));
+      if (c.moveOrigin) SetViewportOrgEx(canvas->dc.getHDC(), 13, -7, nullptr);
+      SetFastPolylinePoints(canvas == &fast ? 2 : INT_MAX);
+      canvas->dc.drawLines(c.points.data(), static_cast<int>(n), colours.data());
+      if (c.moveOrigin) SetViewportOrgEx(canvas->dc.getHDC(), 0, 0, nullptr);
+    }
+    SetFastPolylinePoints(4096);
+    int wrong = 0;
+    for (int y = 0; y < H && wrong < 5; ++y)
+      for (int x = 0; x < W && wrong < 5; ++x)
+        if (plain.at(x, y) != fast.at(x, y))
+          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << (++wrong, "");
+    EXPECT_GT(plain.ink().size(), 100u) << c.what;
+    LOGPEN a = {}, b = {};
+    plain.dc.getPen()->getObject(&a);
+    fast.dc.getPen()->getObject(&b);
+    EXPECT_EQ(a.lopnColor, b.lopnColor) << c.what << ": the pen of the last run stays";
+  }
 }
 
 TEST(Drawing, CirclesHaveDiameterTwoRPlusOneAndAreHollowUnlessFilled) {

@@ -128,7 +128,11 @@ TickSteps::TickSteps(std::vector<Step> list, int intervalMs) : steps(std::move(l
 TickSteps::~TickSteps() { timer.stop(); }
 
 void TickSteps::tick(JTimer *) {
+  // A step that runs a nested loop (a chooser, a box) is not entered again by its own ticks.
+  if (running) return;
+  running = true;
   if (next < steps.size() && steps[next]()) ++next;
+  running = false;
   if (done()) timer.stop();
 }
 

@@ -152,7 +152,23 @@ std::vector<uint8_t> FuzzMutator::mutate(FuzzSeed const &seed, std::string &what
 
 // ---- the driver
 
+#if defined(__i386__) && !defined(__SEH__) && !defined(__USING_SJLJ_EXCEPTIONS__)
+extern "C" void const *_Unwind_Find_FDE(void *pc, void *bases);
+#endif
+
 namespace {
+
+// The 32-bit run time's unwinder makes its tables of a module (sorted by
+// address, as large as the module's code) the first time an exception
+// passes through it, and keeps them for the process. Made here, before
+// anything is measured, they are not counted as what a reader keeps: asking
+// for an address no module holds makes the tables of every module loaded.
+void MakeUnwindTables() {
+#if defined(__i386__) && !defined(__SEH__) && !defined(__USING_SJLJ_EXCEPTIONS__)
+  void *bases[3] = {};
+  _Unwind_Find_FDE(reinterpret_cast<void *>(1), bases);
+#endif
+}
 
 // The input file is rewritten in place: truncating a file to nothing before
 // writing it again costs milliseconds on some file systems, this a fraction.
@@ -261,6 +277,7 @@ FuzzTally RunFuzzDriver(std::vector<FuzzSeed> const &seeds, int runs, uint64_t r
     ADD_FAILURE() << "no seeds";
     return tally;
   }
+  MakeUnwindTables();
   TempDir dir;
   std::wstring path = LongInputPath(dir);
   if (path.empty()) {

@@ -42,9 +42,19 @@ void Channel::fitParam() {
   if (size > 0) type->initParam(param.items);
 }
 
-void Channel::setNumPoint(int n) { points.resize(n, true); }
+void Channel::setNumPoint(int n) {
+  pointsChanged();
+  points.resize(n, true);
+}
+
+PointSummary const &Channel::summary() const {
+  if (!point_summary || !point_summary->covers(points.items, points.getCount()))
+    point_summary = std::make_shared<PointSummary const>(points.items, points.getCount());
+  return *point_summary;
+}
 
 void Channel::zeroOut() {
+  pointsChanged();
   for (int i = 0; i < points.getCount(); ++i) points[i] = JPoint<int>(0, 0);
 }
 
@@ -117,7 +127,9 @@ int Channel::getVolts(int start, int end, double *volts, double *angle) const {
   if (start < 0 || start >= n || end < 0 || end >= n) return 0;
   double dx = static_cast<double>(points[end].x) - points[start].x;
   double dy = static_cast<double>(points[end].y) - points[start].y;
-  int amplitude = static_cast<int>(sqrt(dx * dx + dy * dy));
+  // Points at the ends of the 32-bit range lie up to 6e9 apart: the amplitude stops at the largest int.
+  double length = sqrt(dx * dx + dy * dy);
+  int amplitude = length >= 2147483647.0 ? 2147483647 : static_cast<int>(length);
   double v = amplitude * volts_per_unit;
   if (volts) *volts = v;
   if (angle && v != 0) {
@@ -133,6 +145,7 @@ int Channel::getVolts(int start, int end, double *volts, double *angle) const {
 void Channel::offsetData(int n, bool remember) {
   int count = numPoint();
   if (n == 0 || n >= count || -n >= count) return;
+  pointsChanged();
   JPoint<int> *p = points.items;
   if (n > 0)
     memmove(static_cast<void *>(p + n), static_cast<void *>(p), static_cast<size_t>(count - n) * sizeof(*p));
@@ -194,12 +207,14 @@ JString Channel::nextMeasType() {
 // The channel type's operations
 
 void Channel::mix(DataSet *ds, int first, int count) {
+  pointsChanged();
   if (!type) return;
   fitParam();
   type->mix(ds, this, first, count);
 }
 
 void Channel::mixMore(DataSet *ds) {
+  pointsChanged();
   if (!type) return;
   fitParam();
   type->mixMore(ds, this);

@@ -1,6 +1,7 @@
 // The data set record: construction, the four data sets, notices, plain
 // accessors, and the per-data-set options file.
 #include <basislib/dataset.h>
+#include "sampleparser.h"
 #include <basislib/datalinker.h>
 #include <basislib/currentscreen.h>
 #include <basislib/project.h>
@@ -169,6 +170,12 @@ template <class T> void ZeroedValues(JArray<T> &values, int n) {
     std::memset(static_cast<void *>(values.items), 0, static_cast<size_t>(n) * sizeof(T));
 }
 
+// n values, cleared unless `keep` (whoever fills them all clears nothing twice).
+template <class T> void SizedValues(JArray<T> &values, int n, bool keep) {
+  if (keep && values.getCount() == n) return;
+  ZeroedValues(values, n);
+}
+
 // `count` side channels with zero keys.
 template <class T> void SideChannels(JArray<T> &chans, int count) {
   if (count < 0) count = 0;
@@ -177,31 +184,36 @@ template <class T> void SideChannels(JArray<T> &chans, int count) {
 }
 } // namespace
 
-void DataSet::setBalFlagSize(int n) {
+void DataSet::setBalFlagSize(int n) { shapeSampleArrays(n, nullptr); }
+
+// n entries in every per-sample array. An array that the file's records
+// fill whole (`filled`, while reading a file) keeps its storage uncleared.
+void DataSet::shapeSampleArrays(int n, SampleParser const *filled) {
   if (n < 0) n = 0;
+  auto keep = [filled](int type, int index) { return filled && filled->fillsSide(type, index); };
   ZeroedValues(over_range, n);
   if (point_colors.getCount() != n) point_colors.resize(n, true);
-  clearPointColors();
+  if (!filled) clearPointColors();
   if (header.num_flags_chan > 0)
-    ZeroedValues(flag_words, n);
+    SizedValues(flag_words, n, keep(CHAN_FLAGS, 0));
   else
     flag_words.clear();
   if (header.num_time_chan > 0)
-    ZeroedValues(time_stamps, n);
+    SizedValues(time_stamps, n, keep(CHAN_TIME, 0));
   else
     time_stamps.clear();
   SideChannels(gain_chans, header.num_gain_chan);
   for (int i = 0; i < gain_chans.getCount(); ++i) {
     gain_chans[i].test_coil = 0;
-    ZeroedValues(gain_chans[i].gains, n);
+    SizedValues(gain_chans[i].gains, n, keep(CHAN_GAIN, i));
   }
   SideChannels(encoder_chans, header.num_enc_chan);
   for (int i = 0; i < encoder_chans.getCount(); ++i) {
     encoder_chans[i].test_coil = 0;
-    ZeroedValues(encoder_chans[i].counts, n);
+    SizedValues(encoder_chans[i].counts, n, keep(CHAN_ENC, i));
   }
   SideChannels(status_chans, header.num_stat_chan);
-  for (int i = 0; i < status_chans.getCount(); ++i) ZeroedValues(status_chans[i].status, n);
+  for (int i = 0; i < status_chans.getCount(); ++i) SizedValues(status_chans[i].status, n, keep(CHAN_STAT, i));
   int numChanInfo = static_cast<int>(header.num_chan) < TolvaranHeader::MAX_CHAN ? static_cast<int>(header.num_chan)
                                                                                  : TolvaranHeader::MAX_CHAN;
   for (int i = 0; i < numChanInfo; ++i) {

@@ -3,21 +3,57 @@
 #include <basislib/dataset.h>
 #include <basislib/setupdlg.h>
 #include <basislib/currentscreen.h>
+#include <basislib/vectorunit.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace {
-// The mean of points lo..hi: the sums are 64-bit, so long windows of 32-bit
-// data cannot overflow them.
+// The sums of x and of y over n points, one point at a time: 64-bit sums, so
+// long windows of 32-bit data cannot overflow them.
+void SumPlain(JPoint<int> const *p, int n, int64_t &sx, int64_t &sy) {
+  for (int i = 0; i < n; ++i) {
+    sx += p[i].x;
+    sy += p[i].y;
+  }
+}
+
+// The same sums, two points at a time. A value is its high 16 bits (with
+// sign) times 65536 plus its low 16 bits; 32768 of either part sum exactly in
+// 32 bits, so each lane sums that many before the parts join the 64-bit sums.
+__attribute__((target("sse2"), force_align_arg_pointer)) void SumVector(JPoint<int> const *p, int n, int64_t &sx,
+                                                                       int64_t &sy) {
+  int const PAIRS_A_ROUND = 32768;
+  __m128i const lowBits = _mm_set1_epi32(0xFFFF);
+  int i = 0;
+  while (n - i >= 2) {
+    int pairs = std::min((n - i) / 2, PAIRS_A_ROUND);
+    __m128i high = _mm_setzero_si128(), low = _mm_setzero_si128();
+    for (int k = 0; k < pairs; ++k, i += 2) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p + i)); // x0 y0 x1 y1
+      high = _mm_add_epi32(high, _mm_srai_epi32(v, 16));
+      low = _mm_add_epi32(low, _mm_and_si128(v, lowBits));
+    }
+    int32_t h[4];
+    uint32_t l[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(h), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(l), low);
+    sx += (static_cast<int64_t>(h[0]) + h[2]) * 65536 + l[0] + l[2];
+    sy += (static_cast<int64_t>(h[1]) + h[3]) * 65536 + l[1] + l[3];
+  }
+  SumPlain(p + i, n - i, sx, sy);
+}
+
+// The mean of points lo..hi, each coordinate's sum divided, truncating.
 JPoint<int> MeanOf(JArray<JPoint<int>> const &points, int lo, int hi) {
   int64_t sx = 0, sy = 0;
-  for (int i = lo; i <= hi; ++i) {
-    sx += points[i].x;
-    sy += points[i].y;
-  }
-  int64_t n = hi - lo + 1;
+  int n = hi - lo + 1;
+  if (UseVectorUnit())
+    SumVector(points.items + lo, n, sx, sy);
+  else
+    SumPlain(points.items + lo, n, sx, sy);
   return JPoint<int>(static_cast<int>(sx / n), static_cast<int>(sy / n));
 }
 

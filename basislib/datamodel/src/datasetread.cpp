@@ -7,10 +7,13 @@
 #include <basislib/datasetservices.h>
 #include <basislib/history.h>
 #include <basislib/systemoptions.h>
+#include "mappedsamples.h"
+#include "sampleparser.h"
 #include <tavik/japp.h>
 #include <tavik/jdebug.h>
 #include <tavik/jexception.h>
 #include <tavik/jfolder.h>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -20,241 +23,12 @@ DataSetServices DsetServices;
 
 namespace {
 
-int const BLOCK_BYTES = 16384;
 int const CLEARED_POINTS = 1000;
-int const OVER_RANGE_LOW = -0x6000;
-int const OVER_RANGE_HIGH = 0x5FFF;
 
 ERRCODE const HEADER_ERROR(2, 1051);
 ERRCODE const CONVERTED_ERROR(2, 1052);
 ERRCODE const RAW_DATA_ERROR(2, 1053);
 ERRCODE const SAMPLES_CUT(2, 1063);
-
-// v < -0x6000 or v > 0x5FFF, in one comparison.
-bool IsOverRange(int v) {
-  return static_cast<unsigned>(v - OVER_RANGE_LOW) > static_cast<unsigned>(OVER_RANGE_HIGH - OVER_RANGE_LOW);
-}
-
-// The bytes a kind's value takes in a sample record; 0 for kinds that are not parsed.
-int ValueBytes(int type) {
-  switch (type) {
-  case CHAN_IDX:
-  case CHAN_ENC:
-  case CHAN_STAT:
-  case CHAN_FLAGS: return 4;
-  case CHAN_TIME:
-  case CHAN_DATA32: return 8;
-  case CHAN_DATA16: return 4;
-  case CHAN_GAIN: return 2;
-  default: return 0; // RMS, INPUT, OVER and unknown codes are skipped
-  }
-}
-
-// How many channels of the header's own counts a kind's index must stay below; -1 for no limit.
-int IndexLimit(TolvaranHeader const &h, int type) {
-  switch (type) {
-  case CHAN_DATA16:
-  case CHAN_DATA32: return h.num_data_chan;
-  case CHAN_GAIN: return h.num_gain_chan;
-  case CHAN_ENC: return h.num_enc_chan;
-  case CHAN_STAT: return h.num_stat_chan;
-  default: return -1;
-  }
-}
-
-int UsedChannels(TolvaranHeader const &h) {
-  return h.num_chan <= TolvaranHeader::MAX_CHAN ? static_cast<int>(h.num_chan) : TolvaranHeader::MAX_CHAN;
-}
-
-int16_t Int16At(unsigned char const *p) {
-  int16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-int32_t Int32At(unsigned char const *p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-// The layout of a header's sample records: for each channel that is parsed,
-// its kind, place and index, bound to the array it fills.
-class SampleParser {
-public:
-  // Strict: a parsed channel that does not fit the record or its kind's count
-  // is refused with a TavikException; otherwise it is left out.
-  SampleParser(TolvaranHeader const &h, bool strict) : bytes(static_cast<int>(h.bytes_per_sample)) {
-    if (strict && h.num_sample > 0 && (h.bytes_per_sample == 0 || h.bytes_per_sample > BLOCK_BYTES))
-      throw TavikException(1, "Invalid bytes per sample=%u.", h.bytes_per_sample);
-    // Values that share bytes would let a small file claim many channels,
-    // each with arrays of its own: a file's values lie apart.
-    std::vector<bool> used(strict && bytes > 0 ? static_cast<size_t>(bytes) : 0);
-    for (int i = 0; i < UsedChannels(h); ++i) {
-      ChannelInfo const &c = h.chan[i];
-      int width = ValueBytes(c.type);
-      if (!width) continue;
-      int limit = IndexLimit(h, c.type);
-      bool fits = c.offset + width <= bytes && (limit < 0 || c.index < limit);
-      if (!fits && strict)
-        throw TavikException(1, "Channel %d (type %d, index %d) at offset %d does not fit a sample of %d bytes.",
-                             i + 1, c.type, c.index, c.offset, bytes);
-      if (!fits) continue;
-      if (strict) takeBytes(used, c, i, width);
-      slots.push_back(Slot{c.type, c.offset, c.index, nullptr});
-    }
-  }
-
-  // Binds every slot to its array of the data set; slots whose array holds
-  // fewer than `points` entries are left out.
-  void bind(DataSet &ds, int points) {
-    over = ds.over_range.getCount() >= points ? ds.over_range.items : nullptr;
-    std::vector<Slot> bound;
-    for (Slot s : slots) {
-      s.target = targetOf(ds, s, points);
-      if (s.target || s.type == CHAN_IDX) bound.push_back(s);
-    }
-    slots = bound;
-  }
-
-  // One record into point p; the sample index of an IDX channel goes to `index`.
-  void parse(unsigned char const *rec, int p, long long *index) const {
-    for (Slot const &s : slots) {
-      unsigned char const *v = rec + s.offset;
-      switch (s.type) {
-      case CHAN_DATA16: store(s, p, Int16At(v), Int16At(v + 2)); break;
-      case CHAN_DATA32: store(s, p, Int32At(v), Int32At(v + 4)); break;
-      case CHAN_GAIN: static_cast<short *>(s.target)[p] = Int16At(v); break;
-      case CHAN_ENC: static_cast<long *>(s.target)[p] = Int32At(v); break;
-      case CHAN_STAT: static_cast<SlotStatus2 *>(s.target)[p].word = static_cast<uint32_t>(Int32At(v)); break;
-      case CHAN_FLAGS: static_cast<int *>(s.target)[p] = Int32At(v); break;
-      case CHAN_TIME: std::memcpy(static_cast<long long *>(s.target) + p, v, 8); break;
-      case CHAN_IDX:
-        if (index) *index = Int32At(v);
-        break;
-      }
-    }
-  }
-
-  // `records` consecutive records into points first.. (no ring), one channel at
-  // a time: the block stays in the cache while each array is filled in order.
-  void parseBlock(unsigned char const *block, int records, int first) const {
-    for (Slot const &s : slots) {
-      unsigned char const *v = block + s.offset;
-      switch (s.type) {
-      case CHAN_DATA16: {
-        JPoint<int> *points = static_cast<JPoint<int> *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) points[r] = JPoint<int>(Int16At(v), Int16At(v + 2));
-        markOverRange(points, records, first);
-        break;
-      }
-      case CHAN_DATA32: {
-        JPoint<int> *points = static_cast<JPoint<int> *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) points[r] = JPoint<int>(Int32At(v), Int32At(v + 4));
-        markOverRange(points, records, first);
-        break;
-      }
-      case CHAN_GAIN: {
-        short *gains = static_cast<short *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) gains[r] = Int16At(v);
-        break;
-      }
-      case CHAN_ENC: {
-        long *counts = static_cast<long *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) counts[r] = Int32At(v);
-        break;
-      }
-      case CHAN_STAT: {
-        SlotStatus2 *status = static_cast<SlotStatus2 *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) status[r].word = static_cast<uint32_t>(Int32At(v));
-        break;
-      }
-      case CHAN_FLAGS: {
-        int *flags = static_cast<int *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) flags[r] = Int32At(v);
-        break;
-      }
-      case CHAN_TIME: {
-        long long *times = static_cast<long long *>(s.target) + first;
-        for (int r = 0; r < records; ++r, v += bytes) std::memcpy(times + r, v, 8);
-        break;
-      }
-      default: break;
-      }
-    }
-  }
-
-  // Whether the records fill every point of raw channel `chan`.
-  bool fills(int chan) const {
-    for (Slot const &s : slots)
-      if ((s.type == CHAN_DATA16 || s.type == CHAN_DATA32) && s.index == chan) return true;
-    return false;
-  }
-
-  bool hasIndex() const {
-    for (Slot const &s : slots)
-      if (s.type == CHAN_IDX) return true;
-    return false;
-  }
-
-  int bytes;
-  char *over = nullptr;
-
-private:
-  struct Slot {
-    int type;
-    int offset;
-    int index;
-    void *target;
-  };
-
-  static void takeBytes(std::vector<bool> &used, ChannelInfo const &c, int i, int width) {
-    for (int b = c.offset; b < c.offset + width; ++b) {
-      if (used[static_cast<size_t>(b)])
-        throw TavikException(1, "Channel %d (type %d) at offset %d shares bytes with another channel.", i + 1,
-                             c.type, c.offset);
-      used[static_cast<size_t>(b)] = true;
-    }
-  }
-
-  void markOverRange(JPoint<int> const *points, int records, int first) const {
-    if (!over) return;
-    char *flags = over + first;
-    for (int r = 0; r < records; ++r)
-      if (IsOverRange(points[r].x) || IsOverRange(points[r].y)) flags[r] = 1;
-  }
-
-  void store(Slot const &s, int p, int x, int y) const {
-    static_cast<JPoint<int> *>(s.target)[p] = JPoint<int>(x, y);
-    if (over && (IsOverRange(x) || IsOverRange(y))) over[p] = 1;
-  }
-
-  static void *targetOf(DataSet &ds, Slot const &s, int points) {
-    switch (s.type) {
-    case CHAN_DATA16:
-    case CHAN_DATA32:
-      return s.index < ds.numChan() && ds.chans[s.index].numPoint() >= points ? ds.chans[s.index].points.items
-                                                                                : nullptr;
-    case CHAN_GAIN:
-      return s.index < ds.gain_chans.getCount() && ds.gain_chans[s.index].gains.getCount() >= points
-                 ? ds.gain_chans[s.index].gains.items
-                 : nullptr;
-    case CHAN_ENC:
-      return s.index < ds.encoder_chans.getCount() && ds.encoder_chans[s.index].counts.getCount() >= points
-                 ? ds.encoder_chans[s.index].counts.items
-                 : nullptr;
-    case CHAN_STAT:
-      return s.index < ds.status_chans.getCount() && ds.status_chans[s.index].status.getCount() >= points
-                 ? ds.status_chans[s.index].status.items
-                 : nullptr;
-    case CHAN_FLAGS: return ds.flag_words.getCount() >= points ? ds.flag_words.items : nullptr;
-    case CHAN_TIME: return ds.time_stamps.getCount() >= points ? ds.time_stamps.items : nullptr;
-    default: return nullptr;
-    }
-  }
-
-  std::vector<Slot> slots;
-};
 
 // Converted files hold big-endian 16-bit words.
 void SwapWords(unsigned char *block, unsigned bytes) {
@@ -338,6 +112,31 @@ void TakeChannelInfo(Channel &c, ChannelInfo const &info) {
   c.aux_code = info.coil_gain;
 }
 
+// Values from `from` on set to zero (their bytes: every element type here is plain).
+template <class T> void ZeroFrom(JArray<T> &values, int from) {
+  if (from < values.getCount())
+    std::memset(static_cast<void *>(values.items + from), 0, static_cast<size_t>(values.getCount() - from) * sizeof(T));
+}
+
+// The plain way: blocks of whole records of at most 16 KB, parsed on this
+// thread; `point` counts the records taken.
+bool ReadSampleBlocks(JFile &source, SampleParser const &parser, int n, bool swap, int &point) {
+  int bytes = parser.bytes;
+  unsigned block = static_cast<unsigned>(bytes * (SAMPLE_BLOCK_BYTES / bytes));
+  unsigned char buffer[SAMPLE_BLOCK_BYTES];
+  point = 0;
+  while (point < n) {
+    unsigned got = source.read(buffer, block, true);
+    if (got == 0) break;
+    if (swap) SwapWords(buffer, got);
+    int records = static_cast<int>(got / static_cast<unsigned>(bytes));
+    if (records > n - point) records = n - point;
+    parser.parseBlock(buffer, records, point);
+    point += records;
+  }
+  return !source.getStream() || !ferror(source.getStream());
+}
+
 } // namespace
 
 // Reading files
@@ -418,7 +217,10 @@ bool DataSet::readFile(int index, int flags) {
   if (App) App->mprintf(1, "%S", &header.comment);
   resetLandmarks();
   resetLocBar(true);
-  setBalFlagSize(numPoint());
+  SampleParser layout(header, false);
+  // The arrays the records fill whole are not cleared first: readSamples
+  // clears what the file leaves.
+  shapeSampleArrays(numPoint(), &layout);
   rebuildChannels(changed || force_config);
   updateChannelGroups();
   DataAccessor::checkAllConfig(dset, -1);
@@ -428,7 +230,7 @@ bool DataSet::readFile(int index, int flags) {
     sendNewFileMsg(NEW_FILE_ZERO_LENGTH, false);
     return false;
   }
-  if (!readSamples(*samples)) {
+  if (!readSamples(*samples, start)) {
     ReadFailure(RAW_DATA_ERROR, "Could not read raw data.", nullptr);
     sendNewFileMsg(NEW_FILE_READ_ERROR, false);
     return false;
@@ -509,34 +311,47 @@ void DataSet::rebuildChannels(bool configChanged) {
     ChannelInfo const &info = header.chan[i];
     if (info.isDataChan() && info.index < raw) TakeChannelInfo(fresh[info.index], info);
   }
-  chans = fresh;
+  // The new channels take the place of the old ones, points and all, without a copy.
+  std::swap(chans.items, fresh.items);
+  std::swap(chans.count, fresh.count);
+  std::swap(chans.capacity, fresh.capacity);
   force_config = false;
 }
 
-bool DataSet::readSamples(JFile &source) {
+bool DataSet::readSamples(JFile &source, long long start) {
   int n = numPoint();
-  int bytes = static_cast<int>(header.bytes_per_sample);
-  unsigned block = static_cast<unsigned>(bytes * (BLOCK_BYTES / bytes));
-  unsigned char buffer[BLOCK_BYTES];
   SampleParser parser(header, false);
   parser.bind(*this, n);
-  bool swap = header.conv_byte_order == 0;
+  for (int c = 0; c < numChan(); ++c) chans[c].pointsChanged();
+  COLORREF colour = colors[DSET_COLOR_DATA];
+  COLORREF *colours = point_colors.getCount() >= n ? point_colors.items : nullptr;
   int point = 0;
-  while (point < n) {
-    unsigned got = source.read(buffer, block, true);
-    if (got == 0) break;
-    if (swap) SwapWords(buffer, got);
-    int records = static_cast<int>(got / static_cast<unsigned>(bytes));
-    if (records > n - point) records = n - point;
-    parser.parseBlock(buffer, records, point);
-    point += records;
+  bool ok;
+  // Converted files swap their bytes first: they are read in blocks.
+  MappedResult mapped = header.conv_byte_order == 0
+                            ? MAPPED_NOT_TRIED
+                            : ReadMappedSamples(source, start, parser, n, colour, colours, point);
+  if (mapped == MAPPED_NOT_TRIED) {
+    ok = ReadSampleBlocks(source, parser, n, header.conv_byte_order == 0, point);
+    if (colours) std::fill(colours, colours + point, colour);
+  } else {
+    ok = mapped == MAPPED_DONE;
   }
   // Points with no sample are zero.
-  for (int c = 0; c < numChan() && point < n; ++c)
-    if (c < RawChannelCount(header) && parser.fills(c))
-      std::memset(static_cast<void *>(chans[c].points.items + point), 0,
-                  static_cast<size_t>(n - point) * sizeof(JPoint<int>));
-  return !source.getStream() || !ferror(source.getStream());
+  if (point < n) {
+    for (int c = 0; c < numChan() && c < RawChannelCount(header); ++c)
+      if (parser.fills(c)) ZeroFrom(chans[c].points, point);
+    for (int k = 0; k < gain_chans.getCount(); ++k)
+      if (parser.fillsSide(CHAN_GAIN, k)) ZeroFrom(gain_chans[k].gains, point);
+    for (int k = 0; k < encoder_chans.getCount(); ++k)
+      if (parser.fillsSide(CHAN_ENC, k)) ZeroFrom(encoder_chans[k].counts, point);
+    for (int k = 0; k < status_chans.getCount(); ++k)
+      if (parser.fillsSide(CHAN_STAT, k)) ZeroFrom(status_chans[k].status, point);
+    if (parser.fillsSide(CHAN_FLAGS, 0)) ZeroFrom(flag_words, point);
+    if (parser.fillsSide(CHAN_TIME, 0)) ZeroFrom(time_stamps, point);
+    if (colours) std::fill(colours + point, colours + n, colour);
+  }
+  return ok;
 }
 
 // The cal's set-up is offered once per cal, with the first file read.
@@ -685,6 +500,7 @@ void DataSet::parseBuff(unsigned char const *records, int count, int firstSample
   SampleParser parser(header, false);
   if (parser.bytes <= 0) return;
   parser.bind(*this, ring);
+  for (int c = 0; c < numChan(); ++c) chans[c].pointsChanged();
   bool checkIndex = parser.hasIndex();
   bool reported = false;
   int p = firstSample % ring;

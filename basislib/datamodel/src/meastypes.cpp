@@ -1,6 +1,7 @@
 // The eleven measurement types and their global instances.
 #include <basislib/dataset.h>
 #include <basislib/meastype.h>
+#include <basislib/peaktopeak.h>
 #include <basislib/squaredistance.h>
 #include <cmath>
 #include <cstdint>
@@ -69,8 +70,9 @@ void DeliverPair(Window const &w, Meas const &proto, Pair p) {
   Deliver(w, proto, [p](Channel &c, Meas &m) { m.amplitude = c.getVolts(p.first, p.second, &m.volts, &m.angle); });
 }
 
-// The pair of largest squared distance of unrotated points, from `initial`.
-Pair PeakToPeak(Window const &w, Pair initial) {
+// The pair of largest squared distance of unrotated points, from `initial`:
+// every pair in turn, the first of the largest kept.
+Pair PeakToPeakPlain(Window const &w, Pair initial) {
   Pair best = initial;
   Square most;
   Channel const &c = w.measured();
@@ -83,6 +85,14 @@ Pair PeakToPeak(Window const &w, Pair initial) {
       }
     }
   return best;
+}
+
+// The same pair through the convex hull of the window's points.
+Pair PeakToPeak(Window const &w, Pair initial) {
+  Channel const &c = w.measured();
+  if (w.start < 0 || w.end >= c.numPoint()) return PeakToPeakPlain(w, initial);
+  PeakPair p = FarthestPair(c.points.items, w.start, w.end);
+  return p.found ? Pair{p.first, p.second} : initial;
 }
 
 // The steepest three-point step between two points, on rotated points.
@@ -327,21 +337,8 @@ void VupMeasType::doMeas(DataSet *ds, int chan, int margin, int start, int end, 
   (void)margin;
   Window w{ds, chan, start, end, flags};
   if (!w.valid()) return;
-  Channel const &c = w.measured();
-  Pair best{0, 0};
-  double most = 0;
-  bool found = false;
-  for (int a = start; a <= end; ++a)
-    for (int b = a + 1; b <= end; ++b) {
-      double volts = 0, angle = 0;
-      c.getVolts(a, b, &volts, &angle);
-      if (angle > 0 && angle < 180 && volts > most) {
-        most = volts;
-        best = Pair{a, b};
-        found = true;
-      }
-    }
-  if (!found) best = PeakToPeak(w, Pair{start, end});
+  PeakPair up = UpwardPair(w.measured(), start, end);
+  Pair best = up.found ? Pair{up.first, up.second} : PeakToPeak(w, Pair{start, end});
   DeliverPair(w, WithBalls(L"Vup", best, RED, 4), best);
 }
 

@@ -6,6 +6,7 @@
 #include <basislib/channel.h>
 #include <basislib/colorscheme.h>
 #include <gtest/gtest.h>
+#include <climits>
 #include <tavik/japp.h>
 #include <tavik/jevent.h>
 #include <tavik/jexception.h>
@@ -82,6 +83,16 @@ TEST_F(ChannelTest, VoltsAndAngleOfASegment) {
     EXPECT_DOUBLE_EQ(k.amplitude * 0.5, volts);
     EXPECT_NEAR(k.angle, angle, 1e-9) << k.rotation << " " << k.to.x << "," << k.to.y;
   }
+}
+
+TEST_F(ChannelTest, TheAmplitudeOfPointsAtTheEndsOfTheRangeStopsAtTheLargestInt) {
+  Channel c = WithPoints({{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}});
+  c.volts_per_unit = 1;
+  double volts = 0, angle = 0;
+  EXPECT_EQ(INT_MAX, c.getVolts(0, 1, &volts, &angle)) << "6.07e9 apart";
+  EXPECT_EQ(static_cast<double>(INT_MAX), volts);
+  EXPECT_EQ(INT_MAX, c.getVolts(0, 2, nullptr, nullptr)) << "4.29e9 apart";
+  EXPECT_EQ(INT_MAX, c.getVolts(2, 1, nullptr, nullptr)) << "exactly 4294967295 apart";
 }
 
 TEST_F(ChannelTest, VoltsOfNoSegmentOrOutsideTheDataAreZero) {

@@ -2,10 +2,12 @@
 #include "basistest.h"
 #include <basislib/dataaccessor.h>
 #include <basislib/systemoptions.h>
+#include <basislib/vectorunit.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,6 +35,16 @@ void SetDiff(Channel &c, int first, int second, int gain) {
   p[1] = second;
   p[2] = gain;
 }
+
+// The vector instructions on or off for one part of a test, on again after it.
+class VectorUnit {
+public:
+  explicit VectorUnit(bool on) { AllowVectorUnit(on); }
+  ~VectorUnit() { AllowVectorUnit(true); }
+};
+
+int const EDGES[] = {INT_MAX, INT_MIN, 0, -1, 1, 24575, -24577, 1 << 30, INT_MIN + 1, 7};
+int const NUM_EDGES = static_cast<int>(sizeof EDGES / sizeof EDGES[0]);
 } // namespace
 
 TEST(Balance, MeanOfTheLissajousWindow) {
@@ -43,6 +55,44 @@ TEST(Balance, MeanOfTheLissajousWindow) {
   ds->setScreen(0, 1, 95, 1.0, 5, 20, 0);
   ds->balanceChan(0);
   EXPECT_EQ(JPoint<int>(94, -94), ds->chans[0].bal) << "the window ends at the last point (90..99); truncated";
+}
+
+// The balance sums two points at a time in parts of 16 bits: the means are
+// those of plain 64-bit sums, for extreme values, windows of odd lengths and
+// across the rounds of 65536 points the parts are summed in.
+TEST(Balance, SumsInPartsGiveThePlainMeans) {
+  struct Case {
+    char const *what;
+    int lo, hi;
+    std::function<JPoint<int>(int)> value;
+  };
+  Case const cases[] = {
+      {"all largest", 0, 70000, [](int) { return JPoint<int>(INT_MAX, INT_MAX); }},
+      {"all least", 3, 70000, [](int) { return JPoint<int>(INT_MIN, INT_MIN); }},
+      {"largest and least in turn", 0, 65536, [](int i) { return JPoint<int>(EDGES[i % 2], EDGES[(i + 1) % 2]); }},
+      {"negative means truncate toward zero", 10, 13, [](int i) { return JPoint<int>(-i, i - 20); }},
+      {"two points", 500, 501, [](int i) { return JPoint<int>(EDGES[i % NUM_EDGES], -i); }},
+      {"three points", 500, 502, [](int i) { return JPoint<int>(EDGES[i % NUM_EDGES], EDGES[(i * 3) % NUM_EDGES]); }},
+      {"one round of pairs and one point", 1, 65537, [](int i) { return JPoint<int>(EDGES[i % NUM_EDGES], i); }},
+      {"rounds and a pair", 2, 131075, [](int i) { return JPoint<int>((i * 7919) ^ (i << 13), EDGES[i % NUM_EDGES]); }},
+  };
+  for (Case const &c : cases) {
+    auto ds = RawSet(1, 140000);
+    int64_t sx = 0, sy = 0;
+    for (int i = 0; i < 140000; ++i) {
+      ds->chans[0].points[i] = c.value(i);
+      if (i >= c.lo && i <= c.hi) sx += c.value(i).x, sy += c.value(i).y;
+    }
+    int64_t n = c.hi - c.lo + 1;
+    JPoint<int> expected(static_cast<int>(sx / n), static_cast<int>(sy / n));
+    ds->setScreen(0, 1, c.lo, 1.0, 0, c.hi - c.lo, 0);
+    for (bool vector : {true, false}) {
+      VectorUnit unit(vector);
+      ds->chans[0].bal = JPoint<int>(12345, 12345);
+      ds->balanceChan(0);
+      EXPECT_EQ(expected, ds->chans[0].bal) << c.what << (vector ? ", two points at a time" : ", one at a time");
+    }
+  }
 }
 
 TEST(Balance, AWindowOfOnePointGivesZero) {
@@ -186,6 +236,42 @@ TEST(Mixing, DifferenceChannelsOfAllPoints) {
   }
   EXPECT_EQ(50, ds->getNumMixed());
   EXPECT_EQ(50, ds->chans[0].num_mixed);
+}
+
+// A difference channel is mixed with the vector instructions: its points are
+// those of the plain rule (the difference times the gain in percent,
+// truncated, within the int range) for every pair of extreme values, gains of
+// either sign up to 2^20, and a source that does not exist.
+TEST(Mixing, DifferencesOfExtremeValuesAtEveryGain) {
+  int const n = NUM_EDGES * NUM_EDGES;
+  auto ds = RawSet(2, n);
+  for (int i = 0; i < n; ++i) {
+    ds->chans[0].points[i] = JPoint<int>(EDGES[i % NUM_EDGES], EDGES[(i * 7) % NUM_EDGES]);
+    ds->chans[1].points[i] = JPoint<int>(EDGES[i / NUM_EDGES], EDGES[(i / NUM_EDGES * 3) % NUM_EDGES]);
+  }
+  auto plain = [](long long a, long long b, int gain) {
+    long long d = a - b;
+    if (gain != 100) d = static_cast<long long>(d * static_cast<double>(gain) / 100);
+    return static_cast<int>(d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : d);
+  };
+  int const gains[] = {100, 0, 1, 50, 99, 101, 300, -100, -37, 1 << 20, -(1 << 20), 12345};
+  Channel &d = ds->newChan(L"DIFF");
+  for (int gain : gains)
+    for (int second : {1, 99}) {
+      SetDiff(d, 0, second, gain);
+      for (bool vector : {true, false}) {
+        VectorUnit unit(vector);
+        ds->mixAll();
+        int wrong = 0;
+        for (int i = 0; i < n && wrong < 3; ++i) {
+          JPoint<int> a = ds->chans[0].points[i], b = second == 1 ? ds->chans[1].points[i] : JPoint<int>(0, 0);
+          JPoint<int> expected(plain(a.x, b.x, gain), plain(a.y, b.y, gain));
+          if (ds->chans[2].points[i] != expected)
+            ADD_FAILURE() << "gain " << gain << " second " << second << (vector ? " vector" : "") << " point " << i
+                          << ": " << a.x << " - " << b.x << (++wrong, "");
+        }
+      }
+    }
 }
 
 TEST(Mixing, MixMoreOverSuccessiveBlocksEqualsMixAll) {

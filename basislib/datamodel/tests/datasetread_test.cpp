@@ -6,6 +6,9 @@
 #include "readfixture.h"
 #include <basislib/history.h>
 #include <basislib/historydlg.h>
+#include <basislib/samplereading.h>
+#include <basislib/vectorunit.h>
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace readfixture;
@@ -91,6 +94,55 @@ std::string PlainMismatch(DataSet const &ds, int n, int chans) {
 }
 
 std::vector<std::string> const &H() { return Heard(); }
+
+// Everything a file's samples fill in a data set.
+struct Arrays {
+  std::vector<std::vector<JPoint<int>>> points;
+  std::vector<char> over;
+  std::vector<COLORREF> colours;
+  std::vector<std::vector<short>> gains;
+  std::vector<std::vector<long>> counts;
+  std::vector<std::vector<unsigned long>> status;
+  std::vector<int> flags;
+  std::vector<long long> times;
+};
+
+template <class T> std::vector<T> Values(JArray<T> const &a) { return std::vector<T>(a.items, a.items + a.getCount()); }
+
+Arrays ArraysOf(DataSet const &ds) {
+  Arrays a;
+  for (int c = 0; c < ds.numChan(); ++c) a.points.push_back(Values(ds.chans[c].points));
+  a.over = Values(ds.over_range);
+  a.colours = Values(ds.point_colors);
+  for (int k = 0; k < ds.gain_chans.getCount(); ++k) a.gains.push_back(Values(ds.gain_chans[k].gains));
+  for (int k = 0; k < ds.encoder_chans.getCount(); ++k) a.counts.push_back(Values(ds.encoder_chans[k].counts));
+  for (int k = 0; k < ds.status_chans.getCount(); ++k) {
+    std::vector<unsigned long> words;
+    for (int i = 0; i < ds.status_chans[k].status.getCount(); ++i) words.push_back(ds.status_chans[k].status[i].word);
+    a.status.push_back(words);
+  }
+  a.flags = Values(ds.flag_words);
+  a.times = Values(ds.time_stamps);
+  return a;
+}
+
+// The sample reading of the test, with or without the vector instructions,
+// and the defaults again after it.
+class ReadingMode {
+public:
+  explicit ReadingMode(SampleReading const &how, bool vector = true) {
+    SetSampleReading(how);
+    AllowVectorUnit(vector);
+  }
+  ~ReadingMode() {
+    SetSampleReading(SampleReading());
+    AllowVectorUnit(true);
+  }
+};
+
+// Values at the edges: of the over-range test, of 16 and of 32 bits.
+int const EDGES16[] = {24575, 24576, -24576, -24577, 32767, -32768, 0, -1};
+int32_t const EDGES32[] = {INT_MAX, INT_MIN, 24575, 24576, -24576, -24577, 0, -1};
 
 } // namespace
 
@@ -186,6 +238,104 @@ TEST_F(ReadFileTest, BlocksOfWholeRecordsAcrossTheirBoundaries) {
     int chans = cases[i].bytesPerSample >= 20 ? 5 : 1;
     EXPECT_EQ("", PlainMismatch(*ds, cases[i].n, chans)) << cases[i].bytesPerSample << " bytes a sample";
   }
+}
+
+// Large files are mapped and parsed by threads (four neighbouring 16-bit
+// channels at once with vector instructions): the arrays are those that
+// reading block by block fills, for every layout of records, at the edges of
+// the windows mapped and of the threads' stretches, and for files cut short.
+TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
+  struct Case {
+    char const *what;
+    fixture::Header header;
+    Samples samples;
+  };
+  std::vector<Case> cases;
+  int const n = 9000; // a few windows of 64 KB
+  {
+    fixture::Header h = PlainHeader(n, 4, 400000, 22);
+    h.chans.push_back(Info(datafile::GAIN, 0, 16));
+    h.chans.push_back(Info(datafile::ENC, 0, 18));
+    Samples s(22);
+    for (int i = 0; i < n; ++i) {
+      s.record();
+      for (int c = 0; c < 4; ++c)
+        s.data16(4 * c, i % 50 == c ? EDGES16[i % 8] : (i * (c + 3)) % 40000 - 20000,
+                 i % 70 == c ? EDGES16[(i + 3) % 8] : 7000 - (i * (c + 7)) % 14000);
+      s.i16(16, i % 64).i32(18, i * 3);
+    }
+    cases.push_back(Case{"four neighbouring 16-bit channels, a gain and an encoder", h, s});
+  }
+  cases.push_back(Case{"every kind of value", AllKindsHeader(n), AllKindsSamples(n)});
+  {
+    // Channel 1 is filled twice, the later value counting: no four channels of its own.
+    fixture::Header h = PlainHeader(n, 4, 400000, 24);
+    h.chans.push_back(Info(datafile::DATA16, 1, 16));
+    h.chans.push_back(Info(datafile::DATA16, 3, 20));
+    Samples s(24);
+    for (int i = 0; i < n; ++i) {
+      s.record();
+      for (int c = 0; c < 6; ++c) s.data16(4 * c, (i * (c + 1)) % 50000 - 25000, EDGES16[(i + c) % 8]);
+    }
+    cases.push_back(Case{"channels filled twice", h, s});
+  }
+  {
+    // Four neighbouring channels at an odd place of an odd record, after an index and before a 32-bit channel.
+    fixture::Header h;
+    h.num_sample = n;
+    h.bytes_per_sample = 31;
+    h.sample_rate = 400;
+    h.chans = {Info(datafile::IDX, 0, 0), Info(datafile::DATA16, 2, 7), Info(datafile::DATA16, 0, 11),
+               Info(datafile::DATA16, 3, 15), Info(datafile::DATA16, 1, 19), Info(datafile::DATA32, 4, 23)};
+    Samples s(31);
+    for (int i = 0; i < n; ++i) {
+      s.record().i32(0, i);
+      for (int c = 0; c < 4; ++c) s.data16(7 + 4 * c, EDGES16[(i + c) % 8], (i * 11 + c) % 60000 - 30000);
+      s.data32(23, EDGES32[i % 8], EDGES32[(i / 8) % 8]);
+    }
+    cases.push_back(Case{"odd places in an odd record", h, s});
+  }
+  {
+    // The header promises more samples than the file holds, which ends in part of a record.
+    fixture::Header h = PlainHeader(n, 4);
+    cases.push_back(Case{"a file cut short", h, PlainSamples(n - 1234, 4).tail(7)});
+  }
+  SampleReading blocks;
+  blocks.path = SAMPLE_READING_BLOCKS;
+  SampleReading mapped;
+  mapped.path = SAMPLE_READING_MAPPED;
+  mapped.window_bytes = 1 << 16;
+  mapped.threads = 3;
+  int file = 0;
+  for (Case const &c : cases) write(file++, 1, 1, 0, datafile::DataFile(c.header, c.samples));
+  openCal();
+  for (int f = 0; f < file; ++f) {
+    Arrays plain;
+    {
+      ReadingMode mode(blocks);
+      boxes.answer(IDYES);
+      ASSERT_TRUE(ds->readFile(f, 0)) << cases[f].what;
+      plain = ArraysOf(*ds);
+    }
+    for (bool vector : {true, false}) {
+      ReadingMode mode(mapped, vector);
+      // Other values first, so that nothing read before can pass for the file's.
+      for (int c = 0; c < ds->numChan(); ++c)
+        for (int i = 0; i < ds->chans[c].numPoint(); ++i) ds->chans[c][i] = JPoint<int>(12345, -12345);
+      ASSERT_TRUE(ds->readFile(f, 0)) << cases[f].what;
+      Arrays got = ArraysOf(*ds);
+      char const *path = vector ? "vector" : "one value at a time";
+      EXPECT_EQ(plain.points, got.points) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.over, got.over) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.colours, got.colours) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.gains, got.gains) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.counts, got.counts) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.status, got.status) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.flags, got.flags) << cases[f].what << ", " << path;
+      EXPECT_EQ(plain.times, got.times) << cases[f].what << ", " << path;
+    }
+  }
+  EXPECT_TRUE(area.lines.empty());
 }
 
 TEST_F(ReadFileTest, ConvertedFilesHoldTheSamplesAtTheirOffset) {

@@ -5,6 +5,7 @@
 #include <basislib/meastype.h>
 #include <gtest/gtest.h>
 #include <testsupport/recordio.h>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -159,6 +160,69 @@ TEST(Vup, WithoutARisingPairTakesThePeakToPeakPair) {
   Measure(*ds, L"Vup", 0, 2);
   EXPECT_EQ((std::vector<int>{1, 2}), BallPoints(ds->chans[0].meas));
   EXPECT_EQ(JString(L"Vup"), ds->chans[0].meas.type_name);
+}
+
+// Vup passes over the pairs that cannot win by bounds on blocks of the
+// window: its pair is that of the definition (every pair in turn, those
+// rising strictly between 0 and 180 degrees, the first of the most volts;
+// without one the peak-to-peak pair) for signals that rise, fall, lie flat,
+// stand 180 degrees apart or reach the ends of the 32-bit range, at any
+// rotation, and for volts per unit of no use.
+TEST(Vup, PrunedSearchGivesThePairOfEveryPairInTurn) {
+  auto walk = [](unsigned seed, int n, int step, int drift) {
+    Signal s;
+    int x = 0, y = 0;
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      x += static_cast<int>((seed >> 8) % static_cast<unsigned>(2 * step + 1)) - step;
+      y += static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * step + 1)) - step - drift;
+      s.emplace_back(x, y);
+    }
+    return s;
+  };
+  Signal loop, opposite, extremes;
+  for (int i = 0; i < 600; ++i)
+    loop.emplace_back(static_cast<int>(3000 * cos(i / 40.0)) + i % 7, static_cast<int>(2000 * sin(i / 55.0)));
+  for (int i = 0; i < 300; ++i) opposite.emplace_back(i % 2 ? 1000 : -1000, i % 5 == 0 ? 1 : 0);
+  int const edges[] = {INT_MAX, INT_MIN, 0, -1, 1 << 30};
+  for (int a : edges)
+    for (int b : edges) extremes.emplace_back(a, b);
+  struct Case {
+    char const *what;
+    Signal signal;
+  } const cases[] = {{"a drifting walk", walk(3, 700, 40, 0)},
+                     {"a walk that falls", walk(5, 500, 30, 4)},
+                     {"a loop", loop},
+                     {"flat", Signal(50, JPoint<int>(7, -7))},
+                     {"180 degrees apart on a line", opposite},
+                     {"extreme 32-bit values", extremes}};
+  for (Case const &c : cases)
+    for (int rotation : {0, 90, 200, 359, -30})
+      for (double vpu : {0.1, 0.0}) {
+        auto ds = SetOf({c.signal});
+        Channel &chan = ds->chans[0];
+        chan.rotation = rotation;
+        chan.volts_per_unit = vpu;
+        int n = static_cast<int>(c.signal.size());
+        // The definition.
+        int first = 0, second = 0;
+        double most = 0;
+        bool found = false;
+        for (int a = 0; a < n; ++a)
+          for (int b = a + 1; b < n; ++b) {
+            double volts = 0, angle = 0;
+            chan.getVolts(a, b, &volts, &angle);
+            if (angle > 0 && angle < 180 && volts > most) most = volts, first = a, second = b, found = true;
+          }
+        if (!found) {
+          Measure(*ds, L"Vpp", 0, n - 1);
+          first = chan.meas[0].point, second = chan.meas[1].point;
+          if (first == 0 && second == 0) first = 0, second = n - 1; // no pair apart: the window's ends
+        }
+        Measure(*ds, L"Vup", 0, n - 1);
+        EXPECT_EQ((std::vector<int>{first, second}), BallPoints(chan.meas))
+            << c.what << ", rotation " << rotation << ", volts per unit " << vpu;
+      }
 }
 
 TEST(Vmr, SteepestThreePointStepBetweenThePeaks) {

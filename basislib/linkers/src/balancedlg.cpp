@@ -1,11 +1,15 @@
 #include <basislib/dialogtext.h>
 #include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
+#include <basislib/peaktopeak.h>
 #include <tavik/jgrid.h>
 #include <tavik/jmenu.h>
+#include <tavik/jparallel.h>
 #include <tavik/jprompt.h>
 #include <tavik/jtablewin.h>
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 BalanceDlg *BalanceDlg::current = nullptr;
 
@@ -59,7 +63,7 @@ void BalanceOptions::IO(JFile &f, int v) {
 
 // ---------------------------------------------------------------- statistics and cells
 
-BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int after, int n) {
+BalanceStats BalanceAtCentre(Channel const &chan, int c, int n) {
   BalanceStats s;
   n = std::min(n, chan.numPoint());
   if (c >= 0 && c < n) {
@@ -67,6 +71,12 @@ BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int aft
     s.bal_x = chan[c].x * 100.0 / 32767;
     s.bal_y = chan[c].y * 100.0 / 32767;
   }
+  return s;
+}
+
+BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int after, int n) {
+  BalanceStats s = BalanceAtCentre(chan, c, n);
+  n = std::min(n, chan.numPoint());
   int first = c - before, last = c + after;
   if (first < 0 || last > n - 1 || first > last) return s;
   s.has_window = true;
@@ -82,17 +92,51 @@ BalanceStats ComputeBalanceStats(Channel const &chan, int c, int before, int aft
     s.has_corr = true;
     s.corr = (m * sxy - sx * sy) / (rx * ry);
   }
-  double best = 0;
-  for (int p = first; p <= last; ++p)
-    for (int q = p + 1; q <= last; ++q) {
-      double dx = chan[q].x - chan[p].x, dy = chan[q].y - chan[p].y;
-      best = std::max(best, dx * dx + dy * dy);
-    }
-  s.volts = std::sqrt(best);
+  PeakPair peak = FarthestPair(chan.points.items, first, last);
+  s.volts = peak.found ? std::sqrt(peak.squared.value()) : 0;
   return s;
 }
 
+std::vector<BalanceStats> ComputeWindowStats(DataSet const &ds) {
+  // Threads pay for themselves from some tens of thousands of window points.
+  int const POINTS_A_THREAD = 20000, MOST_THREADS = 4;
+  int channels = ds.numChan(), window = ds.liss_before + ds.liss_after + 1;
+  std::vector<BalanceStats> stats(static_cast<size_t>(channels));
+  long long points = static_cast<long long>(channels) * std::max(window, 1);
+  int parts = static_cast<int>(std::min<long long>(std::min(channels, WorkParts(MOST_THREADS)),
+                                                   points / POINTS_A_THREAD + 1));
+  int per = parts > 0 ? (channels + parts - 1) / parts : 0;
+  // A part that fails (no memory for a long window) fails the whole, on the caller's thread.
+  std::vector<std::exception_ptr> failed(static_cast<size_t>(std::max(parts, 0)));
+  RunInParts(parts, [&](int part) {
+    try {
+      for (int r = part * per; r < std::min(channels, (part + 1) * per); ++r)
+        stats[static_cast<size_t>(r)] =
+            ComputeBalanceStats(ds.chans[r], ds.center_point, ds.liss_before, ds.liss_after, ds.numPoint());
+    } catch (...) {
+      failed[static_cast<size_t>(part)] = std::current_exception();
+    }
+  });
+  for (std::exception_ptr const &e : failed)
+    if (e) std::rethrow_exception(e);
+  return stats;
+}
+
+bool ShowsWindowStats(int column) {
+  return column == BAL_VOLTS || column == BAL_BITS || column == BAL_DEV_X || column == BAL_DEV_Y ||
+         column == BAL_CORR;
+}
+
 BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
+  if (row < 0 || row >= ds.numChan()) return BalanceCellOf(ds, row, column, BalanceStats());
+  Channel const &chan = ds.chans[row];
+  int c = ds.center_point, n = ds.numPoint();
+  return BalanceCellOf(ds, row, column,
+                       ShowsWindowStats(column) ? ComputeBalanceStats(chan, c, ds.liss_before, ds.liss_after, n)
+                                                : BalanceAtCentre(chan, c, n));
+}
+
+BalanceCell BalanceCellOf(DataSet &ds, int row, int column, BalanceStats const &s) {
   BalanceCell cell{JString(), TABLE_DEFAULT_COLOR, TABLE_DEFAULT_COLOR};
   if (row < 0 || row >= ds.numChan()) return cell;
   Channel &chan = ds.chans[row];
@@ -106,7 +150,6 @@ BalanceCell GetBalanceCell(DataSet &ds, int row, int column) {
     if (g && c < g->gains.getCount() && g->gains[c] >= 0) cell.text = FormatText("%2d/%2d", g->gains[c], chan.aux_code);
     return cell;
   }
-  BalanceStats s = ComputeBalanceStats(chan, c, ds.liss_before, ds.liss_after, n);
   switch (column) {
   case BAL_X:
   case BAL_Y: {
@@ -273,9 +316,43 @@ void BalanceDlg::refresh() {
   }
 }
 
-void BalanceDlg::labelDset() { refresh(); }
+void BalanceDlg::labelDset() {
+  forgetStats();
+  refresh();
+}
+
+void BalanceDlg::set(int dset, int chan) {
+  forgetStats();
+  DataAccessor::set(dset, chan);
+}
+
+void BalanceDlg::setCoord() { forgetStats(); }
+
+void BalanceDlg::drawData(int) { forgetStats(); }
+
+void BalanceDlg::forgetStats() { known.clear(); }
+
+// A channel's statistics, made at most once after each notice: the window's
+// only when a shown column needs them, and then every channel's at once.
+BalanceStats const &BalanceDlg::statsOf(DataSet &ds, int row, bool window) {
+  size_t r = static_cast<size_t>(row), n = static_cast<size_t>(ds.numChan());
+  if (known.size() != n) {
+    known.assign(n, 0);
+    stats.assign(n, BalanceStats());
+  }
+  if (window && known[r] < 2) {
+    // The table shows every channel's: they are made together, on threads when long.
+    stats = ComputeWindowStats(ds);
+    known.assign(n, 2);
+  } else if (known[r] < 1) {
+    stats[r] = BalanceAtCentre(ds.chans[row], ds.center_point, ds.numPoint());
+    known[r] = 1;
+  }
+  return stats[r];
+}
 
 void BalanceDlg::scrollTo(int) {
+  forgetStats();
   DataSet *ds = shownSet();
   if (!ds) return;
   for (int i = 0; i < 3; ++i)
@@ -290,7 +367,9 @@ void BalanceDlg::cellHandler(JTableWin *, TableWinCellEvent *e, int row, int col
   int kind = 0;
   while (kind < BAL_NUM_COL && col_id[kind] != col) ++kind;
   if (kind >= BAL_NUM_COL) return;
-  BalanceCell cell = GetBalanceCell(*shownSet(), row, kind);
+  DataSet &ds = *shownSet();
+  BalanceCell cell{JString(), TABLE_DEFAULT_COLOR, TABLE_DEFAULT_COLOR};
+  if (row >= 0 && row < ds.numChan()) cell = BalanceCellOf(ds, row, kind, statsOf(ds, row, ShowsWindowStats(kind)));
   e->text = cell.text;
   if (cell.foreground != TABLE_DEFAULT_COLOR) e->foreground = cell.foreground;
   if (cell.background != TABLE_DEFAULT_COLOR) e->background = cell.background;

@@ -35,7 +35,8 @@ protected:
 
 TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
   struct {
-    std::string caption, chan0, point, pointAfter;
+    std::string caption, chan0, point, pointAfter, voltsAfter, devAfter, voltsChanged;
+    BalanceCell voltsFresh, devFresh, changedFresh;
     std::vector<std::string> before, volts, all;
     int rows = 0, dialogs = 0;
     bool slots = false, fits = false;
@@ -63,6 +64,16 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
                      ds->center_point += 10;
                      DataAccessor::scrollAllTo(0, -1, 0);
                      seen.pointAfter = Narrow(d->pointLabel(0)->getText());
+                     // The statistics are made once a step, and follow the step and the data.
+                     int volts = d->columnId(BAL_VOLTS), dev = d->columnId(BAL_DEV_X);
+                     seen.voltsAfter = CellText(d->getTable(), 0, volts);
+                     seen.devAfter = CellText(d->getTable(), 0, dev);
+                     seen.voltsFresh = GetBalanceCell(*ds, 0, BAL_VOLTS);
+                     seen.devFresh = GetBalanceCell(*ds, 0, BAL_DEV_X);
+                     ds->chans[0][ds->center_point] = JPoint<int>(30000, -30000);
+                     DataAccessor::drawAllData(0, -1, DRAW_ALL);
+                     seen.voltsChanged = CellText(d->getTable(), 0, volts);
+                     seen.changedFresh = GetBalanceCell(*ds, 0, BAL_VOLTS);
                      return true;
                    },
                    [&] {
@@ -85,6 +96,10 @@ TEST_F(BalanceDialogGui, ColumnsFollowTheViewMenuAndOkStoresThem) {
   EXPECT_TRUE(seen.slots);
   EXPECT_TRUE(seen.fits) << "the dialog grew with its columns";
   EXPECT_NE(seen.point, seen.pointAfter);
+  EXPECT_EQ(Narrow(seen.voltsFresh.text), seen.voltsAfter);
+  EXPECT_EQ(Narrow(seen.devFresh.text), seen.devAfter);
+  EXPECT_EQ(Narrow(seen.changedFresh.text), seen.voltsChanged);
+  EXPECT_NE(seen.voltsAfter, seen.voltsChanged) << "a point far out widens the window's peak to peak";
   BalanceOptions stored;
   ASSERT_TRUE(stored.load());
   EXPECT_TRUE(stored.show_volts);

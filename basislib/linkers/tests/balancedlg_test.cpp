@@ -5,7 +5,10 @@
 // file of versions 1 and 2.
 #include <basislib/balancedlg.h>
 #include <basislib/dataset.h>
+#include <basislib/squaredistance.h>
 #include <gtest/gtest.h>
+#include <climits>
+#include <cmath>
 #include <tavik/jtablewin.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
@@ -71,6 +74,71 @@ TEST(BalanceFigures, WindowStatistics) {
   EXPECT_EQ("", Text(ds, BAL_VOLTS));
   EXPECT_EQ("", Text(ds, BAL_BITS));
   EXPECT_EQ("   0%", Text(ds, BAL_X)) << "the balance still shows";
+}
+
+// "VOLTS" comes from the convex hull of the window: the largest distance of
+// all its pairs, exactly, for extreme, coincident, collinear and opposite points.
+TEST(BalanceFigures, PeakToPeakIsTheLargestDistanceOfAllPairs) {
+  std::vector<std::vector<JPoint<int>>> sets = {
+      {{INT_MIN, INT_MIN}, {0, 0}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MIN}},
+      {{5, 5}, {5, 5}, {5, 5}},
+      {{-7, 1}, {0, 1}, {9, 1}, {2, 1}, {-7, 1}},
+      {{1000, 0}, {0, 3}, {-1000, 0}, {0, -3}, {1000, 0}},
+      {{24575, -24576}, {-24576, 24575}, {32767, 32767}, {-32768, -32768}, {0, 1}},
+  };
+  for (size_t k = 0; k < sets.size(); ++k) {
+    std::vector<JPoint<int>> const &p = sets[k];
+    SquaredDist most;
+    for (size_t i = 0; i < p.size(); ++i)
+      for (size_t j = i + 1; j < p.size(); ++j)
+        if (SquaredDistance(p[i], p[j]) > most) most = SquaredDistance(p[i], p[j]);
+    Channel c = Points(p);
+    int last = static_cast<int>(p.size()) - 1;
+    BalanceStats s = ComputeBalanceStats(c, 0, 0, last, last + 1);
+    ASSERT_TRUE(s.has_window) << "set " << k;
+    EXPECT_EQ(std::sqrt(most.value()), s.volts) << "set " << k;
+  }
+}
+
+// A scroll step's statistics of every channel (long windows on threads) are
+// each channel's own, windows that reach past the data included.
+TEST(BalanceFigures, AStepsStatisticsAreEachChannelsOwn) {
+  DataSet ds;
+  int const n = 30000;
+  for (int c = 0; c < 13; ++c) {
+    std::vector<JPoint<int>> p;
+    for (int i = 0; i < n; ++i)
+      p.emplace_back(static_cast<int>((i * (7919LL + c)) % 4001) - 2000 + (c == 5 && i == n / 2 ? INT_MAX / 2 : 0),
+                     c == 3 ? 7 : static_cast<int>((i * 104729LL) % (300 + c)) - i / 1000);
+    ds.chans.add(Points(p));
+  }
+  ds.header.num_sample = n;
+  struct Window {
+    int centre, before, after;
+  } const windows[] = {{n / 2, 4000, 4000}, {n / 2, 0, 0}, {100, 100, 2}, {100, 101, 2}, {n - 10, 5, 9}, {n - 10, 5, 10}};
+  for (Window const &w : windows) {
+    ds.center_point = w.centre;
+    ds.liss_before = w.before;
+    ds.liss_after = w.after;
+    std::vector<BalanceStats> got = ComputeWindowStats(ds);
+    ASSERT_EQ(static_cast<size_t>(ds.numChan()), got.size());
+    for (int c = 0; c < ds.numChan(); ++c) {
+      BalanceStats one = ComputeBalanceStats(ds.chans[c], w.centre, w.before, w.after, n);
+      BalanceStats const &all = got[static_cast<size_t>(c)];
+      SCOPED_TRACE(testing::Message() << "channel " << c << ", window " << w.centre << " -" << w.before << " +"
+                                      << w.after);
+      EXPECT_EQ(one.has_window, all.has_window);
+      EXPECT_EQ(one.has_corr, all.has_corr);
+      EXPECT_EQ(one.volts, all.volts);
+      EXPECT_EQ(one.dev_x, all.dev_x);
+      EXPECT_EQ(one.dev_y, all.dev_y);
+      EXPECT_EQ(one.corr, all.corr);
+      EXPECT_EQ(one.bal_x, all.bal_x);
+      EXPECT_EQ(one.bal_y, all.bal_y);
+    }
+  }
+  ds.chans.clear();
+  EXPECT_TRUE(ComputeWindowStats(ds).empty());
 }
 
 TEST(BalanceFigures, GainsSlotsAndPointInformation) {

@@ -79,6 +79,7 @@ void AcqPanel::turnTesterOff(int probe, bool settle) {
   if (getNumRunning() == 0) {
     tick_timer.stop();
     refresh_timer.stop();
+    drain_timer.stop();
   }
   showOnoffState(probe, false);
 }
@@ -141,7 +142,10 @@ void AcqPanel::reorderData(int probe) {
   int p = ds->acq_count;
   if (ring <= 0 || p <= ring) return;
   int shift = p % ring;
-  for (int i = 0; i < ds->numChan(); ++i) RotateRing(ds->chans[i].points, ring, shift);
+  for (int i = 0; i < ds->numChan(); ++i) {
+    RotateRing(ds->chans[i].points, ring, shift);
+    ds->chans[i].pointsChanged();
+  }
   RotateRing(ds->over_range, ring, shift);
   RotateRing(ds->point_colors, ring, shift);
   RotateRing(ds->flag_words, ring, shift);

@@ -39,6 +39,8 @@ int CalMinutesLeft(int timeout, long lastCalTime, long now) {
 
 float TickLength(int count) { return count == 0 ? 0.75f : count == 5 ? 0.5f : 0.25f; }
 
+int const DRAIN_MS = 10;
+
 } // namespace acq
 
 AcqPanel::AcqPanel()
@@ -61,6 +63,7 @@ AcqPanel::AcqPanel()
 }
 
 AcqPanel::~AcqPanel() {
+  drain_timer.stop();
   tick_timer.stop();
   cal_timer.stop();
   refresh_timer.stop();
@@ -80,7 +83,7 @@ void AcqPanel::init(JWindow *parent, JArgList *args) {
   JForm::init(parent, args);
   createTesters();
   createPushers();
-  for (JTimer *t : {&cal_timer, &tick_timer, &refresh_timer})
+  for (JTimer *t : {&cal_timer, &tick_timer, &refresh_timer, &drain_timer})
     t->setHandler(new TimerEventHandler<AcqPanel>(this, &AcqPanel::timerHandler));
 }
 
@@ -286,11 +289,23 @@ LRESULT AcqPanel::defMsgHandler(UINT message, WPARAM wParam, LPARAM lParam) {
 void AcqPanel::wakeUp(int probe) {
   Tester *t = tester[probe];
   if (!t || !Dset[probe]->is_acquiring) return;
+  if (drainProbe(probe) > 0 && !write_failed[probe]) {
+    // Blocks are coming: the panel looks for them every few milliseconds
+    // instead of being woken for each (see drainAll).
+    t->holdWakeUps(true);
+    if (drain_timer.isStopped()) drain_timer.start(acq::DRAIN_MS);
+  }
+}
+
+// The blocks that came for a probe: into its data set and file, then the
+// views scroll once. Returns the blocks taken.
+int AcqPanel::drainProbe(int probe) {
+  Tester *t = tester[probe];
   if (t->hasError()) {
     JString text = t->errorMsg();
     MessageAreaError(ERRCODE(2, 1124), "Probe[%d]: %S", probe + 1, &text);
     t->clearError();
-    return;
+    return 0;
   }
   // A wake-up drains at most one buffer's worth, so that a tester faster
   // than the panel cannot hold the user-interface thread; the rest comes
@@ -306,12 +321,27 @@ void AcqPanel::wakeUp(int probe) {
   scrollData(probe);
   // A file that no longer takes the blocks ends that probe's acquisition.
   if (write_failed[probe]) stopProbe(probe);
+  return blocks;
+}
+
+// Every few milliseconds while blocks keep coming: every acquiring probe is
+// drained; when none had any, the testers wake the panel again.
+void AcqPanel::drainAll() {
+  bool any = false;
+  for (int p = 0; p < num_probes; ++p)
+    if (tester[p] && Dset[p]->is_acquiring && drainProbe(p) > 0) any = true;
+  if (any) return;
+  drain_timer.stop();
+  for (int p = 0; p < num_probes; ++p)
+    if (tester[p]) tester[p]->holdWakeUps(false);
 }
 
 // Timers.
 
 void AcqPanel::timerHandler(JTimer *timer) {
-  if (timer == &cal_timer) {
+  if (timer == &drain_timer) {
+    drainAll();
+  } else if (timer == &cal_timer) {
     for (int p = 0; p < num_probes; ++p) dispCalTime(p);
   } else if (timer == &refresh_timer) {
     if (AcqShell.balanceAll) AcqShell.balanceAll(false, false);

@@ -214,6 +214,18 @@ void InspPlan::addEntry(PlanEntry &entry) {
   entries.add(entry);
 }
 
+void InspPlan::removeEntry(int index) {
+  if (index < 0 || index >= entries.count) return;
+  entries.remove(index);
+  if (curEntry >= entries.count) curEntry = entries.count - 1;
+  forgetPositions();
+}
+
+void InspPlan::setFileName(JString const &name) {
+  fileName = name;
+  forgetPositions();
+}
+
 void InspPlan::addTube(Tube const *tube) {
   if (!tube) return;
   PlanEntry entry(tube->row, tube->col, tube->sec, static_cast<short>(tube->symbol));

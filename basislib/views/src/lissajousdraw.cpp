@@ -6,6 +6,8 @@
 #include <basislib/systemoptions.h>
 #include <basislib/testoptions.h>
 #include <tavik/jdevcontext.h>
+#include <tavik/jparallel.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "viewmath.h"
@@ -16,6 +18,8 @@ COLORREF const RED = RGB(255, 0, 0);
 COLORREF const GREEN = RGB(0, 255, 0);
 int const BAL_POINT_RADIUS = 4;
 double const PI = 3.14159265358979323846;
+size_t const THREADED_POINTS = 1 << 16; // figures this large are mapped by threads
+int const MAX_THREADS = 4;
 
 int BufferIndex(int i, int size, bool wrap) {
   if (!wrap) return i;
@@ -33,24 +37,52 @@ COLORREF LissPointColor(DataSet const &ds, Channel const &chan, int i) {
   return i >= 0 && i < ds.point_colors.getCount() ? ds.point_colors[i] : ds.colors[DSET_COLOR_DATA];
 }
 
-// A point on the pixel of the one before, in its colour, adds a segment of
-// no length: it is left out, which draws the same pixels with fewer segments.
+namespace {
+// LissPointColor of samples first.. (their places in the buffer when acquiring), the gain channel looked up once.
+void PointColours(DataSet const &ds, Channel const &chan, int first, size_t n, COLORREF *out) {
+  CoilGainChan const *g = Optn.colorCodeGains ? const_cast<DataSet &>(ds).lookupGainChan(&chan) : nullptr;
+  int size = chan.numPoint(), gains = g ? g->gains.getCount() : 0, colours = ds.point_colors.getCount();
+  if (!g && !ds.is_live && first >= 0 && first + static_cast<long long>(n) <= colours) {
+    std::copy(ds.point_colors.items + first, ds.point_colors.items + first + n, out);
+    return;
+  }
+  for (size_t j = 0; j < n; ++j) {
+    int i = BufferIndex(first + static_cast<int>(j), size, ds.is_live);
+    out[j] = i >= 0 && i < gains ? ds.getGainColor(g->gains[0] - g->gains[i])
+             : i >= 0 && i < colours ? ds.point_colors[i]
+                                      : ds.colors[DSET_COLOR_DATA];
+  }
+}
+} // namespace
+
+// The arrays of a large figure are kept for the next drawing, which then
+// finds their memory at hand. (The toolkit's coloured polyline leaves out
+// points on the pixel and in the colour of the one before.)
 void DrawLissFigure(JDevContext &dc, DataSet &ds, Channel &chan, LissCoord const &k, int first, int last) {
   int size = chan.numPoint();
   if (size == 0 || last - first + 1 < 2) return;
-  size_t n = static_cast<size_t>(last - first + 1), kept = 0;
-  std::vector<JPOINT> points(n);
-  std::vector<COLORREF> colors(n);
-  LissRotation r(chan.rotation);
-  for (size_t j = 0; j < n; ++j) {
-    int i = BufferIndex(first + static_cast<int>(j), size, ds.is_live);
-    JPOINT p = LissMapPoint(k, r, chan.points[i].x, chan.points[i].y);
-    COLORREF c = LissPointColor(ds, chan, i);
-    if (kept > 0 && j + 1 < n && p == points[kept - 1] && c == colors[kept - 1]) continue;
-    points[kept] = p;
-    colors[kept++] = c;
+  static thread_local std::vector<JPOINT> keptPoints;
+  static thread_local std::vector<COLORREF> keptColours;
+  // This thread's arrays, also in the threads that fill them.
+  std::vector<JPOINT> &points = keptPoints;
+  std::vector<COLORREF> &colors = keptColours;
+  size_t n = static_cast<size_t>(last - first + 1);
+  if (points.size() < n || points.size() > 4 * n + 4096) {
+    points.assign(n, JPOINT());
+    colors.assign(n, 0);
   }
-  dc.drawLines(points.data(), static_cast<int>(kept), colors.data());
+  // A large figure is mapped in parts by threads: each point's place is its own.
+  int parts = n >= THREADED_POINTS ? WorkParts(MAX_THREADS) : 1;
+  size_t per = (n + static_cast<size_t>(parts) - 1) / static_cast<size_t>(parts);
+  LissRotation r(chan.rotation);
+  RunInParts(parts, [&](int part) {
+    size_t a = static_cast<size_t>(part) * per, m = a < n ? std::min(per, n - a) : 0;
+    if (m == 0) return;
+    LissMapPoints(k, r, chan.points.items, size, ds.is_live, first + static_cast<int>(a), static_cast<int>(m),
+                  points.data() + a);
+    PointColours(ds, chan, first + static_cast<int>(a), m, colors.data() + a);
+  });
+  dc.drawLines(points.data(), static_cast<int>(n), colors.data());
 }
 
 void Lissajous::drawLiss(bool clear) {

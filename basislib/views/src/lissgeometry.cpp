@@ -1,8 +1,11 @@
 #include <basislib/channel.h>
 #include <basislib/lissgeometry.h>
+#include <basislib/vectorunit.h>
 #include "viewmath.h"
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <emmintrin.h>
 
 LissLayout LissLayoutRule(int W, int H, int T, int M, bool useExpCharts) {
   LissLayout r = {false, 0, 0};
@@ -58,8 +61,67 @@ LissRotation::LissRotation(int degrees) {
   s = sin(a);
 }
 
-JPOINT LissMapPoint(LissCoord const &k, LissRotation const &r, double X, double Y) {
+namespace {
+// A point's place in the figure, one operation at a time in doubles.
+JPOINT MapPlain(LissCoord const &k, LissRotation const &r, double X, double Y) {
   return JPOINT(TruncPixel((r.c * X - r.s * Y) * k.xScale + k.xOrg), TruncPixel(k.yOrg - (r.c * Y + r.s * X) * k.yScale));
+}
+
+// The same operations on both coordinates at once in the vector unit, whose
+// doubles round alike for one point or many: lanes (x, y) take
+// (c X - s Y) * xScale + xOrg and yOrg - (c Y + s X) * yScale, then the
+// truncation of TruncPixel (an undefined value gives 0).
+struct VectorMap {
+  __m128d cc, sign, scale, origin, limit, least;
+
+  __attribute__((target("sse2"))) VectorMap(LissCoord const &k, LissRotation const &r)
+      : cc(_mm_set1_pd(r.c)), sign(_mm_set_pd(r.s, -r.s)), scale(_mm_set_pd(-k.yScale, k.xScale)),
+        origin(_mm_set_pd(k.yOrg, k.xOrg)), limit(_mm_set1_pd(PIXEL_LIMIT)), least(_mm_set1_pd(-PIXEL_LIMIT)) {}
+
+  __attribute__((target("sse2"))) JPOINT operator()(__m128d xy) const {
+    __m128d yx = _mm_shuffle_pd(xy, xy, 1);
+    __m128d turned = _mm_add_pd(_mm_mul_pd(xy, cc), _mm_mul_pd(yx, sign)); // c X - s Y, c Y + s X
+    __m128d at = _mm_add_pd(_mm_mul_pd(turned, scale), origin);
+    __m128d kept = _mm_and_pd(_mm_min_pd(_mm_max_pd(at, least), limit), _mm_cmpord_pd(at, at));
+    __m128i v = _mm_cvttpd_epi32(kept);
+    return JPOINT(_mm_cvtsi128_si32(v), _mm_cvtsi128_si32(_mm_srli_si128(v, 4)));
+  }
+};
+
+__attribute__((target("sse2"), force_align_arg_pointer)) JPOINT MapOneVector(LissCoord const &k,
+                                                                           LissRotation const &r, double X,
+                                                                           double Y) {
+  return VectorMap(k, r)(_mm_set_pd(Y, X));
+}
+
+__attribute__((target("sse2"), force_align_arg_pointer)) void MapManyVector(LissCoord const &k,
+                                                                           LissRotation const &r,
+                                                                           JPoint<int> const *p, int n, JPOINT *out) {
+  VectorMap map(k, r);
+  for (int i = 0; i < n; ++i) out[i] = map(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const *>(p + i))));
+}
+} // namespace
+
+JPOINT LissMapPoint(LissCoord const &k, LissRotation const &r, double X, double Y) {
+  return UseVectorUnit() ? MapOneVector(k, r, X, Y) : MapPlain(k, r, X, Y);
+}
+
+void LissMapPoints(LissCoord const &k, LissRotation const &r, JPoint<int> const *points, int size, bool wrap,
+                   int first, int count, JPOINT *out) {
+  bool vector = UseVectorUnit();
+  for (int done = 0; done < count;) {
+    int at = first + done, n = count - done;
+    if (wrap && size > 0) {
+      at %= size;
+      if (at < 0) at += size;
+      n = std::min(n, size - at);
+    }
+    if (vector)
+      MapManyVector(k, r, points + at, n, out + done);
+    else
+      for (int i = 0; i < n; ++i) out[done + i] = MapPlain(k, r, points[at + i].x, points[at + i].y);
+    done += n;
+  }
 }
 
 int ExpChartColumn(LissCoord const &k, int chart, LissRotation const &r, double X, double Y) {

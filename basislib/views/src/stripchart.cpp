@@ -13,6 +13,9 @@ COLORREF const RED = RGB(255, 0, 0);
 COLORREF const DUMP_LINE_COLOR = 65793;
 // The viewport's vertical extent of a window drawn on the screen.
 int const VIEWPORT_EXT_Y = 1;
+// Strips of fewer samples a row, or fewer in all, are drawn from the points alone.
+int const STRIP_SUMMARY_SAMPLES_A_ROW = 128;
+int const STRIP_SUMMARY_SAMPLES = 1 << 16;
 
 // The rows of r that s does not cover (at most two pieces), clipped to r.
 int RowsNotCovered(DCRect const &r, DCRect const &s, DCRect out[2]) {
@@ -36,7 +39,11 @@ void DrawStripTrace(JDevContext &dc, DataSet const &ds, Channel const &chan, int
   if (chan.numPoint() == 0 || !StripSampleRange(m, a, b, limit, s1, s2)) return;
   StripTraceSource src = {chan.points.items, chan.numPoint(), ds.is_live, chan.rotation, chan.bal, axis};
   std::vector<JPOINT> points(static_cast<size_t>(StripTraceCapacity(m, s1, s2)));
-  int n = ReduceStripTrace(src, m, s1, s2, points.data());
+  // Rows of many samples read the channel's summary (made once after its
+  // points changed); while acquiring, the ring is read as it is.
+  bool summarised = !ds.is_live && m.extY >= STRIP_SUMMARY_SAMPLES_A_ROW && s2 - s1 >= STRIP_SUMMARY_SAMPLES;
+  int n = summarised ? ReduceStripTraceSummary(src, chan.summary(), m, s1, s2, points.data())
+                     : ReduceStripTrace(src, m, s1, s2, points.data());
   dc.setPen(color, PS_SOLID, 0);
   dc.drawLines(points.data(), n);
 }

@@ -174,6 +174,7 @@ void Trigger::resampleChannel(int c, int G) {
     }
   }
   chan.points = out;
+  chan.pointsChanged();
   if (chan.num_mixed > G) chan.num_mixed = G;
 }
 

@@ -13,6 +13,7 @@
 #include <component/steamgen.h>
 #include <gtest/gtest.h>
 #include <tavik/jbutton.h>
+#include <tavik/jdevcontext.h>
 #include <testsupport/dialogdriver.h>
 #include <cmath>
 
@@ -476,4 +477,64 @@ TEST_F(LissGui, TesterCalibrationModeDrawsTheCirclesAndMeasures) {
   ClickMiddleOf(figure(), LEFT);
   TesterCalMeasure m(chan().points, ds->lissFirst(), ds->lissLast(), 0);
   EXPECT_EQ(Narrow(m.message(ds->lissFirst(), ds->lissLast())), warning());
+}
+
+// A figure of many points is mapped in one go and put together off screen
+// (by threads, in one colour): every pixel is the one that drawing it point
+// by point with the system's polylines gives, with and without rotation, in
+// one colour and in changing point colours, and while acquiring (a ring read
+// around its end).
+TEST(LissFigure, ManyPointsPutThePixelsOfThePointsOneByOne) {
+  int const n = 100000, W = 320, H = 240;
+  auto signal = [](int, int i) {
+    return JPoint<int>(static_cast<int>(9000 * sin(i / 4000.0)) + static_cast<int>((i * 7919LL) % 601) - 300,
+                       static_cast<int>(7000 * cos(i / 2500.0)) + static_cast<int>((i * 104729LL) % 401) - 200);
+  };
+  struct Case {
+    char const *what;
+    int rotation;
+    bool colours, live;
+    int first, last;
+  } const cases[] = {{"one colour", 0, false, false, 0, n - 1},
+                     {"turned, changing colours", 33, true, false, 100, n - 101},
+                     {"acquiring: around the ring's end", 90, false, true, n - 30000, n + 39999}};
+  for (Case const &c : cases) {
+    DataSet ds(0);
+    FillDataSet(ds, 1, n, signal);
+    Channel &chan = ds.chans[0];
+    chan.span = 30000;
+    chan.rotation = c.rotation;
+    if (c.colours)
+      for (int k = 0; k < n; k += 5000) ds.setPointColors(k, k + 2000, k % 3 ? RGB(255, 0, 0) : RGB(0, 255, 0));
+    ds.is_live = c.live;
+    LissCoord k = ComputeLissCoord(W, H, chan.span, 1.0, chan.getRotBal(), false, 0, 0);
+    JMemDC figure(W, H), oneByOne(W, H);
+    for (JMemDC *dc : {&figure, &oneByOne}) dc->fillRect(DCRect(0, 0, W, H), RGB(0, 0, 64));
+    DrawLissFigure(figure, ds, chan, k, c.first, c.last);
+    // Point by point: each point mapped alone, each run of one colour one system polyline.
+    std::vector<POINT> points;
+    std::vector<COLORREF> colours;
+    for (int i = c.first; i <= c.last; ++i) {
+      int at = ((i % n) + n) % n;
+      JPOINT p = LissMapPoint(k, LissRotation(chan.rotation), chan.points[at].x, chan.points[at].y);
+      points.push_back(POINT{p.x, p.y});
+      colours.push_back(LissPointColor(ds, chan, at));
+    }
+    for (size_t a = 0; a + 1 < points.size();) {
+      size_t b = a + 1;
+      while (b + 1 < points.size() && colours[b] == colours[a]) ++b;
+      oneByOne.setPen(colours[a], PS_SOLID, 0);
+      Polyline(oneByOne.getHDC(), &points[a], static_cast<int>(b - a + 1));
+      a = b;
+    }
+    int wrong = 0, drawn = 0;
+    for (int y = 0; y < H && wrong < 5; ++y)
+      for (int x = 0; x < W && wrong < 5; ++x) {
+        COLORREF expected = GetPixel(oneByOne.getHDC(), x, y);
+        drawn += expected != RGB(0, 0, 64);
+        if (GetPixel(figure.getHDC(), x, y) != expected)
+          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << (++wrong, "");
+      }
+    EXPECT_GT(drawn, 1000) << c.what;
+  }
 }

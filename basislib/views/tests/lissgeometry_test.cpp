@@ -2,7 +2,11 @@
 // labels that fit, scales and origins, the mapping into figure and charts,
 // the span and rotation steps and gestures, the expanded-chart scale and cursors.
 #include <basislib/lissgeometry.h>
+#include <basislib/vectorunit.h>
 #include <gtest/gtest.h>
+#include <climits>
+#include <cmath>
+#include <vector>
 
 TEST(LissLayout, SharesTheHeightAmongTitleFigureMeasurementsAndCharts) {
   struct Case {
@@ -172,6 +176,42 @@ TEST(LissMapping, FarAwayDataStaysWithinDrawablePixels) {
   JPOINT p = LissMapPoint(k, LissRotation(0), 2000000000.0, -2000000000.0);
   EXPECT_EQ(1 << 26, p.x);
   EXPECT_EQ(1 << 26, p.y);
+}
+
+// A figure maps its points in one go (two coordinates at once in the vector
+// unit): each lands where LissMapPoint puts it, for every rotation, extreme
+// 32-bit values, scales that make undefined values, and a ring read around
+// its end; and with the vector unit off.
+TEST(LissMapping, ManyPointsLandWhereEachOneDoes) {
+  std::vector<JPoint<int>> points;
+  int const edges[] = {INT_MAX, INT_MIN, 0, -1, 1, 24575, -24576, 1 << 30};
+  for (int a : edges)
+    for (int b : edges) points.emplace_back(a, b);
+  for (int i = 0; i < 200; ++i) points.emplace_back(i * 997 % 60000 - 30000, i * 7919 % 50000 - 25000);
+  int const n = static_cast<int>(points.size());
+  LissCoord undefined;
+  undefined.xScale = std::nan("");
+  undefined.yScale = HUGE_VAL; // times 0 is undefined
+  LissCoord const coords[] = {ComputeLissCoord(500, 400, 40000, 1.0, JPoint<int>(0, 0), false, 0, 0),
+                              ComputeLissCoord(500, 400, 20, 3.5, JPoint<int>(-7000, 9000), false, 0, 0),
+                              undefined,
+                              ComputeLissCoord(333, 101, 24000000, 0.25, JPoint<int>(INT_MAX, INT_MIN), false, 0, 0)};
+  for (bool vector : {true, false}) {
+    AllowVectorUnit(vector);
+    for (LissCoord const &k : coords)
+      for (int rotation : {0, 90, 180, 270, 33, -45, 359}) {
+        LissRotation r(rotation);
+        std::vector<JPOINT> many(static_cast<size_t>(n) + 10);
+        LissMapPoints(k, r, points.data(), n, true, n - 5, n + 10, many.data()); // from 5 before the end, around
+        for (int j = 0; j < n + 10; ++j) {
+          JPoint<int> const &q = points[static_cast<size_t>((n - 5 + j) % n)];
+          JPOINT one = LissMapPoint(k, r, q.x, q.y);
+          ASSERT_EQ(one, many[static_cast<size_t>(j)]) << "rotation " << rotation << ", point " << j << ", scale "
+                                                       << k.xScale << (vector ? "" : ", one value at a time");
+        }
+      }
+  }
+  AllowVectorUnit(true);
 }
 
 TEST(Span, DisplayedSpan) {

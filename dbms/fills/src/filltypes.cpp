@@ -3,15 +3,18 @@
 #include <dbms/boxfill.h>
 #include <dbms/listfill.h>
 #include <dbms/patternfill.h>
+#include <dbms/queryfill.h>
 #include <dbms/randomfill.h>
 
 PcntFillType PcntFillTypeObject;
+QueryFillType QueryFillTypeObject;
 ListFillType ListFillTypeObject;
 BoxFillType BoxFillTypeObject;
 PatternFillType PatternFillTypeObject;
 
 void RegisterMapFillTypes() {
   MapFillType::add(&PcntFillTypeObject);
+  MapFillType::add(&QueryFillTypeObject);
   MapFillType::add(&ListFillTypeObject);
   MapFillType::add(&BoxFillTypeObject);
   MapFillType::add(&PatternFillTypeObject);

@@ -8,6 +8,7 @@
 #include <dbms/listfill.h>
 #include <dbms/maplegend.h>
 #include <dbms/patternfill.h>
+#include <dbms/queryfill.h>
 #include <dbms/randomfill.h>
 #include <gtest/gtest.h>
 #include <tavik/jfolder.h>
@@ -15,6 +16,7 @@
 #include <testsupport/dbmsbytes.h>
 #include <testsupport/fillbytes.h>
 #include <testsupport/paths.h>
+#include "../../../basislib/reports/tests/reportbytes.h"
 #include <cstring>
 
 namespace {
@@ -52,6 +54,13 @@ protected:
     random->tubeKind = 2;
     random->randomSeed = 0;
     random->seed = 0xDEADBEEF;
+    auto *query = new QueryFill;
+    query->description = L"dsi.qry";
+    query->query.queryName = L"queries\\dsi.qry";
+    query->query.sqlText = L"SELECT * FROM report WHERE defect = 'DSI'";
+    query->query.layout.section(0).text = L"Title";
+    query->tubes.add(4);
+    query->hits = 3;
     auto *list = new ListFill(JString(L"tube_lists\\a.lst"));
     list->description = L"a";
     list->notes = L"two\nlines";
@@ -79,6 +88,7 @@ protected:
     pattern->firstCol = 5;
     pattern->includeLast = true;
     l.addEntry(random, false);
+    l.addEntry(query, true);
     l.addEntry(list, true);
     l.addEntry(box, true);
     l.addEntry(pattern, true);
@@ -99,9 +109,18 @@ protected:
     r.randomSeed = 0;
     r.seed = 0xDEADBEEF;
     random.own = fillbytes::RandomPart(r);
+    dbmsbytes::Entry query;
+    query.type = L"QUERY";
+    query.symbol = L'B';
+    query.description = L"dsi.qry";
+    query.tubes = {4};
+    query.hits = 3;
+    sqlbytes::Layout layout;
+    layout.sections[0].text = L"Title";
+    query.own = fillbytes::QueryPart(L"queries\\dsi.qry", L"SELECT * FROM report WHERE defect = 'DSI'", layout);
     dbmsbytes::Entry list;
     list.type = L"LIST FILL";
-    list.symbol = L'B';
+    list.symbol = L'C';
     list.description = L"a";
     list.tubes = {7};
     list.hits = 2;
@@ -113,13 +132,13 @@ protected:
     list.own = fillbytes::ListPart(lp);
     dbmsbytes::Entry box;
     box.type = L"BOX";
-    box.symbol = L'C';
+    box.symbol = L'D';
     box.colour = 0xFF0000;
     box.description = L"Radius 1.500";
     box.own = fillbytes::BoxPart(1.5);
     dbmsbytes::Entry pattern;
     pattern.type = L"PATTERN";
-    pattern.symbol = L'D';
+    pattern.symbol = L'E';
     pattern.show = 0;
     pattern.description = L"Pattern 3x4";
     fillbytes::Pattern p;
@@ -131,7 +150,7 @@ protected:
     p.firstCol = 5;
     p.includeLast = true;
     pattern.own = fillbytes::PatternPart(p);
-    return {random, list, box, pattern};
+    return {random, query, list, box, pattern};
   }
 
   static dbmsbytes::Map mapBytes() {
@@ -155,8 +174,8 @@ TEST_F(FillMaps, TheTypesStandInTheirFixedOrder) {
   RegisterMapFillTypes(); // again: nothing changes
   std::vector<std::string> keywords;
   for (int i = 0; i < MapFillType::count(); ++i) keywords.push_back(Narrow(MapFillType::keywordAt(i)));
-  EXPECT_EQ((std::vector<std::string>{"RANDOM", "LIST", "BOX", "PATTERN"}), keywords);
-  for (wchar_t const *name : {L"RAND FILL", L"LIST FILL", L"BOX", L"PATTERN"}) {
+  EXPECT_EQ((std::vector<std::string>{"RANDOM", "QUERY", "LIST", "BOX", "PATTERN"}), keywords);
+  for (wchar_t const *name : {L"RAND FILL", L"QUERY", L"LIST FILL", L"BOX", L"PATTERN"}) {
     MapFill *made = MapFillType::createByName(JString(name));
     ASSERT_NE(nullptr, made);
     EXPECT_EQ(Narrow(name), Narrow(made->typeName));
@@ -172,12 +191,13 @@ TEST_F(FillMaps, ALegendOfEveryTypeIsWrittenByteForByteAndLoadsBackEqual) {
 
   MapLegend back;
   ASSERT_TRUE(back.load(tmp.jfile(L"all.map")));
-  ASSERT_EQ(4, back.numEntry());
+  ASSERT_EQ(5, back.numEntry());
   auto *random = dynamic_cast<PcntFill *>(back[0]);
-  auto *list = dynamic_cast<ListFill *>(back[1]);
-  auto *box = dynamic_cast<BoxFill *>(back[2]);
-  auto *pattern = dynamic_cast<PatternFill *>(back[3]);
-  ASSERT_TRUE(random && list && box && pattern);
+  auto *query = dynamic_cast<QueryFill *>(back[1]);
+  auto *list = dynamic_cast<ListFill *>(back[2]);
+  auto *box = dynamic_cast<BoxFill *>(back[3]);
+  auto *pattern = dynamic_cast<PatternFill *>(back[4]);
+  ASSERT_TRUE(random && query && list && box && pattern);
   EXPECT_EQ(25, random->percent);
   EXPECT_EQ(4, random->tubeCount);
   EXPECT_EQ(1, random->region);
@@ -185,6 +205,11 @@ TEST_F(FillMaps, ALegendOfEveryTypeIsWrittenByteForByteAndLoadsBackEqual) {
   EXPECT_EQ(0, random->randomSeed);
   EXPECT_EQ(0xDEADBEEFu, random->seed);
   EXPECT_EQ(2, random->tubes.getCount());
+  EXPECT_EQ("queries\\dsi.qry", Narrow(query->query.queryName));
+  EXPECT_EQ("SELECT * FROM report WHERE defect = 'DSI'", Narrow(query->query.sqlText));
+  EXPECT_EQ("Title", Narrow(query->query.layout.section(0).text));
+  EXPECT_EQ(3, query->hits);
+  EXPECT_EQ(nullptr, query->result);
   EXPECT_EQ("tube_lists\\a.lst", Narrow(list->listName));
   EXPECT_EQ("two\nlines", Narrow(list->notes));
   ASSERT_EQ(2, list->tubeList.getCount());
@@ -215,19 +240,29 @@ TEST_F(FillMaps, OlderMapsAndOlderOwnPartsRead) {
     m.olderHeader = L"older";
     std::vector<dbmsbytes::Entry> entries = m.entries;
     if (version <= 2) {
-      entries.resize(2); // no box or pattern in maps this old
+      entries.resize(3); // no box or pattern in maps this old
       entries[0].own = [](ByteWriter &w) { w.i32(30); };   // the random fill's percent
-      entries[1].own = [](ByteWriter &w) { w.jstring(L"old list name"); };
+      // The query's old form 2: its record and report entries read and dropped.
+      entries[1].own = fillbytes::OldQueryPart2(L"old.qry", L"SELECT row, col FROM report", 2, 2, [](ByteWriter &w) {
+        reportbytes::EntryRec e;
+        e.defect = L"DSI";
+        reportbytes::EntryRecord(w, e);
+        e.row = 7;
+        reportbytes::EntryRecord(w, e, 11);
+      });
+      entries[2].own = [](ByteWriter &w) { w.jstring(L"old list name"); };
     } else {
       fillbytes::Random r;
       r.version = version == 3 ? 2 : 1; // an own part of the percent alone
       r.percent = 40;
       entries[0].own = fillbytes::RandomPart(r);
+      // A query record of version 1 or 2: no layout.
+      entries[1].own = fillbytes::QueryPart(L"old.qry", L"SELECT row, col FROM report", sqlbytes::Layout(), version - 2);
       fillbytes::List lp;
       lp.version = 1;
       lp.name = L"v1";
       lp.tubes = {{1, 2, 3, 0}};
-      entries[1].own = fillbytes::ListPart(lp);
+      entries[2].own = fillbytes::ListPart(lp);
       for (auto &e : entries) e.version = 3;
     }
     m.entries = entries;
@@ -235,8 +270,12 @@ TEST_F(FillMaps, OlderMapsAndOlderOwnPartsRead) {
     ASSERT_TRUE(l.load(JString(save(m).c_str()))) << boxes.lastText();
     ASSERT_EQ(static_cast<int>(entries.size()), l.numEntry());
     auto *random = dynamic_cast<PcntFill *>(l[0]);
-    auto *list = dynamic_cast<ListFill *>(l[1]);
-    ASSERT_TRUE(random && list);
+    auto *query = dynamic_cast<QueryFill *>(l[1]);
+    auto *list = dynamic_cast<ListFill *>(l[2]);
+    ASSERT_TRUE(random && query && list);
+    EXPECT_EQ("old.qry", Narrow(query->query.queryName));
+    EXPECT_EQ("SELECT row, col FROM report", Narrow(query->query.sqlText));
+    EXPECT_EQ("", Narrow(query->query.layout.section(0).text)); // the default layout
     EXPECT_EQ(version <= 2 ? 30 : 40, random->percent);
     EXPECT_EQ(0, random->tubeCount); // the defaults stay
     EXPECT_EQ(1, random->randomSeed);
@@ -274,15 +313,28 @@ TEST_F(FillMaps, RefusedFilesLeaveTheLegendAsItWas) {
   auto listTubesAt = [](int32_t count) {
     return [count] {
       dbmsbytes::Map m = mapBytes();
-      m.entries.resize(2);
+      m.entries.resize(3);
       fillbytes::List lp;
       lp.name = L"n";
-      m.entries[1].own = [lp, count](ByteWriter &w) { w.i32(2).jstring(lp.name).i32(count).jstring(L""); };
+      m.entries[2].own = [lp, count](ByteWriter &w) { w.i32(2).jstring(lp.name).i32(count).jstring(L""); };
+      return dbmsbytes::MapFile(m).get();
+    };
+  };
+  auto oldQueryEntriesAt = [](int32_t count) {
+    return [count] {
+      dbmsbytes::Map m = mapBytes();
+      m.version = 2;
+      m.entries.resize(2);
+      m.entries[0].own = [](ByteWriter &w) { w.i32(30); };
+      m.entries[1].own = fillbytes::OldQueryPart2(L"q", L"SELECT 1", 3, count, nullptr);
       return dbmsbytes::MapFile(m).get();
     };
   };
   std::vector<Case> const cases = {
       {"a box in a version 2 map", oldMapWith(L"BOX")},
+      {"old query report entries beyond the file", oldQueryEntriesAt(50)},
+      {"old query report entries beyond any list", oldQueryEntriesAt(0x7FFFFFFF)},
+      {"a negative old query report entry count", oldQueryEntriesAt(-1)},
       {"a pattern in a version 1 map",
        [&] {
          dbmsbytes::Map m = mapBytes();
@@ -306,7 +358,7 @@ TEST_F(FillMaps, RefusedFilesLeaveTheLegendAsItWas) {
          dbmsbytes::Map m = mapBytes();
          fillbytes::List lp;
          lp.tubes = {{0, 1, 1, 0}};
-         m.entries[1].own = fillbytes::ListPart(lp);
+         m.entries[2].own = fillbytes::ListPart(lp);
          return dbmsbytes::MapFile(m).get();
        }},
   };

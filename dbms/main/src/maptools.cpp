@@ -11,8 +11,4 @@ void NotAvailable(DBase *db, JToggleButton *toggle) {
 }
 } // namespace
 
-void ShowSavePlanDlg(DBase *db, JToggleButton *toggle) { NotAvailable(db, toggle); }
-void ShowSQLDlg(DBase *db, JToggleButton *toggle) { NotAvailable(db, toggle); }
-void ShowReportImportDlg(DBase *db) { NotAvailable(db, nullptr); }
 void ShowReportConvDlg(DBase *db) { NotAvailable(db, nullptr); }
-void ShowTubeDlg(JWindow *, DBase *db, short, short, short) { NotAvailable(db, nullptr); }

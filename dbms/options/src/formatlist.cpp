@@ -22,17 +22,61 @@ int const MIN_TABLE_BYTES = 4 + MIN_STRING_BYTES + 4;
 
 int CompareFields(FieldFormat const *a, FieldFormat const *b) { return cmp_string(&a->name, &b->name); }
 
-char ConversionLetter(JString const &format) {
-  JFormatSpec spec;
-  spec.parseFormat(static_cast<char const *>(format));
-  return spec.fmt;
-}
+bool LetterIn(char letter, char const *allowed) { return letter && std::strchr(allowed, letter); }
 
-bool LetterIn(char letter, char const *allowed) { return letter != ' ' && letter && std::strchr(allowed, letter); }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// Skips up to three digits; false when more follow.
+bool SkipDigits(JString const &f, int &i) {
+  int n = 0;
+  while (i < f.length() && IsDigit(f[i])) {
+    if (++n > 3) return false;
+    ++i;
+  }
+  return true;
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- FieldFormat
+
+wchar_t const DEFAULT_DATE_PATTERN[] = L"%m/%d/%Y %X";
+
+char FormatConversion(JString const &f) {
+  char letter = 0;
+  int count = 0;
+  for (int i = 0; i < f.length(); ++i) {
+    if (f[i] != L'%') continue;
+    if (i + 1 < f.length() && f[i + 1] == L'%') {
+      ++i;
+      continue;
+    }
+    ++i;
+    while (i < f.length() && std::wcschr(L"-+ 0#", f[i]) && f[i]) ++i;
+    if (!SkipDigits(f, i)) return 0;
+    if (i < f.length() && f[i] == L'.') {
+      ++i;
+      if (!SkipDigits(f, i)) return 0;
+    }
+    if (i >= f.length()) return 0;
+    wchar_t c = f[i];
+    // Letters that change the argument's size are not conversions of their own.
+    if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z')) || std::wcschr(L"hlLHIqjzt", c)) return 0;
+    letter = static_cast<char>(c);
+    ++count;
+  }
+  return count == 1 ? letter : 0;
+}
+
+bool IsDatePattern(JString const &p) {
+  if (p.isNull()) return false;
+  for (int i = 0; i < p.length(); ++i) {
+    if (p[i] != L'%') continue;
+    if (i + 1 < p.length() && p[i + 1] == L'#') ++i;
+    if (++i >= p.length() || !p[i] || !std::wcschr(L"aAbBcdHIjmMpSUwWxXyYzZ%", p[i])) return false;
+  }
+  return true;
+}
 
 FieldFormat::FieldFormat() : format(L"%d"), type(3), width(0), align(ALIGN_RIGHT) {}
 
@@ -50,7 +94,7 @@ void FieldFormat::setDefaults(JString const &fieldName, int typeCode) {
   case 5: format = L"%U"; align = ALIGN_RIGHT; break;
   case 6:
   case 7: format = L"%.2f"; align = ALIGN_RIGHT; break;
-  case 8: format = L"%m/%d/%Y %X"; align = ALIGN_RIGHT; break;
+  case 8: format = DEFAULT_DATE_PATTERN; align = ALIGN_RIGHT; break;
   case 10: format = L"%U"; align = ALIGN_LEFT; break;
   case 11: format = L"%D"; align = ALIGN_LEFT; break;
   case 12: format = L"%U"; align = ALIGN_LEFT; break;
@@ -60,7 +104,11 @@ void FieldFormat::setDefaults(JString const &fieldName, int typeCode) {
 
 void FieldFormat::normalize() {
   if (width < title.length()) width = title.length();
-  char letter = ConversionLetter(format);
+  normalizeFormat();
+}
+
+void FieldFormat::normalizeFormat() {
+  char letter = FormatConversion(format);
   switch (type) {
   case 1: format = L"T F"; break;
   case 2:
@@ -77,8 +125,11 @@ void FieldFormat::normalize() {
   case 7:
     if (!LetterIn(letter, "feg")) format = L"%.2f";
     break;
+  case 8:
+    if (!IsDatePattern(format)) format = DEFAULT_DATE_PATTERN;
+    break;
   case 11: format = L"%D"; break;
-  default: break; // dates keep their strftime form; other types are left alone
+  default: break; // other types are left alone
   }
 }
 

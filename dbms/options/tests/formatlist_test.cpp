@@ -62,6 +62,14 @@ TEST(FieldFormat, NormalisationByType) {
       {6, "%x", "%.2f"},      {7, "%e", "%e"},        {6, "%.3e", "%.3e"},        {8, "%d.%m", "%d.%m"},
       {10, "%s", "%U"},       {12, "%U", "%U"},       {11, "%U", "%D"},       {9, "%q", "%q"},
       {20, "anything", "anything"},
+      // Exactly one conversion of flags, width and precision; nothing else reaches printf.
+      {3, "%d%d", "%d"},      {3, "%ld", "%d"},       {3, "%*d", "%d"},       {3, "%99999d", "%d"},
+      {3, "", "%d"},          {3, "no conversion", "%d"}, {3, "%%%-5d%%", "%%%-5d%%"}, {3, "%{2}d", "%d"},
+      {4, "%08X h", "%08X h"}, {10, "%U and %U", "%U"}, {10, "Name: %-20U", "Name: %-20U"}, {10, "%S", "%U"},
+      {7, "%.999f", "%.999f"}, {7, "%.1000f", "%.2f"}, {7, "%Lf", "%.2f"}, {6, "%", "%.2f"},
+      // Date patterns of known fields only.
+      {8, "%Y-%m-%d %H:%M", "%Y-%m-%d %H:%M"}, {8, "%#d %B %Y", "%#d %B %Y"}, {8, "100%% %y", "100%% %y"},
+      {8, "%Q", "%m/%d/%Y %X"}, {8, "%d %", "%m/%d/%Y %X"}, {8, "%s", "%m/%d/%Y %X"}, {8, "", "%m/%d/%Y %X"},
   };
   for (Case const &c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + c.typed);

@@ -45,18 +45,20 @@ struct Tester::Buffer {
   int count = 0;
   bool block_ready = false; // the driver called dataAvail for the block being read
   bool wake_pending = false;
+  bool held = false; // the host looks for blocks itself: no wake-ups
   bool has_error = false;
   JString error;
   int lost = 0;
   HWND window = nullptr;
   std::thread reader;
+  DWORD reader_id = 0;
 
   void reset(int blockBytes) {
     size_t bytes = static_cast<size_t>(blockBytes > 0 ? blockBytes : 1);
     blocks.assign(bytes * TESTER_BUFFER_BLOCKS, 0);
     spare.assign(bytes, 0);
     head = tail = count = lost = 0;
-    block_ready = wake_pending = has_error = false;
+    block_ready = wake_pending = has_error = held = false;
     error.clear();
   }
 };
@@ -142,14 +144,20 @@ bool Tester::turnOn(bool on, int stripScale) {
     buffer->window = callbacks ? callbacks->getMsgWin() : nullptr;
   }
   is_on = true;
-  buffer->reader = std::thread([this] { readLoop(); });
+  buffer->reader = std::thread([this] {
+    {
+      std::lock_guard<std::mutex> hold(buffer->lock);
+      buffer->reader_id = GetCurrentThreadId();
+    }
+    readLoop();
+  });
   return true;
 }
 
 // Posts the wake-up unless one is on its way: the host drains everything at
 // each wake-up and, having found nothing more, clears the flag.
 void Tester::wake(bool always) {
-  if (!always && buffer->wake_pending) return;
+  if (!always && (buffer->wake_pending || buffer->held)) return;
   buffer->wake_pending = true;
   if (buffer->window) PostMessageW(buffer->window, TESTER_WAKEUP_MSG, static_cast<WPARAM>(probe), 0);
 }
@@ -183,6 +191,17 @@ void Tester::clearError() {
 int Tester::lostBlocks() {
   std::lock_guard<std::mutex> hold(buffer->lock);
   return buffer->lost;
+}
+
+void Tester::holdWakeUps(bool held) {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  buffer->held = held;
+  if (!held && buffer->count > 0) wake(false);
+}
+
+unsigned long Tester::readerThreadId() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  return buffer->reader_id;
 }
 
 void Tester::dataAvail() { buffer->block_ready = true; }

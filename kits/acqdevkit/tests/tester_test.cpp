@@ -352,6 +352,42 @@ TEST(TesterGuards, AFullBufferSetsBufferOverflowAndKeepsItsBlocks) {
   EXPECT_EQ(0, first.data()[0]) << "the oldest block is still first";
 }
 
+// While the host holds the wake-ups (it looks for blocks itself), blocks
+// post none; letting go with blocks waiting posts one at once, and without
+// blocks none; the next block then wakes the host again.
+TEST(TesterGuards, HeldWakeUpsPostNothingUntilLetGo) {
+  Host host;
+  BareTester t(2, &host);
+  t.startBuffer();
+  t.turnOn(false, 0);
+  HWND window = host.getMsgWin();
+  auto posted = [window] {
+    int n = 0;
+    MSG m;
+    while (PeekMessageW(&m, window, TESTER_WAKEUP_MSG, TESTER_WAKEUP_MSG, PM_REMOVE)) ++n;
+    return n;
+  };
+  t.holdWakeUps(true);
+  t.readBlock(1, true);
+  t.readBlock(2, true);
+  EXPECT_EQ(0, posted());
+  t.holdWakeUps(false);
+  EXPECT_EQ(1, posted()) << "blocks waited";
+  while (t.hasData()) TestProcData block(&t);
+  t.holdWakeUps(true);
+  t.holdWakeUps(false);
+  EXPECT_EQ(0, posted()) << "none waited";
+  t.readBlock(3, true);
+  EXPECT_EQ(1, posted());
+  t.startBuffer(); // turning on lets go
+  t.turnOn(false, 0);
+  t.holdWakeUps(true);
+  t.startBuffer();
+  t.turnOn(false, 0);
+  t.readBlock(4, true);
+  EXPECT_EQ(1, posted());
+}
+
 // The dialog edits a copy of the driver: the base part comes along, no thread or blocks.
 TEST(TesterCopies, AssignmentCopiesTheBasePart) {
   Host host;

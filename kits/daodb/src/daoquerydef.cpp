@@ -20,12 +20,15 @@ void CheckRunnable(TranslatedSql const &t) {
   if (t.trailing) Fail(3142, SRC_QUERYDEF, "Characters found after end of SQL statement.");
 }
 
-// A stored query that selects rows without parameters is also a view.
+SqlDialect storedQueryDialect = nullptr;
+
+// A stored query that selects rows without parameters is also a view, its
+// text read in the dialect of the caller's stored queries.
 void MakeView(Engine &e, std::string const &name, std::string const &sql) {
   TableSchema const *old = e.table(name);
   if (old && old->isView) e.exec("DROP VIEW " + QuoteName(old->name), SRC_QUERYDEF);
   e.schemaChanged();
-  TranslatedSql t = TranslateSql(e, sql);
+  TranslatedSql t = TranslateSql(e, storedQueryDialect ? storedQueryDialect(sql) : sql);
   if (t.firstWord != "SELECT" || !t.params.empty() || t.trailing) return;
   std::string body = t.sql;
   while (!body.empty() && (body.back() == ';' || body.back() == ' ' || body.back() == '\n' || body.back() == '\r' ||
@@ -35,6 +38,8 @@ void MakeView(Engine &e, std::string const &name, std::string const &sql) {
 }
 
 } // namespace
+
+void SetStoredQueryDialect(SqlDialect dialect) { storedQueryDialect = dialect; }
 
 CDaoQueryDef::CDaoQueryDef(CDaoDatabase *database)
     : database(database), open(false), stored(false), recordsAffected(0) {}

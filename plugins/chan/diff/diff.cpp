@@ -1,7 +1,10 @@
 // The channel type "DIFF": a mixed channel that is the difference of two
 // channels of its data set, times a gain.
 #include "diffparam.h"
+#include <basislib/vectorunit.h>
+#include <algorithm>
 #include <climits>
+#include <emmintrin.h>
 #include <tavik/jfile.h>
 
 namespace {
@@ -17,6 +20,53 @@ Channel const *Source(DataSet *ds, int number, Channel const *self) {
 JPoint<int> SourcePoint(Channel const *c, int i) {
   return c && i < c->numPoint() ? c->points[i] : JPoint<int>(0, 0);
 }
+
+// The mixed point of two source points: their difference times the gain in
+// percent, truncated, within the int range. The product is exact in double
+// while it stays below 2^53, and the quotient then truncates as integers would.
+JPoint<int> MixedPoint(JPoint<int> pa, JPoint<int> pb, int gain) {
+  long long dx = static_cast<long long>(pa.x) - pb.x, dy = static_cast<long long>(pa.y) - pb.y;
+  if (gain != 100) {
+    dx = static_cast<long long>(dx * static_cast<double>(gain) / 100);
+    dy = static_cast<long long>(dy * static_cast<double>(gain) / 100);
+  }
+  return JPoint<int>(Clamped(dx), Clamped(dy));
+}
+
+// Gains up to this size keep every product of two 32-bit differences exact in double.
+int const EXACT_GAIN = 1 << 20;
+
+// A point as two doubles (x, y), and back, clamped to the int range before the truncation.
+__attribute__((target("sse2"))) inline __m128d Load(JPoint<int> const *p) {
+  return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<__m128i const *>(p)));
+}
+__attribute__((target("sse2"))) inline void Store(JPoint<int> *p, __m128d d) {
+  __m128d clamped = _mm_min_pd(_mm_max_pd(d, _mm_set1_pd(-2147483648.0)), _mm_set1_pd(2147483647.0));
+  _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_cvttpd_epi32(clamped));
+}
+
+// MixedPoint of n points, one point (x and y) at a time with the vector
+// instructions: the same double arithmetic, the clamp before the truncation.
+__attribute__((target("sse2"), force_align_arg_pointer)) void MixVector(JPoint<int> const *a, JPoint<int> const *b,
+                                                                       JPoint<int> *out, int n, int gain) {
+  __m128d const g = _mm_set1_pd(gain), hundred = _mm_set1_pd(100.0);
+  if (gain == 100)
+    for (int i = 0; i < n; ++i) Store(out + i, _mm_sub_pd(Load(a + i), Load(b + i)));
+  else
+    for (int i = 0; i < n; ++i)
+      Store(out + i, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(Load(a + i), Load(b + i)), g), hundred));
+}
+
+// Points from..to - 1 of the channel from its sources.
+void MixRange(Channel const *a, Channel const *b, Channel *c, int from, int to, int gain) {
+  int both = std::min(to, std::min(a ? a->numPoint() : 0, b ? b->numPoint() : 0));
+  int i = from;
+  if (both > from && gain >= -EXACT_GAIN && gain <= EXACT_GAIN && UseVectorUnit()) {
+    MixVector(a->points.items + from, b->points.items + from, c->points.items + from, both - from, gain);
+    i = both;
+  }
+  for (; i < to; ++i) c->points[i] = MixedPoint(SourcePoint(a, i), SourcePoint(b, i), gain);
+}
 } // namespace
 
 void MixPoints(DataSet *ds, Channel *c, long long first, long long count) {
@@ -29,21 +79,10 @@ void MixPoints(DataSet *ds, Channel *c, long long first, long long count) {
     first += count - ring;
     count = ring;
   }
-  // The product is exact in double and the quotient truncates as integers would.
-  double const gain = p.gain;
-  bool const unit = p.gain == 100;
   int at = static_cast<int>(first % ring);
   for (long long done = 0; done < count;) {
     int run = static_cast<int>(count - done < ring - at ? count - done : ring - at);
-    for (int i = at; i < at + run; ++i) {
-      JPoint<int> pa = SourcePoint(a, i), pb = SourcePoint(b, i);
-      long long dx = static_cast<long long>(pa.x) - pb.x, dy = static_cast<long long>(pa.y) - pb.y;
-      if (!unit) {
-        dx = static_cast<long long>(dx * gain / 100);
-        dy = static_cast<long long>(dy * gain / 100);
-      }
-      c->points[i] = JPoint<int>(Clamped(dx), Clamped(dy));
-    }
+    MixRange(a, b, c, at, at + run, p.gain);
     done += run;
     at = 0;
   }

@@ -14,6 +14,7 @@ using namespace simtester;
 namespace {
 
 int const NUM_PROBES = 4;
+int const MIN_WAIT_MS = 4;
 
 struct Control {
   int stall_ms = 0;
@@ -122,12 +123,15 @@ private:
   void deliver(uint32_t first, int rate);
 };
 
+// Waits as an instrument's blocks come over its link: a few milliseconds at
+// a time at least (a shorter wait would only spin the system's tick), and
+// the blocks that fell due meanwhile then come at once, as in one packet.
 bool SimTester::waitUntil(std::chrono::steady_clock::time_point due) {
   while (is_on) {
     auto now = std::chrono::steady_clock::now();
     if (now >= due) return true;
-    auto step = std::min<std::chrono::steady_clock::duration>(due - now, std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(step);
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
+    Sleep(static_cast<DWORD>(std::max<long long>(MIN_WAIT_MS, std::min<long long>(left, 5))));
   }
   return false;
 }

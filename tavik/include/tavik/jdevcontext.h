@@ -202,6 +202,10 @@ public:
   ~JDisplayInfo() override;
 };
 
+// Coloured polylines of at least this many points are drawn the fast way
+// (4096 unless set; tests set it to compare both ways).
+TAVIK_API void SetFastPolylinePoints(int atLeast);
+
 class TAVIK_API JDevContext : public JDevInfo {
 public:
   JDevContext() {}
@@ -262,7 +266,10 @@ public:
   void drawLine(JPOINT const &a, JPOINT const &b) { drawLine(a.x, a.y, b.x, b.y); }
   bool drawLines(JPOINT const *p, int n);
   bool polyline(JPOINT const *p, int n) { return drawLines(p, n); }
-  // Segment i, p[i] to p[i+1], in colour c[i]; each run of one colour is one polyline.
+  // Segment i, p[i] to p[i+1], in colour c[i]; each run of one colour is one
+  // polyline. Long polylines on a raster context are put together off screen
+  // from the pixels the system draws for each short segment (the same pixels,
+  // faster; see SetFastPolylinePoints).
   void drawLines(JPOINT const *p, int n, COLORREF const *c);
   void drawRect(JPOINT const &a, JPOINT const &b);
   // One-pixel outline inside r.

@@ -78,6 +78,7 @@ public:
 private:
   std::vector<Step> steps;
   size_t next = 0;
+  bool running = false;
   JTimer timer;
 };
 

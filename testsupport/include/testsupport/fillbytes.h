@@ -1,9 +1,10 @@
-// The legend entry types' own parts of map file entries (random, box,
+// The legend entry types' own parts of map file entries (random, query, box,
 // pattern and list fills), their option files and tube list files, written
 // field by field from their record layouts; the parts go into
 // dbmsbytes::Entry::own.
 #pragma once
 #include <testsupport/bytes.h>
+#include <testsupport/sqlbytes.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,35 @@ inline std::function<void(ByteWriter &)> RandomPart(Random const &r) {
   return [r](ByteWriter &w) {
     w.i32(r.version).i32(r.percent);
     if (r.version >= 3) w.i32(r.tubeCount).i32(r.region).i32(r.tubeKind).i32(r.percentMode).i32(r.randomSeed).u32(r.seed);
+  };
+}
+
+// int32 2, then the query record (version 3 unless told).
+inline std::function<void(ByteWriter &)> QueryPart(std::wstring const &name, std::wstring const &sql,
+                                                   sqlbytes::Layout const &layout = sqlbytes::Layout(),
+                                                   int recordVersion = 3) {
+  return [=](ByteWriter &w) {
+    w.i32(2);
+    sqlbytes::QueryRecord(w, recordVersion, name, sql, layout);
+  };
+}
+
+// The old form in maps of versions 1 and 2: int32 1 and three texts.
+inline std::function<void(ByteWriter &)> OldQueryPart1(std::wstring const &a, std::wstring const &b,
+                                                       std::wstring const &c) {
+  return [=](ByteWriter &w) { w.i32(1).jstring(a).jstring(b).jstring(c); };
+}
+
+// The old form 2: int32 2, the query record, int32 count, then the report
+// entries that the caller's writer puts down (count of them).
+inline std::function<void(ByteWriter &)> OldQueryPart2(std::wstring const &name, std::wstring const &sql,
+                                                       int recordVersion, int32_t count,
+                                                       std::function<void(ByteWriter &)> const &entries) {
+  return [=](ByteWriter &w) {
+    w.i32(2);
+    sqlbytes::QueryRecord(w, recordVersion, name, sql);
+    w.count(count, 1000000);
+    if (entries) entries(w);
   };
 }
 

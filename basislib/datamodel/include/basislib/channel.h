@@ -7,7 +7,9 @@
 #include <basislib/chantype.h>
 #include <basislib/curvtype.h>
 #include <basislib/meas.h>
+#include <basislib/pointsummary.h>
 #include <tavik/jpoint.h>
+#include <memory>
 
 class MouseEvent;
 
@@ -71,6 +73,13 @@ public:
   void setRotBal(int x, int y);
   int getVolts(int start, int end, double *volts, double *angle) const;
 
+  // The extremes of the points in blocks (pointsummary.h), made when first
+  // asked for after the points changed.
+  PointSummary const &summary() const;
+  // Drops the summary: whoever writes the points other than through the
+  // channel's own operations (setNumPoint, zeroOut, offsetData, mix) calls it.
+  void pointsChanged() { point_summary.reset(); }
+
   // Data shifts.
   void offsetData(int n, bool remember);
   void offsetData() { offsetData(data_offset, false); }
@@ -106,6 +115,8 @@ public:
   }
 
 private:
+  mutable std::shared_ptr<PointSummary const> point_summary;
+
   bool paramFits() const;
   void setType(JString const &typeName);
   void ioFields(JFile &f, int version);

@@ -22,6 +22,7 @@ class DataLinker;
 class DataSet;
 class JWindow;
 class MeasType;
+class SampleParser;
 struct Tube;
 
 int const NUM_DSET = 4;
@@ -316,7 +317,8 @@ public:
 private:
   bool readOtherEntry(CalEntry const &entry, int flags);
   void rebuildChannels(bool configChanged);
-  bool readSamples(JFile &source);
+  bool readSamples(JFile &source, long long start);
+  void shapeSampleArrays(int n, SampleParser const *filled);
   void offerCalSetup(int flags);
   void placeScreen();
   void applyScreenEntries(JArray<ScreenParam> const &screens);

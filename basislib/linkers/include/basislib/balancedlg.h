@@ -8,6 +8,7 @@
 #include <basislib/dataaccessor.h>
 #include <tavik/jdialog.h>
 #include <tavik/optionfile.h>
+#include <vector>
 
 class Channel;
 class DataSet;
@@ -41,6 +42,14 @@ struct BASISLIB_API BalanceStats {
   double volts = 0; // largest distance between two window points
 };
 BASISLIB_API BalanceStats ComputeBalanceStats(Channel const &chan, int center, int before, int after, int numPoint);
+// The statistics of every channel of the data set over its Lissajous window
+// around the centre point: what one scroll step of the dialog shows. Long
+// windows share the channels among threads.
+BASISLIB_API std::vector<BalanceStats> ComputeWindowStats(DataSet const &ds);
+// Only the balance at the centre (has_window false).
+BASISLIB_API BalanceStats BalanceAtCentre(Channel const &chan, int center, int numPoint);
+// Whether a column of the channel table shows statistics of the window.
+BASISLIB_API bool ShowsWindowStats(int column);
 
 struct BASISLIB_API BalanceCell {
   JString text;
@@ -48,6 +57,8 @@ struct BASISLIB_API BalanceCell {
 };
 // A cell of the channel table for channel `row` of the data set.
 BASISLIB_API BalanceCell GetBalanceCell(DataSet &ds, int row, int column);
+// The same from statistics made before (the dialog makes them once a step, not once a cell).
+BASISLIB_API BalanceCell BalanceCellOf(DataSet &ds, int row, int column, BalanceStats const &stats);
 // The slot table: "SLOT" (coil 0, encoder 0), an over-range cell of tester coil k
 // (1 to 64), an encoder cell of encoder e (1 to 16).
 BASISLIB_API BalanceCell GetSlotCell(DataSet &ds, int slot, int coil, int encoder);
@@ -64,7 +75,10 @@ public:
   void menuHandler(unsigned id, unsigned code) override;
   void initMenuHandler(unsigned message, HMENU menu) override;
   void okHandler() override;
-  // DataAccessor
+  // DataAccessor: every notice may change what the statistics are made from.
+  void set(int dset, int chan) override;
+  void setCoord() override;
+  void drawData(int mask) override;
   void labelDset() override;
   void scrollTo(int flags) override;
 
@@ -84,6 +98,8 @@ public:
 private:
   void makeContent();
   DataSet *shownSet() const;
+  void forgetStats();
+  BalanceStats const &statsOf(DataSet &ds, int row, bool window);
 
   BalanceOptions opts;
   JWindow *content;
@@ -92,6 +108,8 @@ private:
   JTableWin *slot_table;
   int col_id[BAL_NUM_COL];
   int slot_coil[1 + 64 + 16]; // per slot-table column: tester coil (1..64), or 100 + encoder (1..16), 0 SLOT
+  std::vector<BalanceStats> stats; // per channel, since the last notice
+  std::vector<char> known;         // per channel: 0 nothing, 1 the balance, 2 the window's statistics too
 };
 
 // Opens the dialog unless one is open.

@@ -56,6 +56,7 @@ public:
   JTimer tick_timer;
   JTimer cal_timer;
   JTimer refresh_timer;
+  JTimer drain_timer; // while blocks keep coming: the panel looks for them itself
   int tick_count;
   int rpc_source;
   JString tester_type;
@@ -174,6 +175,8 @@ public:
 protected:
   void init(JWindow *parent, JArgList *args);
   void timerHandler(JTimer *timer);
+  int drainProbe(int probe);
+  void drainAll();
 
 private:
   // What a data set showed before the panel's configuration replaced it.

@@ -67,6 +67,12 @@ public:
   void reset();
 
   void addEntry(PlanEntry &entry);
+  // Removes the entry at the index (nothing outside the plan); the numbers of
+  // the others stay as they are.
+  void removeEntry(int index);
+  // The plan's path as a name of the caller's (a plan kept elsewhere than in a
+  // file, such as in the database); the file's positions are forgotten.
+  void setFileName(JString const &name);
   void addTube(Tube const *tube);
   PlanEntry *addEntry(int row, int col, int sec);
   void setOrderMode(int mode);

@@ -51,7 +51,12 @@ struct BASISLIB_API LissRotation {
   double c, s;
   explicit LissRotation(int degrees);
 };
+// A data point's place in the figure.
 BASISLIB_API JPOINT LissMapPoint(LissCoord const &k, LissRotation const &r, double X, double Y);
+// Points first .. first + count - 1 of a buffer of `size` points (wrapping
+// around it when `wrap`), each placed as LissMapPoint places it, into out.
+BASISLIB_API void LissMapPoints(LissCoord const &k, LissRotation const &r, JPoint<int> const *points, int size,
+                                bool wrap, int first, int count, JPOINT *out);
 // The column of a sample in expanded chart 0 (rotated horizontal) or 1 (rotated vertical).
 BASISLIB_API int ExpChartColumn(LissCoord const &k, int chart, LissRotation const &r, double X, double Y);
 // The row of sample position k in a chart of height h around the centre (later samples higher).

@@ -5,6 +5,7 @@
 // rule of scrolling.
 #pragma once
 #include <basislib/basislib.h>
+#include <basislib/pointsummary.h>
 #include <tavik/jgeometry.h>
 #include <tavik/jpoint.h>
 
@@ -56,6 +57,11 @@ BASISLIB_API int StripTraceCapacity(StripMapping const &m, int s1, int s2);
 // in sample order: each row's first point, then its smallest and largest
 // column after it. Returns the number of points written to out.
 BASISLIB_API int ReduceStripTrace(StripTraceSource const &src, StripMapping const &m, int s1, int s2, JPOINT *out);
+// The same points from the summary of the source's points (not while they
+// wrap around a ring): each row reads the blocks it spans whole and the
+// points at its ends, so the cost follows the rows, not the samples.
+BASISLIB_API int ReduceStripTraceSummary(StripTraceSource const &src, PointSummary const &summary,
+                                         StripMapping const &m, int s1, int s2, JPOINT *out);
 
 // Scrolling the cursor by delta rows in a window of height Hc: the cursor
 // moves freely between the margins; beyond one it stops at the margin and the

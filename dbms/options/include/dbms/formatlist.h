@@ -13,6 +13,17 @@ extern wchar_t const DEFAULT_DISPLAY_FORMAT[];
 
 enum FormatAlign { ALIGN_CENTER = 0, ALIGN_LEFT = 1, ALIGN_RIGHT = 2 };
 
+// The conversion letter of a value format that holds exactly one conversion
+// made of flags, a width and a precision (at most three digits each; no size
+// letter, no '*', no braces), with "%%" for a percent sign around it; 0 for
+// any other format. Only such formats reach printf with a value.
+char FormatConversion(JString const &format);
+// True when the date pattern is not empty and each '%' starts a field that
+// strftime knows ("%#d" and the like too).
+bool IsDatePattern(JString const &pattern);
+// The pattern a Date field falls back to.
+extern wchar_t const DEFAULT_DATE_PATTERN[];
+
 class FieldFormat {
 public:
   JString name;   // the database field
@@ -26,8 +37,12 @@ public:
   FieldFormat();
   // The defaults of a field of that name and type.
   void setDefaults(JString const &fieldName, int typeCode);
-  // Width at least the title's; the format by the type's rule.
+  // Width at least the title's; the format by the type's rule: one conversion
+  // with a letter the type allows (else the type's fallback), a Date pattern
+  // of known fields only (else the default pattern).
   void normalize();
+  // The format alone, as normalize makes it (a typed format at once).
+  void normalizeFormat();
 };
 
 class TableFormat {

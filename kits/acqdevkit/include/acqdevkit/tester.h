@@ -108,6 +108,12 @@ public:
   TesterType *getType() const { return type; }
   // Blocks dropped for want of room since the tester was last turned on.
   int lostBlocks();
+  // The system's id of the thread running readLoop; 0 before it first ran.
+  unsigned long readerThreadId();
+  // While held, blocks post no wake-ups: the host looks for them on its own
+  // (as it does while they keep coming fast). Letting go posts one at once
+  // when blocks wait. Turning on lets go; errors post whatever the hold.
+  void holdWakeUps(bool held);
 
   // Driver side.
   int probeNum() const { return probe; }

@@ -3,6 +3,10 @@
 // rows and takes no parameters is also a view of the database, usable as a
 // table in other statements (the table views "report#" and the like).
 //
+// Stored queries keep their texts as written; a caller whose users write
+// another dialect names its translation (SetStoredQueryDialect), through
+// which the views of stored queries read their texts.
+//
 // SQL is the engine's, read the way Access reads names in brackets: a
 // bracketed name that names a table or stored query, a column of the
 // statement's tables (without regard to case), or an alias that the statement
@@ -14,11 +18,17 @@
 // the statement had done. Every failure throws CDaoException.
 #pragma once
 #include <daodb/daodatabase.h>
+#include <string>
 #include <vector>
 
 namespace daodb {
 struct TranslatedSql;
 }
+
+// Translates a text of the caller's dialect into the engine's (UTF-8 both).
+typedef std::string (*SqlDialect)(std::string const &sql);
+// The dialect of stored queries' texts, null for none (the default).
+DAODB_API void SetStoredQueryDialect(SqlDialect dialect);
 
 class DAODB_API CDaoQueryDef {
 public:

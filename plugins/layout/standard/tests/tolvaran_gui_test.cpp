@@ -23,6 +23,7 @@
 #include <testsupport/bytes.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
+#include <testsupport/programwindows.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <algorithm>
@@ -31,75 +32,9 @@
 
 static TestApplication app("Standard Program Test");
 
+using namespace programwindows;
+
 namespace {
-
-struct Found {
-  DWORD process;
-  HWND window;
-  std::wstring title; // empty: the main window ("Project=" in its caption)
-};
-
-BOOL CALLBACK FindTop(HWND hwnd, LPARAM param) {
-  auto *found = reinterpret_cast<Found *>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t caption[512] = {};
-  GetWindowTextW(hwnd, caption, 512);
-  std::wstring text(caption);
-  bool wanted = found->title.empty() ? text.find(L"Project=") != std::wstring::npos : text == found->title;
-  if (owner == found->process && IsWindowVisible(hwnd) && wanted) {
-    found->window = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND TopWindow(DWORD process, std::wstring const &title = L"") {
-  Found found = {process, nullptr, title};
-  EnumWindows(&FindTop, reinterpret_cast<LPARAM>(&found));
-  return found.window;
-}
-
-struct Control {
-  int id;
-  HWND hwnd;
-};
-
-BOOL CALLBACK FindControl(HWND hwnd, LPARAM param) {
-  auto *c = reinterpret_cast<Control *>(param);
-  if (GetDlgCtrlID(hwnd) == c->id && IsWindowVisible(hwnd)) {
-    c->hwnd = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND ControlOf(HWND main, int id) {
-  Control c = {id, nullptr};
-  EnumChildWindows(main, &FindControl, reinterpret_cast<LPARAM>(&c));
-  return c.hwnd;
-}
-
-void Post(HWND w, int button) {
-  UINT down = button == 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, up = button == 0 ? WM_LBUTTONUP : WM_RBUTTONUP;
-  PostMessageW(w, down, button == 0 ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(3, 3));
-  PostMessageW(w, up, 0, MAKELPARAM(3, 3));
-}
-
-std::wstring Caption(HWND w) {
-  wchar_t text[512] = {};
-  GetWindowTextW(w, text, 512);
-  return text;
-}
-
-template <class F> bool WaitFor(F done, DWORD ms) {
-  DWORD end = GetTickCount() + ms;
-  while (!done()) {
-    if (static_cast<int>(GetTickCount() - end) >= 0) return false;
-    Sleep(50);
-  }
-  return true;
-}
 
 int Done(std::wstring const &planFile, int entry) {
   InspPlan plan;

@@ -1,0 +1,43 @@
+// What the benchmarks share: the best time of several rounds and the lines
+// that print a figure beside the yardstick measured in the same run. A
+// benchmark never fails on time: it prints, and the reader judges.
+#pragma once
+#include <tavik/jmemory.h>
+#include <cstdio>
+
+namespace bench {
+
+// The time of one call of f, in seconds.
+template <class F> double Time(F f) {
+  double t0 = get_time();
+  f();
+  return get_time() - t0;
+}
+
+// The least time of `rounds` calls of f: the machine is shared, and the least
+// is the time the work itself takes.
+template <class F> double Best(int rounds, F f) {
+  double best = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    double t = Time(f);
+    if (t < best) best = t;
+  }
+  return best;
+}
+
+inline double Ms(double seconds) { return seconds * 1000; }
+
+// "  <what>: <ms> ms" padded to one column.
+inline void Figure(char const *what, double seconds) { std::printf("  %-46s %10.3f ms\n", what, Ms(seconds)); }
+
+// A figure and how many times its yardstick's time it takes.
+inline void Ratio(char const *what, double seconds, double yardstick) {
+  std::printf("  %-46s %10.3f ms  %6.2f x the yardstick\n", what, Ms(seconds), seconds / yardstick);
+}
+
+double const FRAME_60HZ = 1.0 / 60;
+
+// Whether a time fits one frame at 60 Hz, as words.
+inline char const *FrameWord(double seconds) { return seconds <= FRAME_60HZ ? "within" : "beyond"; }
+
+} // namespace bench
