@@ -9,7 +9,6 @@
 // samples at the offsets the header announces, the pusher started and stopped
 // for each; then the "Review" screen. Pictures of the dialog and of both
 // screens go to the screens folder.
-#include "../../../../basislib/shell/tests/programwindow.h"
 #include <standard/testpanel.h>
 #include <basislib/inspplan.h>
 #include <basislib/systemstate.h>
@@ -164,22 +163,14 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   ASSERT_TRUE(WaitFor([&] { return (acquire = ControlOf(main, TPC_ACQUIRE)) != nullptr; }, 20000))
       << "no ACQUIRE button on the screen";
   // TESTER CONFIG opens the tester's configuration dialog as a person opens
-  // it from the panel, and its OK announces the configuration. A press that
-  // came while the screen was still being set up is made again.
-  HWND dialog = nullptr;
-  for (int attempt = 0; attempt < 10 && !dialog; ++attempt) {
-    if (HWND config = ControlOf(main, TPC_TESTER_CONFIG)) Post(config, 0);
-    WaitFor([&] { return (dialog = programwindow::TopWindowStartingWith(program.id(), L"VELD-200 1 - ")) != nullptr; },
-            3000);
-  }
+  // it from the panel, and its OK announces the configuration.
+  HWND dialog = PressUntilShown(program.id(), [&] { return ControlOf(main, TPC_TESTER_CONFIG); }, L"VELD-200 1 - ");
   if (!dialog) SaveWindowBmp(main, L"standard_program_unconfigured");
   ASSERT_NE(nullptr, dialog) << "TESTER CONFIG opened no configuration dialog";
   EXPECT_EQ(L"VELD-200 1 - bobbin.cfg", Caption(dialog));
   WaitForPaint(dialog);
   SaveWindowBmp(dialog, L"standard_program_tester_config");
-  HWND ok = programwindow::ChildWithText(dialog, L"OK");
-  ASSERT_NE(nullptr, ok) << "no OK in the dialog";
-  Post(ok, 0);
+  ASSERT_TRUE(PressOk(dialog)) << "no OK in the dialog";
   bool announced =
       WaitFor([&] { return AnnouncedConfig(project) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 20000);
   if (!announced) SaveWindowBmp(main, L"standard_program_unconfigured");

@@ -26,6 +26,7 @@
 #include <testsupport/paths.h>
 #include <testsupport/ports.h>
 #include <testsupport/process.h>
+#include <testsupport/programwindows.h>
 #include <testsupport/screenshot.h>
 #include <algorithm>
 #include <cstdlib>
@@ -212,13 +213,9 @@ TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilProbe1sDataFileIsAcquir
   PostMessageW(config, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   // The tester's configuration dialog; its OK announces the configuration.
   HWND dialog = nullptr;
-  ASSERT_TRUE(waitFor([&] {
-    return (dialog = programwindow::TopWindowStartingWith(analysis.id(), L"VELD-200 1 - ")) != nullptr;
-  })) << "TESTER CONFIG opened no configuration dialog";
-  HWND ok = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (ok = programwindow::ChildWithText(dialog, L"OK")) != nullptr; }));
-  PostMessageW(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-  PostMessageW(ok, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  ASSERT_TRUE(waitFor([&] { return (dialog = programwindows::TopWindowStartingWith(analysis.id(), L"VELD-200 1 - ")); }))
+      << "TESTER CONFIG opened no configuration dialog";
+  ASSERT_TRUE(waitFor([&] { return programwindows::PressOk(dialog); }));
   ASSERT_TRUE(screenSaid(" configured", ACQUIRING)) << screenLog();
 
   StartedProgram control(Quoted(install + L"\\bin\\control.exe"));
