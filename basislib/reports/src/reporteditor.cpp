@@ -12,6 +12,8 @@
 #include <tavik/jmenu.h>
 #include <tavik/jrowpack.h>
 #include <tavik/jscrollbar.h>
+#include <utility>
+#include <vector>
 
 int WA_USE_EDIT_CONTROLS = -1;
 int WA_READ_ONLY = -1;
@@ -53,6 +55,20 @@ HFONT MakeEditorFont(HDC reference, int points) {
 
 int const LEFT_PRESS = Event::MOUSE_LEFT | Event::MOUSE_PRESS;
 
+// The point size of the shared font.
+int hfontPoints = 0;
+
+HFONT EditorFontOf(int points) {
+  static std::vector<std::pair<int, HFONT>> made;
+  for (auto const &m : made)
+    if (m.first == points) return m.second;
+  HDC screen = GetDC(nullptr);
+  HFONT font = MakeEditorFont(screen, points);
+  ReleaseDC(nullptr, screen);
+  made.push_back(std::make_pair(points, font));
+  return font;
+}
+
 } // namespace
 
 ReportEditor *MakeReportEditor(JWindow *parent, JArgList *list, Report *report, int dset, int numDispField) {
@@ -71,10 +87,12 @@ ReportEditor::ReportEditor(Report *given, int dset, int numDispField)
   setSchema(schema);
   if (numDispField > 0) schema.numDispField = numDispField;
   editLine.setSchema(schema);
-  if (!hfont) {
-    HDC screen = GetDC(nullptr);
-    hfont = MakeEditorFont(screen, Optn.pointSize() > 0 ? Optn.pointSize() : 10);
-    ReleaseDC(nullptr, screen);
+  // The report font size of the system options in force when the editor is
+  // made; fonts of each size are made once and kept.
+  int points = Optn.pointSize() > 0 ? Optn.pointSize() : 10;
+  if (!hfont || points != hfontPoints) {
+    hfontPoints = points;
+    hfont = EditorFontOf(points);
   }
   JDisplayInfo measure;
   measure.setFont(hfont);

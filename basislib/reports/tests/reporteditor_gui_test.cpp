@@ -35,22 +35,6 @@ public:
   EditorHost() : JMainWin(L"Report Editor") {}
 };
 
-// Holds the keys down for GetKeyState while it lives.
-class HeldKeys {
-public:
-  explicit HeldKeys(std::initializer_list<int> keys) {
-    GetKeyboardState(saved);
-    BYTE state[256];
-    std::copy(saved, saved + 256, state);
-    for (int k : keys) state[k] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved); }
-
-private:
-  BYTE saved[256];
-};
-
 class EditorWindow : public ::testing::Test {
 protected:
   WithDataSets sets;

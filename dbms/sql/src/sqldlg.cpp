@@ -186,6 +186,8 @@ void SQLDlg::makeTabs() {
 void SQLDlg::makeQueryTab() {
   JArgList pageArgs;
   pageArgs.add(WA_TAB_NAME, L"Query");
+  // The page follows the tab window, so that the result reaches down to the bottom.
+  pageArgs.add(WA_TAB_RESIZE, true);
   JForm *page = MakeForm(tabs, &pageArgs);
   quickGrid = nullptr;
   quickButtons.clear();

@@ -1,9 +1,14 @@
 // Fetching the display formats from the schema: kept formats, defaults for
 // new fields and for fields whose type changed, vanished tables and fields
-// dropped, fields sorted by name, and a database that cannot be read.
+// dropped, fields sorted by name, and a database that cannot be read; and
+// imports of mutated display format files fitted to a database, whose
+// formats then print values of every type safely.
 #include <dbms/formatdlg.h>
+#include <dbms/queryresult.h>
 #include <gtest/gtest.h>
 #include <testsupport/daotest.h>
+#include <testsupport/dbmsbytes.h>
+#include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
 
 namespace {
@@ -67,6 +72,58 @@ TEST(FetchFormats, AFailureKeepsTheFormats) {
   EXPECT_NE(boxes.last().title.find(L"(03-1060)"), std::wstring::npos);
   EXPECT_NE(boxes.last().text.find(L"Could not fetch format info."), std::wstring::npos);
   ASSERT_EQ(formats.tables.getCount(), 1);
+}
+
+// A value of the field's type for printing through its format.
+COleVariant SampleValue(int type) {
+  switch (type) {
+  case dbBoolean: return COleVariant(short(-1), VT_BOOL);
+  case dbByte: return COleVariant(static_cast<unsigned char>(7));
+  case dbInteger: return COleVariant(short(-12));
+  case dbLong: return COleVariant(123456L);
+  case dbSingle: return COleVariant(2.5f);
+  case dbDouble: return COleVariant(-0.125);
+  case dbDate: return COleVariant(43832.75, VT_DATE);
+  default: return COleVariant(L"text");
+  }
+}
+
+TEST(FormatImportFuzz, MutatedFilesImportOrAreRefusedAndPrintSafely) {
+  TempDir dir;
+  CDaoDatabase db;
+  db.Create(dir.file(L"f.mdb").c_str());
+  MakeTable(db, L"report",
+            {Field(L"row", dbInteger), Field(L"pcnt", dbLong), Field(L"defect", dbText, 10), Field(L"seen", dbDate),
+             Field(L"is_perm", dbBoolean), Field(L"volts", dbSingle), Field(L"code", dbByte)});
+  std::vector<dbmsbytes::Table> tables = {
+      {L"report",
+       {{L"row", L"ROW", L"%3d", dbInteger, 3, 2}, {L"pcnt", L"PCNT", L"%-5ld", dbLong, 5, 2},
+        {L"defect", L"DEFECT", L"[%10.4U]", dbText, 10, 1}, {L"seen", L"SEEN", L"%d.%m.%Y %H:%M", dbDate, 16, 1},
+        {L"is_perm", L"PERM", L"Plugged Open", dbBoolean, 7, 0}, {L"volts", L"VOLTS", L"%+8.3f", dbSingle, 8, 2},
+        {L"code", L"CODE", L"%02x", dbByte, 2, 2}}},
+      {L"gone", {{L"x", L"X", L"%U", dbText, 5, 1}}}};
+  BoxRecorder boxes;
+  {
+    // The database's and the loader's one-time set-up happen before the watch.
+    FormatList warm;
+    warm.load(JString(L"no such file.opt"), false);
+    FetchFormats(db, warm);
+  }
+  FuzzTally tally = RunObjectFuzzDriver<FormatList>(
+      {MakeFuzzSeed("display formats", dbmsbytes::DisplayFormatFile(tables))}, 300, 4104, FuzzBounds(),
+      [&db](FormatList &formats, std::wstring const &path) {
+        if (!formats.load(JString(path.c_str()), false)) return false;
+        if (FetchFormats(db, formats) < 0) return false;
+        for (int t = 0; t < formats.tables.getCount(); ++t)
+          for (int f = 0; f < formats.tables[t].fields.getCount(); ++f) {
+            FieldFormat const &field = formats.tables[t].fields[f];
+            JString text;
+            FormatFieldValue(SampleValue(field.type), field.format, text);
+          }
+        return true;
+      });
+  EXPECT_GT(tally.taken, 0);
+  EXPECT_GT(tally.refused, 0);
 }
 
 } // namespace

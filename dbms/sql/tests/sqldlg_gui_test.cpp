@@ -7,6 +7,7 @@
 #include <dbms/daoaccess.h>
 #include <dbms/queryhistory.h>
 #include <tavik/jcombobox.h>
+#include <tavik/jtabwin.h>
 
 using namespace sqlground;
 
@@ -37,6 +38,14 @@ TEST_F(SqlGround, SelectFillsTheTableUpdateChangesTheDatabase) {
                 caption = Caption(d);
                 WaitForPaint(d->getWindow());
                 SaveWindowBmp(d->getWindow(), L"sql_dialog");
+                // The editor and the result fill the Query tab across; the result reaches down to its bottom.
+                RECT tab, editor, table;
+                GetWindowRect(d->getTabs()->getWindow(), &tab);
+                GetWindowRect(d->getEditor()->getWindow(), &editor);
+                GetWindowRect(d->getResultWin()->getWindow(), &table);
+                EXPECT_LT(tab.right - editor.right, 20);
+                EXPECT_LT(tab.right - table.right, 20);
+                EXPECT_LT(tab.bottom - table.bottom, 20);
                 Run(d, L"UPDATE t SET pcnt = pcnt + 1 WHERE row = 1");
                 return true;
               },

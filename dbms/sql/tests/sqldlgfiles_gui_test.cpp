@@ -1,7 +1,8 @@
 // The SQL dialog's queries in files: query files of each kind loaded (a
 // damaged one changing nothing), stored under a name that becomes current,
 // imported; quick buttons (seven give five columns) that load and run their
-// query; the tubes a result names; and the reduced form of the map's dialog.
+// query; the tubes a result names; results exported as text; and the reduced
+// form of the map's dialog.
 #include "sqlground.h"
 #include <component/steamgen.h>
 #include <dbms/daoaccess.h>
@@ -219,4 +220,64 @@ TEST_F(SqlGround, TheReducedFormOfTheMapsDialog) {
   EXPECT_FALSE(hasQuickButtons);
   EXPECT_FALSE(inTransaction);
   EXPECT_FALSE(db->database().getWorkspace().IsInTransaction());
+}
+
+TEST_F(SqlGround, ResultsExportedAsText) {
+  db->database().Execute(L"INSERT INTO t VALUES (12, 1, 5, 'AB')");
+  FormatList kept = FmtLst;
+  auto widths = [](int row, int defect) {
+    TableFormat t;
+    t.name = L"t";
+    FieldFormat f;
+    f.setDefaults(JString(L"row"), dbInteger);
+    f.width = row;
+    t.fields.add(f);
+    f.setDefaults(JString(L"defect"), dbText);
+    f.width = defect;
+    t.fields.add(f);
+    FmtLst.tables.clear();
+    FmtLst.tables.add(t);
+  };
+  std::wstring padded = tmp.file(L"padded.txt"), unpadded = tmp.file(L"unpadded.txt"), none = tmp.file(L"none.txt");
+  withDialog({[&] {
+                SQLDlg *d = ShownSql();
+                if (!d) return false;
+                widths(5, 3);
+                Run(d, L"SELECT row, defect FROM t WHERE row >= 2 ORDER BY row, defect");
+                return true;
+              },
+              [&] {
+                SQLDlg *d = ShownSql();
+                if (!d || d->queryResult().numRecords() != 4) return false;
+                EXPECT_TRUE(d->getResultWin()->exportText(JString(padded.c_str())));
+                widths(0, 0);
+                Run(d, L"SELECT row, defect FROM t WHERE row = 12");
+                return true;
+              },
+              [&] {
+                SQLDlg *d = ShownSql();
+                if (!d || d->queryResult().numRecords() != 1) return false;
+                EXPECT_TRUE(d->getResultWin()->exportText(JString(unpadded.c_str())));
+                Run(d, L"SELECT row, defect FROM t WHERE row < 0");
+                return true;
+              },
+              [&] {
+                SQLDlg *d = ShownSql();
+                if (!d || d->queryResult().numRecords() != 0 || !d->queryResult().isOpen()) return false;
+                EXPECT_TRUE(d->getResultWin()->exportText(JString(none.c_str())));
+                boxes.answer(IDNO);
+                PostClick(d->getCancelButton());
+                return true;
+              }});
+  FmtLst = kept;
+  auto text = [](std::wstring const &path) {
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  // Right-aligned to the widths, no title line; width 0 pads nothing; no records, an empty file.
+  EXPECT_EQ(text(padded), "|    2|DSI|\r\n|    2|PIT|\r\n|    9|WAR|\r\n|   12| AB|\r\n");
+  EXPECT_EQ(text(unpadded), "|12|AB|\r\n");
+  EXPECT_NE(GetFileAttributesW(none.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(text(none), "");
+  EXPECT_EQ(boxes.count(), 1u) << boxes.lastText(); // the save question alone
 }

@@ -66,6 +66,9 @@ public:
   bool anyPending = false;
   bool hasLastModified = false;
   long long lastModified = 0;
+  // The statement that reads a row live, made once per table description.
+  std::string liveSql;
+  std::shared_ptr<TableSchema const> liveSqlFor;
   // The values of the row last read live, while nothing has changed since.
   long long cachedRowid = 0;
   long long cachedChanges = -1;
@@ -260,9 +263,13 @@ Value const &RecordsetState::liveValue(Row &row, int tableField) {
   long long changes = sqlite3_total_changes64(e.handle());
   if (cachedRowid != row.rowid || cachedChanges != changes) {
     TableSchema const &t = target();
-    std::string columns;
-    for (auto const &f : t.fields) columns += (columns.empty() ? "" : ", ") + QuoteName(Utf8(f.name));
-    sqlite3_stmt *st = e.cached("SELECT " + columns + " FROM " + QuoteName(t.name) + " WHERE rowid = ?1", SRC_RECORDSET);
+    if (liveSqlFor != schema) {
+      std::string columns;
+      for (auto const &f : t.fields) columns += (columns.empty() ? "" : ", ") + QuoteName(Utf8(f.name));
+      liveSql = "SELECT " + columns + " FROM " + QuoteName(t.name) + " WHERE rowid = ?1";
+      liveSqlFor = schema;
+    }
+    sqlite3_stmt *st = e.cached(liveSql, SRC_RECORDSET);
     sqlite3_bind_int64(st, 1, row.rowid);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {

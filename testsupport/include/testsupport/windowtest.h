@@ -4,7 +4,9 @@
 #pragma once
 #include <tavik/japp.h>
 #include <tavik/jarglist.h>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 class JWindow;
 
@@ -43,3 +45,22 @@ void MouseClick(int button);
 void MouseWheel(int delta);
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
+
+// Holds the keys down for GetKeyState while it lives (the thread's keyboard
+// state only: no input is sent).
+class HeldKeys {
+public:
+  explicit HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(saved);
+    BYTE state[256];
+    std::copy(saved, saved + 256, state);
+    for (int k : keys) state[k] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved); }
+  HeldKeys(HeldKeys const &) = delete;
+  HeldKeys &operator=(HeldKeys const &) = delete;
+
+private:
+  BYTE saved[256];
+};

@@ -1,7 +1,5 @@
 // The map side's tools that the main window's commands open, one function
-// each. Until a tool is built here its function tells the user so on the
-// status line (and switches the toggle that opened it off again); the issue
-// that builds a tool fills in its function.
+// each, defined beside the tool in its own folder.
 #pragma once
 
 class DBase;
