@@ -94,6 +94,9 @@ TEST(DatabaseFuzz, ConnectingAndUpgradingMutatedDatabases) {
   bounds.totalPerByte = 1024;
   bounds.slack = 512 * 1024;
   bounds.totalSlack = 16 * 1024 * 1024;
+  // Those changes each write and sync the file: on a busy machine one input
+  // took over 5 s. The bound tells a hang from slow work, not a speed goal.
+  bounds.secondsPerInput = 30;
   FuzzTally tally = RunFuzzDriver(Seeds(), RUNS, 3901, bounds, Connect);
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);

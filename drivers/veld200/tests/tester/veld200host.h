@@ -3,6 +3,9 @@
 // instrument of the test's fixture with its transcript read as headers and
 // payloads, and the samples it streams.
 #pragma once
+
+#include <algorithm>
+#include <cstdlib>
 #include <veld200/veld200tester.h>
 #include <veld200/veld200wire.h>
 #include <basislib/dataset.h>
@@ -73,10 +76,16 @@ public:
   bool ready() { return control.available() && control.reset(); }
   std::string address() const { return control.address(); }
   // What arrived on the command port, in order: 80-byte reads are headers.
+  // Commands without an answer may each come on a connection of its own,
+  // which the instrument serves side by side: they are put in the order it
+  // accepted (and numbered) the connections, the order they went out.
   std::vector<SimEntry> in() {
     std::vector<SimEntry> out;
     for (SimEntry const &e : control.transcript())
       if (e.what == "in" && e.port == veld200wire::TCP_PORT) out.push_back(e);
+    std::stable_sort(out.begin(), out.end(), [](SimEntry const &a, SimEntry const &b) {
+      return std::atoi(a.peer.c_str() + 1) < std::atoi(b.peer.c_str() + 1);
+    });
     return out;
   }
   std::vector<veld200wirebytes::Header> headers() {
