@@ -1,6 +1,7 @@
 // Fields, indexes, existence tests, stored queries, transactions and the
 // database error boxes.
 #include <dbms/daoaccess.h>
+#include <dbms/fieldaccess.h>
 #include <tavik/jdebug.h>
 #include <cstdarg>
 
@@ -134,6 +135,21 @@ int FindField(CDaoRecordset &rs, wchar_t const *name) {
     if (info.name == name) return i;
   }
   return -1;
+}
+
+int CountNamed(CDaoDatabase &db, wchar_t const *sql, JString const &name) {
+  NamedQuery q(db, sql, name);
+  long count = 0;
+  if (!q.rs.IsEOF()) GetField(q.rs, 0, count);
+  return static_cast<int>(count);
+}
+
+void ExecuteNamed(CDaoDatabase &db, wchar_t const *sql, JString const &name) {
+  CDaoQueryDef q(&db);
+  q.Create(nullptr, sql);
+  q.SetParamValue(0, COleVariant(name));
+  q.Execute(dbFailOnError);
+  q.Close();
 }
 
 JString DatabaseBackupPath(JString const &path) {

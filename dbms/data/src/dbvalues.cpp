@@ -237,6 +237,15 @@ bool TextToVariant(COleVariant &value, int daoType, JString const &text) {
   }
 }
 
+long long DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  long long era = (y >= 0 ? y : y - 399) / 400;
+  long long yoe = y - era * 400;
+  long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 JDateTime VariantToDateTime(VARIANT const &value) {
   SYSTEMTIME st;
   FILETIME local;

@@ -2,6 +2,7 @@
 // grey (comments), pale cyan (tubes) or red (lines that name no tube), and the
 // entry-number setting of files not named ".lst".
 #include <dbms/listfilldlg.h>
+#include <dbms/savechanges.h>
 #include <component/steamgen.h>
 #include <tavik/jbutton.h>
 #include <tavik/jexception.h>
@@ -116,14 +117,7 @@ void ListParseDlg::okHandler() {
 }
 
 void ListParseDlg::cancelHandler() {
-  if (isAnyModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-    if (answer == IDCANCEL) return;
-  }
+  if (!ConfirmCancel(*this, isAnyModified())) return;
   ListFillOpt.filterIndex = saved.filterIndex;
   ListFillOpt.hasEntryNumbers = saved.hasEntryNumbers;
   ListFillOpt.OptionFile::operator=(saved);

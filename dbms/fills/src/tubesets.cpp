@@ -10,23 +10,10 @@ wchar_t const SET_SQL[] = L"SELECT * FROM tube_sets WHERE name = [set_name]";
 wchar_t const ENTRY_SQL[] = L"SELECT * FROM tube_set_entry WHERE name = [set_name] ORDER BY entry_num, sec, row, col";
 wchar_t const DELETE_SQL[] = L"DELETE FROM tube_sets WHERE name = [set_name]";
 
-struct NamedQuery {
-  CDaoQueryDef query;
-  CDaoRecordset rs;
-  NamedQuery(CDaoDatabase &db, wchar_t const *sql, JString const &name) : query(&db), rs(&db) {
-    query.Create(nullptr, sql);
-    query.SetParamValue(0, COleVariant(name));
-    rs.Open(&query, dbOpenDynaset, 0);
-  }
-};
-
 } // namespace
 
 int CountTubeSets(CDaoDatabase &db, JString const &name) {
-  NamedQuery q(db, COUNT_SQL, name);
-  long count = 0;
-  if (!q.rs.IsEOF()) GetField(q.rs, 0, count);
-  return static_cast<int>(count);
+  return CountNamed(db, COUNT_SQL, name);
 }
 
 bool FetchTubeSet(CDaoDatabase &db, JString const &name, JString &notes, JArray<ListFillTube> &tubes) {
@@ -86,9 +73,5 @@ void WriteTubeSetRows(CDaoDatabase &db, JString const &name, JString const &note
 }
 
 void DeleteTubeSet(CDaoDatabase &db, JString const &name) {
-  CDaoQueryDef q(&db);
-  q.Create(nullptr, DELETE_SQL);
-  q.SetParamValue(0, COleVariant(name));
-  q.Execute(dbFailOnError);
-  q.Close();
+  ExecuteNamed(db, DELETE_SQL, name);
 }

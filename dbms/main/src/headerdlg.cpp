@@ -2,6 +2,7 @@
 #include <dbms/daoaccess.h>
 #include <dbms/dbase.h>
 #include <dbms/dbmsoptions.h>
+#include <dbms/savechanges.h>
 #include <tavik/jbutton.h>
 #include <tavik/jcombobox.h>
 #include <tavik/jeditcontrol.h>
@@ -260,14 +261,7 @@ void HeaderDlg::okHandler() {
 
 void HeaderDlg::cancelHandler() {
   readControls();
-  if (isModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-  }
+  if (!ConfirmCancel(*this, isModified())) return;
   DBase *main = db;
   JDialog::cancelHandler();
   main->mprintf("Header unchanged.");

@@ -6,16 +6,11 @@
 // ends the program with exit code 1, seen by the process that started it.
 #include "dbasefixture.h"
 #include <testsupport/process.h>
+#include <testsupport/programwindows.h>
 
 using namespace dbasefixture;
 
 namespace {
-
-std::wstring TitleOf(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
-  return text;
-}
 
 FILETIME WriteTime(std::wstring const &path) {
   WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -67,7 +62,7 @@ TEST_F(Program, TheAnalysisProgramsCommandOpensDbmsOnItsProject) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   DWORD_PTR none = 0;
   SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &none);
-  EXPECT_EQ(L"DBMS - " + p1, TitleOf(window));
+  EXPECT_EQ(L"DBMS - " + p1, programwindows::Caption(window));
   SaveWindowBmp(window, L"dbms_program");
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(dbms, 30000));

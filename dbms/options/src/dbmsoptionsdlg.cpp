@@ -1,5 +1,6 @@
 // The "DBMS Options" dialog: five tabs over a copy of DbmsOpt, which OK stores.
 #include <dbms/dbmsoptions.h>
+#include <dbms/savechanges.h>
 #include <component/steamgen.h>
 #include <tavik/jbutton.h>
 #include <tavik/jcombobox.h>
@@ -284,14 +285,7 @@ void DBMSOptionsDlg::okHandler() {
 }
 
 void DBMSOptionsDlg::cancelHandler() {
-  if (isAnyModified() || tabsModified) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-  }
+  if (!ConfirmCancel(*this, isAnyModified() || tabsModified)) return;
   JWindow *parent = getOwner();
   JDialog::cancelHandler();
   if (parent) parent->mprintf("Parameters unchanged.");

@@ -10,17 +10,6 @@ wchar_t const PLAN_SQL[] = L"SELECT * FROM plans WHERE name = [plan_name]";
 wchar_t const ENTRY_SQL[] = L"SELECT * FROM plan_entry WHERE name = [plan_name] ORDER BY entry_num, sec, row, col";
 wchar_t const DELETE_SQL[] = L"DELETE FROM plans WHERE name = [plan_name]";
 
-// A temporary query on the name, open as a dynaset.
-struct NamedQuery {
-  CDaoQueryDef query;
-  CDaoRecordset rs;
-  NamedQuery(CDaoDatabase &db, wchar_t const *sql, JString const &name) : query(&db), rs(&db) {
-    query.Create(nullptr, sql);
-    query.SetParamValue(0, COleVariant(name));
-    rs.Open(&query, dbOpenDynaset, 0);
-  }
-};
-
 void ReadPlanRow(CDaoRecordset &rs, InspPlan &plan) {
   GetField(rs, L"probe_model", plan.probe.model);
   GetField(rs, L"beg_test", plan.beginTest);
@@ -32,10 +21,7 @@ void ReadPlanRow(CDaoRecordset &rs, InspPlan &plan) {
 } // namespace
 
 int CountStoredPlans(CDaoDatabase &db, JString const &name) {
-  NamedQuery q(db, PLAN_COUNT_SQL, name);
-  long count = 0;
-  if (!q.rs.IsEOF()) GetField(q.rs, 0, count);
-  return static_cast<int>(count);
+  return CountNamed(db, PLAN_COUNT_SQL, name);
 }
 
 bool FetchStoredPlan(CDaoDatabase &db, JString const &name, InspPlan &plan) {
@@ -99,11 +85,7 @@ void WritePlanRows(CDaoDatabase &db, JString const &name, InspPlan const &plan) 
 }
 
 void DeleteStoredPlan(CDaoDatabase &db, JString const &name) {
-  CDaoQueryDef q(&db);
-  q.Create(nullptr, DELETE_SQL);
-  q.SetParamValue(0, COleVariant(name));
-  q.Execute(dbFailOnError);
-  q.Close();
+  ExecuteNamed(db, DELETE_SQL, name);
 }
 
 JString AnalyzedCheckSql(int codeCount) {

@@ -1,4 +1,5 @@
 #include <dbms/planoptions.h>
+#include <dbms/savechanges.h>
 #include <basislib/recordio.h>
 #include <tavik/jbutton.h>
 #include <tavik/jexception.h>
@@ -112,13 +113,6 @@ void PlanOptionDlg::okHandler() {
 }
 
 void PlanOptionDlg::cancelHandler() {
-  if (isAnyModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-    if (answer == IDCANCEL) return;
-  }
+  if (!ConfirmCancel(*this, isAnyModified())) return;
   JDialog::cancelHandler();
 }

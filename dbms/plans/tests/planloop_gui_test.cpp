@@ -18,9 +18,9 @@
 #include <component/steamgen.h>
 #include <simclient/simcontrol.h>
 #include <tavik/jlabel.h>
-#include <tavik/jregistry.h>
 #include <tavik/jtablewin.h>
 #include <testsupport/daotest.h>
+#include <testsupport/deviceaddress.h>
 #include <testsupport/process.h>
 #include <testsupport/programwindows.h>
 
@@ -57,14 +57,8 @@ TEST_F(PlanLoop, APlanFromTheMapIsAcquiredUploadedAndShownAnalyzed) {
   ASSERT_TRUE(sim.available() && sim.reset()) << "run by CTest with its simulator";
   SimControl controller("dbms_plan_ctl");
   ASSERT_TRUE(controller.available() && controller.reset()) << "run by CTest with the simulated motion controller";
-  JRegistry r;
-  JString key;
-  key.set("%U\\VELD-200 0", CONFIG_SUBKEY);
-  r.createKey(HKEY_CURRENT_USER, key);
-  r.storeValue(L"TCP_ADDR", JString(sim.address().c_str()));
-  key.set("%U\\SpoolRun-200 0", CONFIG_SUBKEY);
-  r.createKey(HKEY_CURRENT_USER, key);
-  r.storeValue(L"TCP_ADDR", JString(controller.address().c_str()));
+  StoreDeviceAddress(L"VELD-200", sim.address());
+  StoreDeviceAddress(L"SpoolRun-200", controller.address());
 
   makeWindow();
   ASSERT_TRUE(db->isConnected());

@@ -55,14 +55,6 @@ template <class... Value> bool Apply(JString const &format, char const *allowed,
   return true;
 }
 
-long long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  long long era = (y >= 0 ? y : y - 399) / 400;
-  long long yoe = y - era * 400;
-  long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
 void FormatDate(VARIANT const &value, JString const &format, JString &text) {
   COleDateTime date(value);
   if (date.getStatus() == COleDateTime::null) return;

@@ -6,6 +6,7 @@
 // levels nested deeper than the engine would take are passed on as written.
 #include <dbms/usersql.h>
 #include <daodb/daoquerydef.h>
+#include <dbms/dbvalues.h>
 #include <windows.h>
 #include <cstdio>
 #include <cwctype>
@@ -60,16 +61,6 @@ bool Expect(std::wstring const &s, size_t &i, wchar_t c) {
   if (i >= s.size() || s[i] != c) return false;
   ++i;
   return true;
-}
-
-// Days from 1 January 1970 to the civil date (proleptic Gregorian calendar).
-long long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  long long era = (y >= 0 ? y : y - 399) / 400;
-  long long yoe = y - era * 400;
-  long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 int DaysInMonth(int y, int m) {

@@ -7,6 +7,7 @@
 #include <dbms/dbase.h>
 #include <dbms/repairinfodlg.h>
 #include <dbms/repairstore.h>
+#include <dbms/savechanges.h>
 #include <basislib/project.h>
 #include <basislib/tubesheetmap.h>
 #include <component/steamgen.h>
@@ -377,14 +378,7 @@ void RepairDlg::okHandler() {
 }
 
 void RepairDlg::cancelHandler() {
-  if (modified) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-    if (answer == IDCANCEL) return;
-  }
+  if (!ConfirmCancel(*this, modified)) return;
   if (began) endTransaction(false);
   clearRepairs();
   options.store();

@@ -2,6 +2,7 @@
 #include <dbms/daoaccess.h>
 #include <dbms/dbase.h>
 #include <dbms/fieldaccess.h>
+#include <dbms/savechanges.h>
 #include <component/steamgen.h>
 #include <daodb/daorecordset.h>
 #include <tavik/jexception.h>
@@ -163,14 +164,7 @@ void CalListDlg::okHandler() {
 }
 
 void CalListDlg::cancelHandler() {
-  if (modified) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-    if (answer == IDCANCEL) return;
-  }
+  if (!ConfirmCancel(*this, modified)) return;
   CDaoDatabase &db = dbase->database();
   if (inTransaction && db.IsOpen()) DbRollback(db);
   inTransaction = false;

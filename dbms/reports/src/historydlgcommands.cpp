@@ -4,6 +4,7 @@
 #include <dbms/tolvaranhistorydlg.h>
 #include <dbms/daoaccess.h>
 #include <dbms/dbase.h>
+#include <dbms/savechanges.h>
 #include <basislib/project.h>
 #include <tavik/jfolder.h>
 #include <tavik/jmemory.h>
@@ -165,14 +166,7 @@ void TolvaranHistoryDlg::okHandler() {
 }
 
 void TolvaranHistoryDlg::cancelHandler() {
-  if (isAnyModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-    if (answer == IDCANCEL) return;
-  }
+  if (!ConfirmCancel(*this, isAnyModified())) return;
   dbase->mprintf("History unchanged.");
   JDialog::cancelHandler();
 }

@@ -4,6 +4,7 @@
 #include <dbms/callistdlg.h>
 #include <dbms/daoaccess.h>
 #include <dbms/dbase.h>
+#include <dbms/savechanges.h>
 #include <basislib/reporteditor.h>
 #include <tavik/jexception.h>
 #include <tavik/jmenu.h>
@@ -141,13 +142,6 @@ void ReportImportDlg::okHandler() {
 }
 
 void ReportImportDlg::cancelHandler() {
-  if (isAnyModified()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-    if (answer == IDCANCEL) return;
-  }
+  if (!ConfirmCancel(*this, isAnyModified())) return;
   JDialog::cancelHandler();
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "reporttable.h"
 #include "../../../basislib/reports/tests/historybytes.h"
+#include <dbms/historybuild.h>
 
 namespace goldenhistory {
 
@@ -88,6 +89,21 @@ inline ByteWriter File() {
                                     Rec(2, 5, L"2022 FALL", L"PCT", 0.41f, 18, 110, Loc(L"02H", 0.45f, 0, 0), 0, 1),
                                     extended,
                                     Rec(7, 3, L"2022 FALL", L"DNT", 0.3f, 0, 150, Loc(L"TEH", 2.1f, 0, 0), 2, 0)});
+}
+
+// The history the tube database builds from a report table holding Rows():
+// every row fetched and numbered, every outage and every code but NDD kept.
+inline JArray<HistoryEntry> KeptEntries(CDaoDatabase &db) {
+  JArray<HistoryEntry> entries;
+  FetchHistoryEntries(db, entries);
+  NumberHistoryEntries(entries);
+  JArray<OutageFilter> outages;
+  JArray<DefectFilter> defects;
+  FetchOutages(db, outages);
+  FetchDefects(db, defects);
+  for (int i = 0; i < defects.getCount(); ++i) defects[i].use = defects[i].code != "NDD";
+  FilterHistoryEntries(entries, KEEP_ALL_OUTAGES, outages, defects);
+  return KeptHistoryEntries(entries, HSK_DEFAULT);
 }
 
 } // namespace goldenhistory

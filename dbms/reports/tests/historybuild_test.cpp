@@ -355,17 +355,8 @@ TEST(HistoryKept, OnlyKeptEntriesRenumbered) {
 // NDD), stored through History: the golden history file, byte for byte.
 TEST_F(HistoryBuild, TheKeptEntriesStoredAreTheGoldenHistoryFile) {
   AddRows(db, goldenhistory::Rows());
-  JArray<HistoryEntry> entries;
-  FetchHistoryEntries(db, entries);
-  NumberHistoryEntries(entries);
-  JArray<OutageFilter> outages;
-  JArray<DefectFilter> defects;
-  FetchOutages(db, outages);
-  FetchDefects(db, defects);
-  for (int i = 0; i < defects.getCount(); ++i) defects[i].use = defects[i].code != "NDD";
-  FilterHistoryEntries(entries, KEEP_ALL_OUTAGES, outages, defects);
   History history;
-  history.entries = KeptHistoryEntries(entries, HSK_DEFAULT);
+  history.entries = goldenhistory::KeptEntries(db);
   std::wstring path = folder.file(L"golden.hst");
   BoxRecorder boxes;
   ASSERT_TRUE(history.store(JString(path.c_str())));

@@ -4,16 +4,11 @@
 // demo's user tab "Calls" beside it), whose View | Query shows the tube's query.
 #include "../../main/tests/dbasefixture.h"
 #include <testsupport/process.h>
+#include <testsupport/programwindows.h>
 
 using namespace dbasefixture;
 
 namespace {
-
-std::wstring TitleOf(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
-  return text;
-}
 
 // The deepest child window of the top-level window at the point (client pixels of the top).
 HWND DeepestChildAt(HWND top, POINT p) {
@@ -31,7 +26,7 @@ HWND DeepestChildAt(HWND top, POINT p) {
 std::wstring BoxText(HWND box) {
   std::wstring longest;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    std::wstring text = TitleOf(child);
+    std::wstring text = programwindows::Caption(child);
     if (text.size() > longest.size()) longest = text;
   }
   return longest;
@@ -72,7 +67,7 @@ TEST(TubeDialogProgram, ADoubleClickOnTheDemoMapOpensTheTube) {
   ASSERT_NE(nullptr, tube);
   SendMessageTimeoutW(tube, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &none);
   RedrawWindow(tube, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  std::string title = Narrow(TitleOf(tube));
+  std::string title = Narrow(programwindows::Caption(tube));
   EXPECT_NE(std::string::npos, title.find("ROW=")) << title;
   SaveWindowBmp(tube, L"dbms_program_tube_dialog");
   // View | Query ... on the Report tab shows the tube's report query.

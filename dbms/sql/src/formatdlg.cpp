@@ -2,6 +2,7 @@
 #include <dbms/formatdlg.h>
 #include <daodb/daotabledef.h>
 #include <dbms/daoaccess.h>
+#include <dbms/savechanges.h>
 #include <tavik/jcombobox.h>
 #include <tavik/jmenu.h>
 #include <tavik/jtablewin.h>
@@ -228,14 +229,7 @@ void FormatInfoDlg::okHandler() {
 }
 
 void FormatInfoDlg::cancelHandler() {
-  if (isChanged()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-  }
+  if (!ConfirmCancel(*this, isChanged())) return;
   if (parent) parent->mprintf("No changes to display formats.");
   JDialog::cancelHandler();
 }

@@ -1,6 +1,7 @@
 // "Query Fill Options": the editors' sizes, the print settings and the quick
 // queries of one SQL dialog, over a copy of its options that OK stores.
 #include <dbms/sqloptions.h>
+#include <dbms/savechanges.h>
 #include <tavik/jbutton.h>
 #include <tavik/jfile.h>
 #include <tavik/jfolder.h>
@@ -187,13 +188,6 @@ void SQLOptionsDlg::okHandler() {
 }
 
 void SQLOptionsDlg::cancelHandler() {
-  if (isChanged()) {
-    int answer = QuestionBox(this, MB_YESNOCANCEL, "Do you wish to save changes?");
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      okHandler();
-      return;
-    }
-  }
+  if (!ConfirmCancel(*this, isChanged())) return;
   JDialog::cancelHandler();
 }

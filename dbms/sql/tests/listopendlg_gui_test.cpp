@@ -2,11 +2,11 @@
 // preselection (the list's highlight read back from the screen) that leaves
 // the prompt alone, a name picked with the mouse, a name typed, Cancel, and
 // no database.
+#include "windowground.h"
 #include <dbms/listopendlg.h>
 #include <dbms/projectschema.h>
 #include <gtest/gtest.h>
 #include <tavik/jlistbox.h>
-#include <tavik/jmainwin.h>
 #include <tavik/jprompt.h>
 #include <testsupport/boxes.h>
 #include <testsupport/dialogdriver.h>
@@ -18,11 +18,6 @@ static TestApplication app("Stored Name Test");
 
 namespace {
 
-class Main : public JMainWin {
-public:
-  Main() : JMainWin(L"Stored Name Main") {}
-};
-
 ListOpenDlg *Shown() { return OpenDialog<ListOpenDlg>(L"Fetch List"); }
 
 int HighlightedPixels(JListBox *list) { return CountWindowPixels(list->getControl(), GetSysColor(COLOR_HIGHLIGHT)); }
@@ -30,12 +25,7 @@ int HighlightedPixels(JListBox *list) { return CountWindowPixels(list->getContro
 class Chooser : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterToolkitClasses();
-    JArgList list = WindowArgs(10, 10, 300, 120, true);
-    main = new Main;
-    main->init(nullptr, &list);
-    app.setMainWindow(main);
-    main->show(true);
+    main = ShowPlainMain(app, L"Stored Name Main");
     ASSERT_TRUE(CreateProjectDatabase(folder.jfile(L"names.mdb"), 2002));
     db.Open(folder.file(L"names.mdb").c_str());
     args.title = L"Fetch List";
@@ -46,9 +36,7 @@ protected:
   }
   void TearDown() override {
     db.Close();
-    app.setMainWindow(nullptr);
-    delete main;
-    PumpPending();
+    ClosePlainMain(app, main);
   }
   void store(std::vector<wchar_t const *> names) {
     for (wchar_t const *n : names) {
@@ -57,7 +45,7 @@ protected:
     }
   }
 
-  Main *main = nullptr;
+  PlainMain *main = nullptr;
   TempDir folder;
   CDaoDatabase db;
   ListOpenArgs args;

@@ -2,11 +2,11 @@
 // with its fields' attribute texts and its indexes (one row per field, name
 // and attributes on the first, rows of alternate indexes grey on the screen),
 // sorting by a press on a heading, and a database without "report".
+#include "windowground.h"
 #include <dbms/schemadlg.h>
 #include <daodb/daotabledef.h>
 #include <gtest/gtest.h>
 #include <tavik/jcombobox.h>
-#include <tavik/jmainwin.h>
 #include <tavik/jmessagewin.h>
 #include <tavik/jtablewin.h>
 #include <tavik/jtabwin.h>
@@ -20,11 +20,6 @@
 static TestApplication app("Schema Test");
 
 namespace {
-
-class Main : public JMainWin {
-public:
-  Main() : JMainWin(L"Schema Main") {}
-};
 
 JSchemaInfoDlg *Shown() {
   HWND h = GetForegroundWindow();
@@ -54,19 +49,12 @@ void PressTitle(JTableWin *t, int col) {
 class Schema : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterToolkitClasses();
-    JArgList list = WindowArgs(10, 10, 300, 120, true);
-    main = new Main;
-    main->init(nullptr, &list);
-    app.setMainWindow(main);
-    main->show(true);
+    main = ShowPlainMain(app, L"Schema Main");
     db.Create(folder.file(L"schema.mdb").c_str());
   }
   void TearDown() override {
     db.Close();
-    app.setMainWindow(nullptr);
-    delete main;
-    PumpPending();
+    ClosePlainMain(app, main);
   }
   void makeReport() {
     MakeTable(db, L"report",
@@ -75,7 +63,7 @@ protected:
               {Index(L"pk", {L"id"}, true, true), Index(L"where", {L"name", L"n", L"Zeta"}, false, true)});
   }
 
-  Main *main = nullptr;
+  PlainMain *main = nullptr;
   TempDir folder;
   CDaoDatabase db;
   BoxRecorder boxes;

@@ -3,6 +3,7 @@
 // opened as a person opens it, by the main window's SQL toggle.
 #pragma once
 #include "../../main/tests/dbasefixture.h"
+#include "windowground.h"
 #include <dbms/sqldlg.h>
 #include <tavik/jbutton.h>
 #include <tavik/jeditcontrol.h>
@@ -28,15 +29,6 @@ inline std::string Caption(JWindow *w) {
   wchar_t text[512] = {};
   GetWindowTextW(w->getWindow(), text, 512);
   return Narrow(text);
-}
-
-// A person's click on a cell of a table: button 0 left, 1 right.
-inline void ClickCell(JTableWin *table, int row, int col, int button = 0) {
-  DCRect r = table->getCellRect(row, col);
-  POINT p = {r.x + r.width / 2 - table->getScrollOffset(), r.y + r.height / 2};
-  ClientToScreen(*table->cellWin(), &p);
-  MouseTo(p.x, p.y);
-  MouseClick(button);
 }
 
 // Keys typed as a person types them.

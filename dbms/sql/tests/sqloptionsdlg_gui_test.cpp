@@ -2,10 +2,10 @@
 // shows them (colours read back from the screen), a file chosen with the right
 // button and an entry emptied with a double click, OK storing the copy, and
 // Cancel asking only after a change.
+#include "windowground.h"
 #include <dbms/sqloptions.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <tavik/jmainwin.h>
 #include <tavik/jrangebtn.h>
 #include <tavik/jtablewin.h>
 #include <tavik/jtabwin.h>
@@ -19,11 +19,6 @@
 static TestApplication app("SQL Options Test");
 
 namespace {
-
-class Main : public JMainWin {
-public:
-  Main() : JMainWin(L"SQL Options Main") {}
-};
 
 SQLOptionsDlg *Shown() { return OpenDialog<SQLOptionsDlg>(L"Query Fill Options"); }
 
@@ -39,33 +34,17 @@ COLORREF CellColour(JTableWin *table, int row, int col) {
   return WindowPixel(*table->cellWin(), r.x + r.width * 3 / 4 - table->getScrollOffset(), r.y + r.height / 2);
 }
 
-// A person's click on a cell: button 0 left, 1 right.
-void ClickCell(JTableWin *table, int row, int col, int button) {
-  DCRect r = table->getCellRect(row, col);
-  POINT p = {r.x + r.width / 2 - table->getScrollOffset(), r.y + r.height / 2};
-  ClientToScreen(*table->cellWin(), &p);
-  MouseTo(p.x, p.y);
-  MouseClick(button);
-}
-
 class SQLOptionsGui : public ::testing::Test {
 protected:
-  Main *main = nullptr;
+  PlainMain *main = nullptr;
   SQLOptions options;
   void SetUp() override {
-    RegisterToolkitClasses();
-    JArgList list = WindowArgs(10, 10, 300, 120, true);
-    main = new Main;
-    main->init(nullptr, &list);
-    app.setMainWindow(main);
-    main->show(true);
+    main = ShowPlainMain(app, L"SQL Options Main");
     options.setDialogName("sqloptions_test");
     DeleteFileW(L"config\\dbms\\sqloptions_test.opt");
   }
   void TearDown() override {
-    app.setMainWindow(nullptr);
-    delete main;
-    PumpPending();
+    ClosePlainMain(app, main);
   }
 };
 

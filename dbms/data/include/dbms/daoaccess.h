@@ -44,6 +44,21 @@ void StoreQuery(CDaoDatabase &db, wchar_t const *name, wchar_t const *sql);
 // The index of the first field of exactly that name, -1 when none.
 int FindField(CDaoRecordset &rs, wchar_t const *name);
 
+// A temporary query whose one parameter is a name, open as a dynaset.
+struct NamedQuery {
+  CDaoQueryDef query;
+  CDaoRecordset rs;
+  NamedQuery(CDaoDatabase &db, wchar_t const *sql, JString const &name) : query(&db), rs(&db) {
+    query.Create(nullptr, sql);
+    query.SetParamValue(0, COleVariant(name));
+    rs.Open(&query, dbOpenDynaset, 0);
+  }
+};
+// The count a "SELECT COUNT(*)" on the name gives; 0 when it gives no row.
+int CountNamed(CDaoDatabase &db, wchar_t const *sql, JString const &name);
+// Runs an action query whose one parameter is a name; failures pass as CDaoException.
+void ExecuteNamed(CDaoDatabase &db, wchar_t const *sql, JString const &name);
+
 // The backup of a database file: the same folder and name with the extension "._db".
 JString DatabaseBackupPath(JString const &path);
 

@@ -20,6 +20,9 @@ JString VariantToText(VARIANT const &value, char const *format);
 // parser fails on (not merely cannot read) is reported in an error box.
 bool TextToVariant(COleVariant &value, int daoType, JString const &text);
 
+// Days from 1 January 1970 to the civil date (proleptic Gregorian calendar).
+long long DaysFromCivil(int y, int m, int d);
+
 // The date of a variant as seconds since 1970 of local time, -1 when the
 // value is no date.
 JDateTime VariantToDateTime(VARIANT const &value);

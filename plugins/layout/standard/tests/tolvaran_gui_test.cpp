@@ -15,11 +15,11 @@
 #include <basislib/testoptions.h>
 #include <sampleio/tolvaranheader.h>
 #include <simclient/simcontrol.h>
-#include <tavik/jregistry.h>
 #include <veld200sim/samples.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
+#include <testsupport/deviceaddress.h>
 #include <testsupport/paths.h>
 #include <testsupport/process.h>
 #include <testsupport/programwindows.h>
@@ -122,14 +122,8 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   SimControl controller("standard_tolvaran_ctl");
   ASSERT_TRUE(controller.available() && controller.reset()) << "run by CTest with the simulated motion controller";
   // The probe's instrument and pusher, in the registry keys the program reads too.
-  JRegistry r;
-  JString key;
-  key.set("%U\\VELD-200 0", CONFIG_SUBKEY);
-  r.createKey(HKEY_CURRENT_USER, key);
-  r.storeValue(L"TCP_ADDR", JString(sim.address().c_str()));
-  key.set("%U\\SpoolRun-200 0", CONFIG_SUBKEY);
-  r.createKey(HKEY_CURRENT_USER, key);
-  r.storeValue(L"TCP_ADDR", JString(controller.address().c_str()));
+  StoreDeviceAddress(L"VELD-200", sim.address());
+  StoreDeviceAddress(L"SpoolRun-200", controller.address());
   TempDir tmp;
   std::wstring project = tmp.file(L"demo");
   ASSERT_TRUE(CopyTree(DemoProjectDir(), project));
