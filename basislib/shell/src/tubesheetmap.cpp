@@ -1,6 +1,7 @@
 // The tubesheet map's window: drawing, printing, mouse and keys, selection
 // and the floating tube identity.
 #include <basislib/tubesheetmap.h>
+#include "mapstamps.h"
 #include <tavik/jarglist.h>
 #include <tavik/jdevcontext.h>
 #include <tavik/jprintdc.h>
@@ -12,6 +13,7 @@
 
 wchar_t const TubesheetMap::FLOATING_TUBE_ID_VALUE[] = L"Floating Tube ID";
 double TubesheetMap::text_factor = 1.2;
+bool TubesheetMap::stampTubes = true;
 
 namespace {
 
@@ -317,7 +319,15 @@ void TubesheetMap::exposeHandler(JWindow *, ExposeEvent *e) {
     // The tubes come sorted by symbol: each symbol is measured once.
     wchar_t measured = 0;
     SIZE symbolSize = {0, 0};
-    for (int k = 0; k < sorted.count; ++k) {
+    TubeDrawing look;
+    look.font = symbols;
+    look.cellW = cellW;
+    look.cellH = cellH;
+    look.r = r;
+    look.selectColor = selectColor;
+    look.fill = fill;
+    bool stamped = stampTubes && DrawTubeStamps(dc, clip, sorted, view, look);
+    for (int k = 0; k < sorted.count && !stamped; ++k) {
       Tube const &t = *sorted[k];
       if (!previous || previous->symbol != t.symbol || previous->sym_color != t.sym_color ||
           previous->periph != t.periph) {

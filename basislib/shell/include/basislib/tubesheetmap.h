@@ -66,6 +66,9 @@ class BASISLIB_API TubesheetMap : public JForm {
 public:
   static wchar_t const FLOATING_TUBE_ID_VALUE[];
   static double text_factor;
+  // The window and screen bitmaps get the tubes as copied pixel stamps; false
+  // draws every tube with its own GDI calls, as printers always do.
+  static bool stampTubes;
 
   ~TubesheetMap() override;
   void enterLeaveHandler(bool entered) override;
