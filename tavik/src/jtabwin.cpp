@@ -218,7 +218,9 @@ void JTabWin::drawTab(JDevContext &dc, int index) {
   }
   dc.setFont(font);
   dc.setBkMode(TRANSPARENT);
-  dc.setTextColor(GetSysColor(COLOR_BTNTEXT));
+  JWindow *page = child(index);
+  bool enabled = !page->getWindow() || IsWindowEnabled(page->getWindow());
+  dc.setTextColor(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   dc.setAlign(0, 0);
   dc.textOut(x + w / 2, y + h / 2, tab->name);
 }
@@ -227,6 +229,8 @@ void JTabWin::mouseHandler(JWindow *, MouseEvent *e) {
   for (int i = 0; i < numChild(); ++i) {
     JTab *tab = getTab(i);
     if (!tab || !tab->holds(e->point.x, e->point.y)) continue;
+    // A disabled page is not offered: its tab shows greyed and takes no press.
+    if (child(i)->getWindow() && !IsWindowEnabled(child(i)->getWindow())) return;
     setCurTab(i, true);
     setTab(tab->tabGroup, 0);
     return;

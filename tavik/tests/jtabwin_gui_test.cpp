@@ -163,6 +163,37 @@ TEST_F(TabWinGui, ChangingThePage) {
   EXPECT_TRUE(p2->isWindowVisible());
 }
 
+TEST_F(TabWinGui, ADisabledPagesTabIsGreyAndTakesNoClick) {
+  JTabWin *tabs = makeTabs();
+  page(tabs, L"Open", 200, 80);
+  JWindow *shut = page(tabs, L"Shut", 200, 80);
+  open();
+  shut->enableWindow(false);
+  tabs->drawTab(1);
+  JTab *t = tabs->getTab(1);
+  PostMessageW(tabs->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(t->x + t->width / 2, t->y + t->height / 2));
+  PostMessageW(tabs->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(t->x + t->width / 2, t->y + t->height / 2));
+  Settle();
+  EXPECT_EQ(0, tabs->getCurTab());
+  EXPECT_TRUE(listener.events.empty());
+  DCRect name(t->x + 4, t->y + 3, t->width - 8, t->height - 6);
+  int grey = 0, black = 0;
+  for (int y = name.y; y < name.y + name.height; ++y)
+    for (int x = name.x; x < name.x + name.width; ++x) {
+      COLORREF c = WindowPixel(tabs->getWindow(), x, y);
+      grey += c == GetSysColor(COLOR_GRAYTEXT);
+      black += c == GetSysColor(COLOR_BTNTEXT);
+    }
+  EXPECT_GT(grey, 0) << "the name in the grey text colour";
+  EXPECT_EQ(0, black);
+
+  shut->enableWindow(true);
+  PostMessageW(tabs->getWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(t->x + t->width / 2, t->y + t->height / 2));
+  PostMessageW(tabs->getWindow(), WM_LBUTTONUP, 0, MAKELPARAM(t->x + t->width / 2, t->y + t->height / 2));
+  ASSERT_TRUE(PumpUntil([&] { return !listener.events.empty(); }));
+  EXPECT_EQ(1, tabs->getCurTab());
+}
+
 TEST_F(TabWinGui, AClickOnATabEdgeSelectsItAndFocusesItsPage) {
   JTabWin *tabs = makeTabs();
   JWindow *p0 = page(tabs, L"Notes", 220, 120);

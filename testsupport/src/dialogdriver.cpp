@@ -1,4 +1,5 @@
 #include <testsupport/dialogdriver.h>
+#include <memory>
 #include <tavik/jbutton.h>
 #include <tavik/jcombobox.h>
 #include <tavik/jdevcontext.h>
@@ -133,6 +134,17 @@ void TickSteps::tick(JTimer *) {
   if (next < steps.size() && steps[next]()) ++next;
   running = false;
   if (done()) timer.stop();
+}
+
+TickSteps::Step Unnested(TickSteps::Step step) {
+  auto busy = std::make_shared<bool>(false);
+  return [busy, step] {
+    if (*busy) return false;
+    *busy = true;
+    bool done = step();
+    *busy = false;
+    return done;
+  };
 }
 
 ClickWhenShown::ClickWhenShown(HWND button) {

@@ -119,6 +119,17 @@ std::vector<COLORREF> WindowPixels(HWND hwnd, int *width) {
   return out;
 }
 
+bool ColourNear(HWND hwnd, int x, int y, COLORREF colour, int reach) {
+  int width = 0;
+  std::vector<COLORREF> pixels = WindowPixels(hwnd, &width);
+  int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+  for (int py = y - reach; py <= y + reach; ++py)
+    for (int px = x - reach; px <= x + reach; ++px)
+      if (px >= 0 && py >= 0 && px < width && py < height && pixels[static_cast<size_t>(py) * width + px] == colour)
+        return true;
+  return false;
+}
+
 int CountWindowPixels(HWND hwnd, COLORREF colour) {
   int count = 0;
   for (COLORREF c : WindowPixels(hwnd)) count += c == colour;

@@ -314,6 +314,9 @@ void TubesheetMap::exposeHandler(JWindow *, ExposeEvent *e) {
     HPEN pen = nullptr;
     HGDIOBJ oldPen = nullptr;
     Tube const *previous = nullptr;
+    // The tubes come sorted by symbol: each symbol is measured once.
+    wchar_t measured = 0;
+    SIZE symbolSize = {0, 0};
     for (int k = 0; k < sorted.count; ++k) {
       Tube const &t = *sorted[k];
       if (!previous || previous->symbol != t.symbol || previous->sym_color != t.sym_color ||
@@ -331,7 +334,11 @@ void TubesheetMap::exposeHandler(JWindow *, ExposeEvent *e) {
       if (t.symbol) {
         if (!Meets(clip, cell.left, cell.top, cell.right, cell.bottom)) continue;
         if (t.selected) FillRect(dc, &cell, select);
-        CenteredText(dc, x, y, &t.symbol, 1);
+        if (t.symbol != measured) {
+          GetTextExtentPoint32W(dc, &t.symbol, 1, &symbolSize);
+          measured = t.symbol;
+        }
+        TextOutW(dc, x - symbolSize.cx / 2, y - symbolSize.cy / 2, &t.symbol, 1);
         continue;
       }
       if (!Meets(clip, x - r, y - r, x + r + 1, y + r + 1)) continue;

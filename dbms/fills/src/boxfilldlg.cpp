@@ -1,7 +1,9 @@
 // The "Box Fill" dialog and the box fill's type and edit entries.
 #include <dbms/boxfill.h>
-#include <dbms/dbase.h>
+#include "fillcontrols.h"
 #include <tavik/jrangebtn.h>
+
+using namespace fillcontrols;
 
 bool BoxFillType::createWithDialog(DBase *db, JToggleButton *toggle) {
   BoxFillOpt.load();
@@ -26,21 +28,14 @@ void BoxFillDlg::okHandler() {
   working.radius = radiusPrompt->getValue();
   db->saveUndo("Box Fill");
   if (entry) {
-    db->clearFillSymbols(entry);
-    *entry = working;
-    entry->description = entry->describe();
-    entry->apply(db);
-    db->refreshLegend();
-    entry = nullptr;
+    TakeEditedFill(db, entry, working);
   } else {
     BoxFillOpt.radius = working.radius;
     BoxFillOpt.store();
     auto *made = new BoxFill(working);
     made->symbol = L'D';
     made->colour = 0xFF0000;
-    made->description = made->describe();
-    made->apply(db);
-    db->addLegendEntry(made, true);
+    AddNewFill(db, made);
   }
   JDialog::okHandler();
 }

@@ -2,6 +2,7 @@
 // a framed row pack in it, the region and tube-kind combo boxes, check boxes
 // and the mouse mask of prompts stepped by the mouse.
 #pragma once
+#include <dbms/dbase.h>
 #include <dbms/mapfill.h>
 #include <tavik/jarglist.h>
 #include <tavik/jbutton.h>
@@ -45,5 +46,25 @@ inline JToggleButton *CheckBox(JWindow *parent, wchar_t const *label, int prompt
 
 // The combo box's current item as a choice; 0 when none is current.
 inline int Choice(JComboBox const *box) { return box->getCurSel() < 0 ? 0 : box->getCurSel(); }
+
+// OK on an entry being edited: its old symbols leave the map, it takes the
+// dialog's values and a new description, is selected again and the legend
+// repainted; the dialog then forgets it.
+template <class Fill> void TakeEditedFill(DBase *db, Fill *&entry, Fill const &working) {
+  db->clearFillSymbols(entry);
+  *entry = working;
+  entry->description = entry->describe();
+  entry->apply(db);
+  db->refreshLegend();
+  entry = nullptr;
+}
+
+// OK on a new entry: described, selected and handed to the main window with
+// an automatic symbol.
+template <class Fill> void AddNewFill(DBase *db, Fill *made) {
+  made->description = made->describe();
+  made->apply(db);
+  db->addLegendEntry(made, true);
+}
 
 } // namespace fillcontrols

@@ -86,21 +86,14 @@ void PatternFillDlg::okHandler() {
   readControls();
   db->saveUndo("Pattern Fill");
   if (entry) {
-    db->clearFillSymbols(entry);
-    *entry = working;
-    entry->description = entry->describe();
-    entry->apply(db);
-    db->refreshLegend();
-    entry = nullptr;
+    TakeEditedFill(db, entry, working);
   } else {
     PatternFillOpt.values.takeValues(working);
     PatternFillOpt.store();
     auto *made = new PatternFill(working);
     made->symbol = L'D';
     made->colour = 0xFF0000;
-    made->description = made->describe();
-    made->apply(db);
-    db->addLegendEntry(made, true);
+    AddNewFill(db, made);
   }
   JDialog::okHandler();
 }

@@ -18,6 +18,37 @@ COLORREF const INVALID_TEXT = 0xFFFFFF;
 COLORREF const INVALID_BACK = 0x0000FF;
 // The smallest report entry record an old map may hold: its version alone.
 int const MIN_OLD_ENTRY_BYTES = 4;
+// The records' fields are read from the database one record at a time; each
+// read outside a transaction takes and drops the database file's lock, which
+// costs far more than the read. One read transaction around the lookups takes
+// it once. Nothing is written inside it, so it ends with a rollback; when the
+// caller has a transaction open, the reads simply join it.
+class ReadTogether {
+public:
+  explicit ReadTogether(CDaoDatabase *db) : db(db), began(false) {
+    if (!db || !db->IsOpen() || db->getWorkspace().IsInTransaction()) return;
+    try {
+      db->getWorkspace().BeginTrans();
+      began = true;
+    } catch (CDaoException &) {
+      // The reads go on one by one.
+    }
+  }
+  ~ReadTogether() {
+    if (!began) return;
+    try {
+      db->getWorkspace().Rollback();
+    } catch (CDaoException &) {
+    }
+  }
+  ReadTogether(ReadTogether const &) = delete;
+  ReadTogether &operator=(ReadTogether const &) = delete;
+
+private:
+  CDaoDatabase *db;
+  bool began;
+};
+
 } // namespace
 
 bool QueryFill::mapOnApply = true;
@@ -75,6 +106,26 @@ bool QueryFill::apply(DBase *db) {
   return true;
 }
 
+int QueryFill::takeRecordTubes(QueryResult *records, int rowField, int colField, int secField) {
+  ReadTogether reads(records->getDatabase());
+  int invalid = 0;
+  for (int r = 0; r < records->numRecords(); ++r) {
+    short row = records->getTubeCoord(r, rowField, 0), col = records->getTubeCoord(r, colField, 1),
+          sec = records->getTubeCoord(r, secField, 2);
+    int index = SG.findTube(row, col, sec);
+    if (index >= 0 && index < SG.numTube()) {
+      if (SG[index].mark) continue;
+      SG[index].mark = 1;
+      tubes.add(index);
+      continue;
+    }
+    ++invalid;
+    records->record(r).textColor = INVALID_TEXT;
+    records->record(r).backColor = INVALID_BACK;
+  }
+  return invalid;
+}
+
 int QueryFill::mapRecords(DBase *, QueryResult *records) {
   JWaitCursor wait(true);
   SG.clearMarks(0);
@@ -91,21 +142,7 @@ int QueryFill::mapRecords(DBase *, QueryResult *records) {
     return MAP_MISSING_FIELD;
   }
   hits = records->numRecords();
-  int invalid = 0;
-  for (int r = 0; r < records->numRecords(); ++r) {
-    short row = records->getTubeCoord(r, rowField, 0), col = records->getTubeCoord(r, colField, 1),
-          sec = records->getTubeCoord(r, secField, 2);
-    int index = SG.findTube(row, col, sec);
-    if (index >= 0 && index < SG.numTube()) {
-      if (SG[index].mark) continue;
-      SG[index].mark = 1;
-      tubes.add(index);
-      continue;
-    }
-    ++invalid;
-    records->record(r).textColor = INVALID_TEXT;
-    records->record(r).backColor = INVALID_BACK;
-  }
+  int invalid = takeRecordTubes(records, rowField, colField, secField);
   if (invalid == 0) return MAP_OK_ALL;
   JString name = GetRelPath(L"queries", query.queryName);
   return WarnBox(MB_OKCANCEL, UNKNOWN_TUBES,

@@ -94,19 +94,12 @@ void PercentFillDlg::okHandler() {
   readControls();
   db->saveUndo("Random %d%% Fill", working.percent);
   if (entry) {
-    db->clearFillSymbols(entry);
-    *entry = working;
-    entry->description = entry->describe();
-    entry->apply(db);
-    db->refreshLegend();
-    entry = nullptr;
+    TakeEditedFill(db, entry, working);
   } else {
     PcntFillOpt.values.takeValues(working);
     PcntFillOpt.store();
     auto *made = new PcntFill(working);
-    made->description = made->describe();
-    made->apply(db);
-    db->addLegendEntry(made, true);
+    AddNewFill(db, made);
   }
   JDialog::okHandler();
 }

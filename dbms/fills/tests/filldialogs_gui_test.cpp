@@ -224,8 +224,9 @@ TEST_F(FillDialogs, APatternFillFromItsButtonAndCancelChangesNothing) {
 }
 
 TEST_F(FillDialogs, TheButtonsStandInTheTypesOrderAndListOpensItsDialog) {
-  for (wchar_t const *keyword : {L"RANDOM", L"LIST", L"BOX", L"PATTERN"}) EXPECT_GE(typeIndex(keyword), 0);
-  EXPECT_LT(typeIndex(L"RANDOM"), typeIndex(L"LIST"));
+  for (wchar_t const *keyword : {L"RANDOM", L"QUERY", L"LIST", L"BOX", L"PATTERN"}) EXPECT_GE(typeIndex(keyword), 0);
+  EXPECT_LT(typeIndex(L"RANDOM"), typeIndex(L"QUERY"));
+  EXPECT_LT(typeIndex(L"QUERY"), typeIndex(L"LIST"));
   EXPECT_LT(typeIndex(L"LIST"), typeIndex(L"BOX"));
   EXPECT_LT(typeIndex(L"BOX"), typeIndex(L"PATTERN"));
   bool accepted = run<ListFillDlg>(L"DBMS List - ", [&] { return pressType(L"LIST"); },

@@ -16,6 +16,9 @@
 #include <testsupport/fillbytes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
+#include "../../options/tests/optionfuzz.h"
+
+using optionfuzz::Drive;
 
 namespace {
 
@@ -65,23 +68,6 @@ bool TakenWithoutBox(BoxRecorder &boxes, std::function<bool()> const &read) {
   size_t before = boxes.count();
   bool taken = read();
   return taken && boxes.count() == before;
-}
-
-// The first refused file of the process makes its one-time error path (the
-// box and the log) ready; that is no memory the reader keeps.
-template <class T> void WarmUp() {
-  TempDir tmp;
-  WriteFileBytes(tmp.file(L"bad.opt"), {1, 2, 3});
-  T object;
-  object.load(tmp.jfile(L"bad.opt"), false);
-}
-
-// One option file's reader on mutated copies of its file.
-template <class T> FuzzTally Drive(char const *name, ByteWriter const &seed, uint64_t random) {
-  BoxRecorder boxes;
-  WarmUp<T>();
-  return RunObjectFuzzDriver<T>({MakeFuzzSeed(name, seed)}, RUNS, random, FuzzBounds(),
-                                [](T &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
 }
 
 } // namespace

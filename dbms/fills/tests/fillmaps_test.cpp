@@ -295,6 +295,39 @@ TEST_F(FillMaps, OlderMapsAndOlderOwnPartsRead) {
   EXPECT_EQ(0u, boxes.count());
 }
 
+// A map of another model: one warning (3-1041), and every entry, whatever
+// its type, loses only the indices the current model lacks.
+TEST_F(FillMaps, AMapOfAnotherModelWarnsOnceAndEveryTypeLosesOnlyMissingTubes) {
+  struct Area {
+    int count = 0;
+    ERRCODE code;
+    std::string text;
+  } area;
+  SetMessageAreaHook(
+      [](ERRCODE code, JString const &text, void *context) {
+        auto *a = static_cast<Area *>(context);
+        ++a->count;
+        a->code = code;
+        a->text = Narrow(text);
+      },
+      &area);
+  dbmsbytes::Map m = mapBytes();
+  m.model = L"BIGGER";
+  std::vector<std::vector<int>> const stored = {{3, 1, 25}, {4, 20}, {7, 19}, {40, 0}, {}};
+  for (size_t i = 0; i < stored.size(); ++i) m.entries[i].tubes = stored[i];
+  MapLegend l;
+  ASSERT_TRUE(l.load(JString(save(m).c_str()))) << boxes.lastText();
+  EXPECT_EQ(1, area.count);
+  EXPECT_EQ(1041, area.code.number);
+  EXPECT_EQ("Map was created using model 'BIGGER.' but the current model is 'TEST MODEL'", area.text);
+  std::vector<std::vector<int>> const kept = {{3, 1}, {4}, {7, 19}, {0}, {}};
+  ASSERT_EQ(5, l.numEntry());
+  for (int i = 0; i < 5; ++i) {
+    std::vector<int> got(l[i]->tubes.items, l[i]->tubes.items + l[i]->tubes.getCount());
+    EXPECT_EQ(kept[static_cast<size_t>(i)], got) << Narrow(l[i]->typeName);
+  }
+}
+
 TEST_F(FillMaps, RefusedFilesLeaveTheLegendAsItWas) {
   struct Case {
     char const *what;
@@ -445,4 +478,31 @@ TEST_F(FillMaps, OptionFilesAreWrittenByteForByteAndReadBack) {
   EXPECT_EQ(10, o.values.percent);
   EXPECT_EQ(1, o.values.percentMode);
   EXPECT_EQ(1u, boxes.count());
+}
+
+// The demo project's map, as its writer made it from these types.
+TEST(DemoMap, HoldsOneEntryOfEachTypeInTheRegistrysOrder) {
+  RegisterMapFillTypes();
+  BoxRecorder boxes;
+  MapLegend l;
+  ASSERT_TRUE(l.load(JString(L"maps\\demo.map")));
+  std::vector<std::string> types, symbols;
+  for (int i = 0; i < l.numEntry(); ++i) {
+    types.push_back(Narrow(l[i]->typeName));
+    symbols.push_back(std::string(1, static_cast<char>(l[i]->symbol)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"RAND FILL", "QUERY", "LIST FILL", "BOX", "PATTERN"}), types);
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "C", "D", "E"}), symbols);
+  ASSERT_EQ(5, l.numEntry());
+  EXPECT_EQ(20, l[0]->tubes.getCount()); // 10% of 200
+  auto *query = dynamic_cast<QueryFill *>(l[1]);
+  ASSERT_NE(nullptr, query);
+  EXPECT_EQ("queries\\volumetric.qry", Narrow(query->query.queryName));
+  EXPECT_TRUE(FileExists(query->query.queryName));
+  ASSERT_EQ(1, query->tubes.getCount()); // the volumetric calls are all on R2 C5
+  EXPECT_EQ(SG.findTube(2, 5, 0), query->tubes[0]);
+  EXPECT_EQ(4, l[2]->tubes.getCount());
+  EXPECT_EQ(4, l[3]->tubes.getCount()); // the ring around R5 C10
+  EXPECT_GT(l[4]->tubes.getCount(), 0);
+  EXPECT_EQ(0u, boxes.count()) << boxes.lastText();
 }

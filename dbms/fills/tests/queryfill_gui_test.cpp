@@ -5,6 +5,7 @@
 // in the legend kept for the next entry, editing an entry's query, and a
 // legend update executing the query again.
 #include "../../main/tests/dbasefixture.h"
+#include "../../reports/tests/reporttable.h"
 #include <dbms/queryfill.h>
 #include <dbms/queryresult.h>
 #include <tavik/jbutton.h>
@@ -18,15 +19,6 @@ namespace {
 
 wchar_t const TEN_SQL[] = L"SELECT sec, row, col, defect FROM report WHERE defect = 'TEN' ORDER BY row, col";
 
-// A report row of the tube with the defect, its required fields filled.
-void AddReportRow(CDaoDatabase &d, int row, int col, wchar_t const *defect) {
-  wchar_t sql[400];
-  swprintf(sql, 400,
-           L"INSERT INTO report (sec, [row], col, defect, site_code, outage, comp, oper_type, analyst_id, oper_id,"
-           L" entry_time) VALUES (0, %d, %d, '%ls', 'S', 'O', 'C', 'PRI', 'AA1', 'AA1', 45000)",
-           row, col, defect);
-  d.Execute(sql);
-}
 
 QueryFillDlg *ShownQueryFill() {
   HWND h = GetForegroundWindow();
@@ -44,7 +36,7 @@ protected:
     // Ten report rows: R2 C3 three times, six other tubes, and R99 C99, which
     // the demo model (10 rows, 20 columns) does not have.
     int const tubes[10][2] = {{2, 3}, {2, 3}, {2, 3}, {1, 1}, {1, 2}, {3, 4}, {5, 5}, {6, 7}, {10, 20}, {99, 99}};
-    for (auto const &t : tubes) AddReportRow(db->database(), t[0], t[1], L"TEN");
+    for (auto const &t : tubes) reporttable::AddTubeRow(db->database(), t[0], t[1], L"TEN");
     boxes.clear();
   }
 
@@ -107,7 +99,7 @@ TEST_F(QueryFills, TenRecordsGiveTenHitsSevenTubesAndOneWarning) {
   EXPECT_EQ(7, marked);
 
   // Two records of no tube take the plural; Cancel is the answer returned.
-  AddReportRow(db->database(), 50, 50, L"TEN");
+  reporttable::AddTubeRow(db->database(), 50, 50, L"TEN");
   boxes.clear();
   boxes.answer(IDCANCEL);
   EXPECT_EQ(IDCANCEL, fill.mapRecords(db, &result));
@@ -194,8 +186,31 @@ TEST_F(QueryFills, AFailedQueryKeepsTheTubesAndANewEntryTakesTheHistorysSymbol) 
                                 EXPECT_EQ(10, d->queryResult().numRecords());
                                 EXPECT_EQ(0, db->legend.numEntry()); // executing maps nothing
                                 WaitForPaint(d->getWindow());
-                                SaveWindowBmp(d->getWindow(), L"dbms_query_fill");
+                                // Cancel in the warning about the record of no tube: the
+                                // dialog stays, on that record, shown white on red.
+                                boxes.answer(IDCANCEL);
                                 PostClick(d->getOkButton());
+                                return true;
+                              },
+                              [&] {
+                                QueryFillDlg *d = ShownQueryFill();
+                                if (!d || boxes.count() < 2) return false;
+                                EXPECT_NE(std::string::npos, boxes.lastTitle().find("(03-1091)"));
+                                EXPECT_EQ(9, d->getResultWin()->curRow());
+                                EXPECT_EQ(0x0000FFu, d->queryResult().record(9).backColor);
+                                EXPECT_EQ(0, db->legend.numEntry());
+                                WaitForPaint(d->getWindow());
+                                SaveWindowBmp(d->getWindow(), L"dbms_query_fill");
+                                // The highlight as drawn: red just inside the cell's left edge.
+                                JTableWin *table = d->getResultWin();
+                                DCRect cell = table->getCellRect(9, 1);
+                                HWND cells = *table->cellWin();
+                                HDC dc = GetDC(cells);
+                                COLORREF drawn =
+                                    GetPixel(dc, cell.x + 2 - table->getScrollOffset(), cell.y + cell.height / 2);
+                                ReleaseDC(cells, dc);
+                                EXPECT_EQ(0x0000FFu, drawn);
+                                PostClick(d->getOkButton()); // OK in the warning this time
                                 return true;
                               }});
   ASSERT_TRUE(accepted);

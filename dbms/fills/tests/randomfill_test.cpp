@@ -3,6 +3,8 @@
 // percent or the count, too few candidates, a new seed at every selection,
 // the region and tube kind, and models beyond 32768 tubes reaching every tube.
 #include "../../legend/tests/testfill.h"
+#include <dbms/listfill.h>
+#include <dbms/maplegend.h>
 #include <dbms/randomfill.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
@@ -185,6 +187,31 @@ TEST(RandomFill, OnlyCandidatesOfTheRegionAndKindArePicked) {
   EXPECT_FALSE(none.apply(nullptr));
   EXPECT_EQ(0, none.tubes.getCount());
   EXPECT_EQ(0, none.hits);
+  EXPECT_EQ(0u, boxes.count());
+}
+
+// UPDATE selects the entries in legend order, each seeing the symbols the
+// earlier ones painted: a random fill of the open tubes behind a list fill
+// never picks the list's tubes, and between them they cover the model.
+TEST(RandomFill, OpenTubesOnlyInAnUpdateSkipTheTubesOfEarlierEntries) {
+  ScopedModel model(1, 4, 5);
+  BoxRecorder boxes;
+  MapLegend legend;
+  auto *list = new ListFill;
+  for (short c = 1; c <= 5; ++c) list->tubeList.add(ListFillTube(2, c, 0));
+  legend.addEntry(list, true);
+  auto *random = new PcntFill(Fixed(9));
+  random->tubeKind = TUBES_OPEN_ONLY;
+  random->percent = 100;
+  legend.addEntry(random, true);
+  legend.update(nullptr);
+  EXPECT_EQ(5, list->tubes.getCount());
+  EXPECT_EQ(15, random->tubes.getCount());
+  std::set<int> listed = TubeSet(*list), picked = TubeSet(*random);
+  for (int t : listed) EXPECT_EQ(0u, picked.count(t)) << t;
+  EXPECT_EQ(5, list->visible);
+  EXPECT_EQ(15, random->visible);
+  for (int i = 0; i < SG.numTube(); ++i) EXPECT_NE(0, SG[i].symbol) << i;
   EXPECT_EQ(0u, boxes.count());
 }
 

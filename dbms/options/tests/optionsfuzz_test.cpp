@@ -9,28 +9,9 @@
 #include <testsupport/dbmsbytes.h>
 #include <testsupport/fuzz.h>
 #include <testsupport/paths.h>
+#include "optionfuzz.h"
 
-namespace {
-
-int const RUNS = 300;
-
-// The first refused file of the process makes its one-time error path (the
-// box and the log) ready; that is no memory the reader keeps.
-template <class T> void WarmUp() {
-  TempDir tmp;
-  WriteFileBytes(tmp.file(L"bad.opt"), {1, 2, 3});
-  T object;
-  object.load(tmp.jfile(L"bad.opt"), false);
-}
-
-template <class T> FuzzTally Drive(char const *name, ByteWriter const &seed, uint64_t random) {
-  BoxRecorder boxes;
-  WarmUp<T>();
-  return RunObjectFuzzDriver<T>({MakeFuzzSeed(name, seed)}, RUNS, random, FuzzBounds(),
-                                [](T &o, std::wstring const &path) { return o.load(JString(path.c_str()), false); });
-}
-
-} // namespace
+using optionfuzz::Drive;
 
 TEST(Fuzz, DbmsOptionFiles) {
   dbmsbytes::DbmsOptions o;

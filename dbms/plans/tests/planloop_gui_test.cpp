@@ -110,12 +110,12 @@ TEST_F(PlanLoop, APlanFromTheMapIsAcquiredUploadedAndShownAnalyzed) {
     ASSERT_TRUE(WaitFor([&] { return (main = TopWindow(program.id())) != nullptr; }, 60000)) << "no main window";
     HWND acquire = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (acquire = ControlOf(main, TPC_ACQUIRE)) != nullptr; }, 20000));
-    bool announced = false;
-    for (int attempt = 0; attempt < 10 && !announced; ++attempt) {
-      if (HWND config = ControlOf(main, TPC_TESTER_CONFIG)) Post(config, 0);
-      announced = WaitFor([&] { return AnnouncedConfig(p1) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 3000);
-    }
-    ASSERT_TRUE(announced) << "the tester announced no configuration";
+    // TESTER CONFIG opens the tester's configuration dialog; its OK announces the configuration.
+    HWND dialog = PressUntilShown(program.id(), [&] { return ControlOf(main, TPC_TESTER_CONFIG); }, L"VELD-200 1 - ");
+    ASSERT_NE(nullptr, dialog) << "TESTER CONFIG opened no configuration dialog";
+    ASSERT_TRUE(PressOk(dialog)) << "no OK in the dialog";
+    ASSERT_TRUE(WaitFor([&] { return AnnouncedConfig(p1) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 20000))
+        << "the tester announced no configuration";
     for (int acquired = 1; acquired <= 2; ++acquired) {
       Post(acquire, 0);
       Sleep(1200);

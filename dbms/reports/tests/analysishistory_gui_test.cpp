@@ -67,11 +67,16 @@ TEST(AnalysisProgram, OpensTheGoldenHistoryInItsHistoryDialog) {
       << Narrow(seen::Text(main));
   HWND button = seen::Titled(main, L"HISTORY");
   ASSERT_NE(nullptr, button);
-  SetForegroundWindow(main);
-  RECT r = seen::ScreenRect(button);
-  MouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  MouseClick(0);
-  HWND dialog = AwaitWindowOf(program.id(), L"History 1 - ", L"", 30000);
+  // On a busy machine the window may still be laid out when the button is
+  // first found: like a person, click it again where it now is when nothing opened.
+  HWND dialog = nullptr;
+  for (int attempt = 0; attempt < 5 && !dialog; ++attempt) {
+    SetForegroundWindow(main);
+    RECT r = seen::ScreenRect(button);
+    MouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    MouseClick(0);
+    dialog = AwaitWindowOf(program.id(), L"History 1 - ", L"", 8000);
+  }
   ASSERT_NE(nullptr, dialog);
   EXPECT_EQ(Narrow(seen::Text(dialog)), "History 1 - tolvaran\\golden.hst");
   // The tube's two indications of the file: its count label.

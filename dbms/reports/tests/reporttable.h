@@ -82,6 +82,15 @@ inline void AddRows(CDaoDatabase &db, std::vector<Row> const &rows) {
   rs.Close();
 }
 
+// One row of the tube with the defect, its other fields as a new Row has them.
+inline void AddTubeRow(CDaoDatabase &db, int row, int col, wchar_t const *defect) {
+  Row r;
+  r.row = static_cast<short>(row);
+  r.col = static_cast<short>(col);
+  r.defect = defect;
+  AddRows(db, {r});
+}
+
 // A fresh project database in the folder.
 inline void MakeDatabase(CDaoDatabase &db, std::wstring const &path) {
   ASSERT_TRUE(CreateProjectDatabase(JString(path.c_str()), 2002));

@@ -5,6 +5,7 @@
 // current tab kept for the next dialog, and the Report tab printed on the
 // test printer.
 #include "../../main/tests/dbasefixture.h"
+#include "reporttable.h"
 #include <dbms/maptools.h>
 #include <dbms/querywin.h>
 #include <dbms/tubedlg.h>
@@ -18,14 +19,6 @@ using namespace dbasefixture;
 
 namespace {
 
-void AddReportRow(CDaoDatabase &d, int row, int col, wchar_t const *defect) {
-  wchar_t sql[400];
-  swprintf(sql, 400,
-           L"INSERT INTO report (sec, [row], col, defect, site_code, outage, comp, oper_type, analyst_id, oper_id,"
-           L" entry_time) VALUES (0, %d, %d, '%ls', 'S', 'O', 'C', 'PRI', 'AA1', 'AA1', 45000)",
-           row, col, defect);
-  d.Execute(sql);
-}
 
 // The names of the dialog's tabs in order.
 std::vector<std::string> TabNames(JTabWin *tabs) {
@@ -62,9 +55,9 @@ protected:
     TubeDlg *probe = new TubeDlg(db, db);
     RegDeleteKeyW(HKEY_CURRENT_USER, probe->getModuleSubkey());
     delete probe;
-    AddReportRow(db->database(), 2, 3, L"TBX");
-    AddReportRow(db->database(), 2, 3, L"TBX");
-    AddReportRow(db->database(), 4, 5, L"TBX");
+    reporttable::AddTubeRow(db->database(), 2, 3, L"TBX");
+    reporttable::AddTubeRow(db->database(), 2, 3, L"TBX");
+    reporttable::AddTubeRow(db->database(), 4, 5, L"TBX");
     boxes.clear();
   }
 

@@ -118,6 +118,8 @@ void SliceTable(JFile &f, Veld200Config const &c) {
 
 void Veld200Config::setEditorStart(EditorStart start) { StartEditor = start ? start : &StartNotePad; }
 
+bool Veld200Config::openInEditor(JString const &file) { return StartEditor(file, true); }
+
 void Veld200Config::writeText(JFile &f, JDateTime const &now) const {
   f.print("# VELD-200 Tester Config '%S'\n", &name);
   f.print("# %t\n\n", &now);
@@ -130,6 +132,6 @@ void Veld200Config::writeText(JFile &f, JDateTime const &now) const {
 bool Veld200Config::printText(JString const &path, JDateTime const &now) {
   JString written;
   if (!WriteListing(path, ERRCODE(16, 1023), [&](JFile &f) { writeText(f, now); }, &written)) return false;
-  StartEditor(written, true);
+  openInEditor(written);
   return true;
 }

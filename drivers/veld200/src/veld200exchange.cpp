@@ -242,7 +242,7 @@ bool Veld200Tester::powerDown() {
   }
 }
 
-int Veld200Tester::readScope(int16_t *samples) {
+int Veld200Tester::readScope(int16_t *samples, int count) {
   JSocket s;
   try {
     connect(s);
@@ -250,7 +250,7 @@ int Veld200Tester::readScope(int16_t *samples) {
       writeConfig(s);
       writeMode(s, true, 0);
     }
-    int n = config.scope.num_sample;
+    int n = count;
     if (n <= 0 || n > INT_MAX / 2) throw JSocketException(s, "Scope buffer overflow");
     Veld200Header h(CMD_SCOPE);
     h.scope = VirtexScopeParam{config.scope.coil, config.scope.slot, config.scope.delay, config.scope.decim, n, 0, 0};

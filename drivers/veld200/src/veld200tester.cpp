@@ -2,6 +2,7 @@
 // other than the read loop, the instrument's address in the registry, and the
 // channel layout announced to the host.
 #include <veld200/veld200tester.h>
+#include <veld200/veld200configdlg.h>
 #include <veld200/veld200channels.h>
 #include <veld200/veld200options.h>
 #include <veld200/veld200wire.h>
@@ -100,17 +101,8 @@ Veld200Tester::~Veld200Tester() { turnOn(false, 0); }
 
 // The kit's slots.
 
-// Until the configuration dialog comes, the configuration the tester loaded
-// is announced as the dialog's OK announces it: once its timing checks pass.
-// The button goes off as it does when the dialog closes.
 bool Veld200Tester::configure(JWindow *parent, JToggleButton *button) {
-  VirtexMemory checked;
-  checked.compute(config, false, true);
-  config.countChannels();
-  bool valid = config.validate(parent);
-  if (valid) applyConfig();
-  if (button) button->setState(false, false, false);
-  return valid;
+  return EditVeld200Config(parent, this, button);
 }
 
 JString Veld200Tester::getConfigName() { return config.name; }

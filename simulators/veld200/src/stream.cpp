@@ -51,7 +51,7 @@ bool Veld200Sim::stream(simframe::Connection &c, int scans) {
   blockHeader.arg[1] = scans;
   double blockSeconds = static_cast<double>(scans) / l.rate;
   Clock::time_point start = Clock::now();
-  uint64_t sample = 0;
+  uint64_t sample = current().firstSample;
   for (long long k = 0;; ++k) {
     Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>((k + 1) * blockSeconds));

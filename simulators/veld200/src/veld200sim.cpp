@@ -259,6 +259,8 @@ bool Veld200Sim::command(std::vector<std::string> const &w, std::string &answer)
     settings.gainRecords = static_cast<int>(a);
   } else if (w[0] == "stream" && w.size() == 3 && w[1] == "other" && Number(w[2], 0, 1000000, a)) {
     settings.otherHeaders = static_cast<int>(a);
+  } else if (w[0] == "stream" && w.size() == 3 && w[1] == "start" && Number(w[2], 0, 1000000000, a)) {
+    settings.firstSample = static_cast<uint64_t>(a);
   } else if (w[0] == "stats" && w.size() == 1) {
     char text[160];
     snprintf(text, sizeof text, "OK blocks=%lld behind_ms=%.1f rate=%d bytes=%d scans=%d", stats.blocks,

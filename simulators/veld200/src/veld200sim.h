@@ -13,6 +13,7 @@
 //   balance <percent>...     the progress values of a balance (the last above 99)
 //   gains <n>                calibration records of the gain table (0..100)
 //   stream other <n>         the next n blocks each follow a header of another command
+//   stream start <n>         streams begin at sample n (a measurement that changed)
 //   stats                    "OK blocks=<n> behind_ms=<ms> rate=<r> bytes=<b> scans=<s>"
 //                            of the newest stream
 #pragma once
@@ -33,6 +34,7 @@ struct Settings {
   std::vector<int32_t> balance = {0, 25, 50, 75, 99, 100};
   int gainRecords = 2;
   int otherHeaders = 0;
+  uint64_t firstSample = 0;
 };
 
 struct StreamStats {

@@ -82,6 +82,10 @@ private:
   JTimer timer;
 };
 
+// A step that runs a loop of its own (opens a dialog, pumps messages): the
+// ticks inside that loop do not start it again.
+TickSteps::Step Unnested(TickSteps::Step step);
+
 // The shown toolkit dialog with this caption, or null; for the steps.
 template <class D> D *OpenDialog(wchar_t const *caption) {
   HWND h = FindWindowW(nullptr, caption);

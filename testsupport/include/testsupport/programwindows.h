@@ -11,6 +11,7 @@ struct Found {
   DWORD process;
   HWND window;
   std::wstring title; // empty: the main window ("Project=" in its caption)
+  bool prefix;        // the title is the caption's beginning
 };
 
 inline BOOL CALLBACK FindTop(HWND hwnd, LPARAM param) {
@@ -20,7 +21,9 @@ inline BOOL CALLBACK FindTop(HWND hwnd, LPARAM param) {
   wchar_t caption[512] = {};
   GetWindowTextW(hwnd, caption, 512);
   std::wstring text(caption);
-  bool wanted = found->title.empty() ? text.find(L"Project=") != std::wstring::npos : text == found->title;
+  bool wanted = found->title.empty() ? text.find(L"Project=") != std::wstring::npos
+                 : found->prefix      ? text.rfind(found->title, 0) == 0
+                                      : text == found->title;
   if (owner == found->process && IsWindowVisible(hwnd) && wanted) {
     found->window = hwnd;
     return FALSE;
@@ -30,7 +33,15 @@ inline BOOL CALLBACK FindTop(HWND hwnd, LPARAM param) {
 
 // The process's visible top-level window of that title (empty: its main window).
 inline HWND TopWindow(DWORD process, std::wstring const &title = L"") {
-  Found found = {process, nullptr, title};
+  Found found = {process, nullptr, title, false};
+  EnumWindows(&FindTop, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+// The process's visible top-level window whose title begins with the prefix
+// (a dialog that names its file in its caption).
+inline HWND TopWindowStartingWith(DWORD process, std::wstring const &prefix) {
+  Found found = {process, nullptr, prefix, true};
   EnumWindows(&FindTop, reinterpret_cast<LPARAM>(&found));
   return found.window;
 }
@@ -62,6 +73,30 @@ inline void Post(HWND w, int button) {
   PostMessageW(w, up, 0, MAKELPARAM(3, 3));
 }
 
+struct Labelled {
+  std::wstring const *text;
+  HWND window;
+};
+
+inline BOOL CALLBACK FindLabelled(HWND hwnd, LPARAM param) {
+  auto *found = reinterpret_cast<Labelled *>(param);
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  if (IsWindowVisible(hwnd) && *found->text == text) {
+    found->window = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The visible window inside `parent` that shows this text (a toolkit dialog's
+// OK and Cancel, whose labels publish their text); null when none.
+inline HWND ChildWithText(HWND parent, std::wstring const &text) {
+  Labelled found = {&text, nullptr};
+  EnumChildWindows(parent, &FindLabelled, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
 inline std::wstring Caption(HWND w) {
   wchar_t text[512] = {};
   GetWindowTextW(w, text, 512);
@@ -75,6 +110,26 @@ template <class F> bool WaitFor(F done, DWORD ms) {
     Sleep(50);
   }
   return true;
+}
+
+// The dialog that a button of the program opens, its title beginning with
+// `prefix`: the button (found anew by `button` each time) is pressed again
+// while none shows, since a press that came while the screen was still being
+// set up is lost; null when none showed after `attempts` tries of 3 s.
+template <class Button> HWND PressUntilShown(DWORD process, Button button, std::wstring const &prefix, int attempts = 10) {
+  HWND dialog = nullptr;
+  for (int attempt = 0; attempt < attempts && !dialog; ++attempt) {
+    if (HWND b = button()) Post(b, 0);
+    WaitFor([&] { return (dialog = TopWindowStartingWith(process, prefix)) != nullptr; }, 3000);
+  }
+  return dialog;
+}
+
+// Presses a toolkit dialog's OK; false when it shows none.
+inline bool PressOk(HWND dialog) {
+  HWND ok = ChildWithText(dialog, L"OK");
+  if (ok) Post(ok, 0);
+  return ok != nullptr;
 }
 
 } // namespace programwindows

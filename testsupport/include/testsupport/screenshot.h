@@ -19,6 +19,9 @@ COLORREF WindowPixel(HWND hwnd, int x, int y, bool whole = false);
 // The client area's pixels as colours (0x00BBGGRR), row by row from the top;
 // `width` (when given) gets the length of a row.
 std::vector<COLORREF> WindowPixels(HWND hwnd, int *width = nullptr);
+// Whether the colour is found within `reach` pixels of (x, y) of the client
+// area: a drawn line checked where its geometry puts it, with room for rounding.
+bool ColourNear(HWND hwnd, int x, int y, COLORREF colour, int reach = 1);
 // How many pixels of the window's client area have exactly this colour.
 int CountWindowPixels(HWND hwnd, COLORREF colour);
 // Saves the window as it is on screen (whole: with its frame) as ScreensDir()\name.bmp;

@@ -99,6 +99,5 @@ extern ListFillOptions ListFillOpt;
 void WriteTubeListFile(JString const &path, ListFill const &list);
 
 // The list fill dialog on a new entry (entry null, shown on the toggle) or on
-// an entry; true when accepted. The list fill dialog's own issue fills it in;
-// until then it tells the user that the window is not available.
+// an entry; true when accepted.
 bool ShowListFillDlg(DBase *db, ListFill *entry, JToggleButton *toggle);

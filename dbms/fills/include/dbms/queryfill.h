@@ -47,6 +47,11 @@ public:
 
   // The most report entries an old map's query entry may list.
   static int const MAX_OLD_ENTRIES = 1000000;
+
+private:
+  // Each record's tube listed once, in record order; records of no tube are
+  // shown white on red and counted.
+  int takeRecordTubes(QueryResult *records, int rowField, int colField, int secField);
 };
 
 class QueryFillType : public MapFillType {

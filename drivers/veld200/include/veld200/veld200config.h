@@ -229,6 +229,8 @@ public:
   // How text files are opened for reading: Notepad, or what a test puts in its place.
   typedef bool (*EditorStart)(wchar_t const *file, bool mustExist);
   static void setEditorStart(EditorStart start);
+  // Opens a written listing in that editor.
+  static bool openInEditor(JString const &file);
 
 private:
   void ioSwitches(JFile &f);

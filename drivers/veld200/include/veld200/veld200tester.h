@@ -83,8 +83,9 @@ public:
   bool setMode(bool on, int scans);
   bool refNull(JWindow *window);
   bool powerDown();
-  // The scope's samples into a buffer of config.scope.num_sample values; -1 on failure.
-  int readScope(int16_t *samples);
+  // count samples of the scope (its other settings from config.scope) into a
+  // buffer that holds them; the number read, -1 on failure (count 0 fails too).
+  int readScope(int16_t *samples, int count);
   bool balance(JToggleButton *toggle);
   bool sendConfig(JWindow *window);
   bool verifyConfig(JWindow *window);

@@ -162,8 +162,8 @@ TEST_F(Commands, TheScopeSendsAnUnsentConfigurationAndTheTesterModeFirst) {
   tester->config.scope.num_sample = 500;
   tester->config.config_unsent = true;
   std::vector<int16_t> samples(500);
-  EXPECT_EQ(500, tester->readScope(samples.data()));
-  EXPECT_EQ(500, tester->readScope(samples.data()));
+  EXPECT_EQ(500, tester->readScope(samples.data(), tester->config.scope.num_sample));
+  EXPECT_EQ(500, tester->readScope(samples.data(), tester->config.scope.num_sample));
   std::vector<veld200wirebytes::Header> h = sim.headers();
   ASSERT_EQ(4u, h.size());
   EXPECT_EQ(3, h[0].command);
@@ -178,7 +178,7 @@ TEST_F(Commands, TheScopeSendsAnUnsentConfigurationAndTheTesterModeFirst) {
   EXPECT_NE(0, samples[10]);
 
   tester->config.scope.num_sample = 0;
-  EXPECT_EQ(-1, tester->readScope(samples.data()));
+  EXPECT_EQ(-1, tester->readScope(samples.data(), tester->config.scope.num_sample));
   settle();
   ASSERT_EQ(1u, host.failures.size());
   EXPECT_EQ(TESTER_ERR_SCOPE, host.failures[0].code);
@@ -256,7 +256,7 @@ TEST_F(Commands, AnInstrumentThatCannotBeReachedIsReportedByEachOperation) {
       {"status", [&] { return tester->readStatus(status); }, TESTER_ERR_STATUS, "read status failed"},
       {"mode", [&] { return tester->setMode(false, 0); }, TESTER_ERR_SEND_MODE, "send mode failed"},
       {"power", [&] { return tester->powerDown(); }, TESTER_ERR_POWER, "Power down failed"},
-      {"scope", [&] { return tester->readScope(samples.data()) >= 0; }, TESTER_ERR_SCOPE, "scope error"},
+      {"scope", [&] { return tester->readScope(samples.data(), tester->config.scope.num_sample) >= 0; }, TESTER_ERR_SCOPE, "scope error"},
       {"balance", [&] { return tester->balance(nullptr); }, TESTER_ERR_BALANCE, "balance failed"},
       {"config", [&] { return tester->sendConfig(nullptr); }, TESTER_ERR_SEND_CONFIG, "send config failed"},
       {"rpc", [&] { return tester->turnRpcOn(120); }, TESTER_ERR_RPC, "turn RPC RPM=120 failed"},

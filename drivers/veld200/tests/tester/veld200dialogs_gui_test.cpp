@@ -81,26 +81,13 @@ protected:
   std::vector<std::vector<uint8_t>> setups() { return sim.payloads(veld200wire::LINK_SETUP_SIZE); }
 };
 
-// A step that a loop run inside it (a run's FlushEvents, the Print dialog)
-// does not start again from the next tick.
-TickSteps::Step Guarded(std::function<bool()> step) {
-  auto busy = std::make_shared<bool>(false);
-  return [busy, step] {
-    if (*busy) return false;
-    *busy = true;
-    bool done = step();
-    *busy = false;
-    return done;
-  };
-}
-
 TestLinkDlg *OpenLink() { return OpenDialog<TestLinkDlg>(L"Test Link"); }
 TesterCalDlg *OpenCal() { return OpenDialog<TesterCalDlg>(L"VELD-200 Calibration - "); }
 
 TEST_F(VeldDialogs, TheLinkTestRunsFixedCountsAndOkStoresTheOptions) {
   std::vector<std::vector<std::string>> rows;
   bool defaults = false;
-  TickSteps steps({Guarded([&] {
+  TickSteps steps({Unnested([&] {
     TestLinkDlg *d = OpenLink();
     if (!d) return false;
     defaults = d->iterationsPrompt()->getValue() == 1 && d->maxBytesPrompt()->getValue() == 100 &&
@@ -162,7 +149,7 @@ TEST_F(VeldDialogs, ACorruptChunkOrAnUnreachableInstrumentEndsTheTestInRed) {
     std::string time, rate;
     int red = 0;
     uint64_t mark = LogMark();
-    TickSteps steps({Guarded([&] {
+    TickSteps steps({Unnested([&] {
       TestLinkDlg *d = OpenLink();
       if (!d) return false;
       d->runTest();
@@ -190,7 +177,7 @@ TEST_F(VeldDialogs, ACorruptChunkOrAnUnreachableInstrumentEndsTheTestInRed) {
 
 TEST_F(VeldDialogs, CancelAfterAChangeAsksAndNoLeavesTheOptionsAsTheyWere) {
   boxes.answer(IDNO);
-  TickSteps steps({Guarded([&] {
+  TickSteps steps({Unnested([&] {
     TestLinkDlg *d = OpenLink();
     if (!d) return false;
     d->maxBytesPrompt()->setValue(500);
@@ -212,7 +199,7 @@ TEST_F(VeldDialogs, TheGainTableShowsSeventeenRowsForTwoRecordsAndPrints) {
   int rowsBefore = -1, rows = -1, separatorFace = 0, nominalYellow = 0;
   std::vector<std::string> row4, row10, separator;
   std::string caption, message;
-  TickSteps steps({Guarded([&] {
+  TickSteps steps({Unnested([&] {
     TesterCalDlg *d = OpenCal();
     if (!d) return false;
     rowsBefore = d->getTableWin()->numRow();

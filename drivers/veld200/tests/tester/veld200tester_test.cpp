@@ -116,17 +116,13 @@ TEST_F(TesterSlots, FillHeaderAnnouncesChannelsNameRateAndScanSize) {
   EXPECT_EQ(32u, Dset[0]->header.bytes_per_sample);
 }
 
-TEST_F(TesterSlots, ConfigureAnnouncesOnlyAConfigurationThatPassesItsChecks) {
+// The configuration dialog announces the layout at its OK (its own tests); a
+// configure without the panel's toggle set opens nothing and announces nothing.
+TEST_F(TesterSlots, ConfigureWithoutItsToggleOpensNoDialog) {
   Veld200Tester t(0, &host);
-  t.config.sample_rate = 2000;
-  EXPECT_FALSE(t.configure(nullptr, nullptr)); // no channel
-  t.config = TestConfig(200000);
-  EXPECT_FALSE(t.configure(nullptr, nullptr)); // too fast
-  EXPECT_TRUE(host.configs.empty());
   t.config = TestConfig();
-  EXPECT_TRUE(t.configure(nullptr, nullptr));
-  ASSERT_EQ(1u, host.configs.size());
-  EXPECT_EQ(28u, host.configs[0].bytes_per_sample);
+  EXPECT_FALSE(t.configure(nullptr, nullptr));
+  EXPECT_TRUE(host.configs.empty());
 }
 
 TEST_F(TesterSlots, AirDetectionTakesTwoPointsOfTheAirChannelAndStoresTheConfiguration) {

@@ -101,7 +101,7 @@ TEST_F(WireFuzz, ScopeSamples) {
   std::vector<int16_t> buffer(64);
   std::vector<FuzzSeed> seeds = {MakeFuzzSeed("samples", veld200wirebytes::Samples(values))};
   FuzzTally tally =
-      RunFuzzDriver(seeds, RUNS, 3503, FuzzBounds(), answered([&] { return tester.readScope(buffer.data()) == 64; }));
+      RunFuzzDriver(seeds, RUNS, 3503, FuzzBounds(), answered([&] { return tester.readScope(buffer.data(), 64) == 64; }));
   EXPECT_GT(tally.refused, 0);
 }
 

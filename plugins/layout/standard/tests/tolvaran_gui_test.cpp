@@ -1,13 +1,14 @@
 // The analysis program itself under Wine on a copy of the demo project, on its
 // "Acquire" screen with the VELD-200 driver and the 200-series pusher
-// "SpoolRun-200": the tester's configuration announced by TESTER CONFIG, two
-// tubes acquired along a plan from a simulated VELD-200 (the probe's address
-// in the registry) pushed by the simulated motion controller (fixture
-// "standard_tolvaran_ctl"), the first again after the program's question, each
-// marked done in the ".pln" in place (the first twice), their data files in the
-// cal holding the instrument's samples at the offsets the header announces,
-// the pusher started and stopped for each; then the "Review" screen. Pictures
-// of both screens go to the screens folder.
+// "SpoolRun-200": the tester's configuration dialog opened by TESTER CONFIG,
+// its OK announcing the configuration; two tubes acquired along a plan from a
+// simulated VELD-200 (the probe's address in the registry) pushed by the
+// simulated motion controller (fixture "standard_tolvaran_ctl"), the first
+// again after the program's question, each marked done in the ".pln" in place
+// (the first twice), their data files in the cal holding the instrument's
+// samples at the offsets the header announces, the pusher started and stopped
+// for each; then the "Review" screen. Pictures of the dialog and of both
+// screens go to the screens folder.
 #include <standard/testpanel.h>
 #include <basislib/inspplan.h>
 #include <basislib/systemstate.h>
@@ -161,13 +162,17 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   HWND acquire = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (acquire = ControlOf(main, TPC_ACQUIRE)) != nullptr; }, 20000))
       << "no ACQUIRE button on the screen";
-  // TESTER CONFIG announces the probe's configuration; a press that came
-  // while the screen was still being set up is made again.
-  bool announced = false;
-  for (int attempt = 0; attempt < 10 && !announced; ++attempt) {
-    if (HWND config = ControlOf(main, TPC_TESTER_CONFIG)) Post(config, 0);
-    announced = WaitFor([&] { return AnnouncedConfig(project) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 3000);
-  }
+  // TESTER CONFIG opens the tester's configuration dialog as a person opens
+  // it from the panel, and its OK announces the configuration.
+  HWND dialog = PressUntilShown(program.id(), [&] { return ControlOf(main, TPC_TESTER_CONFIG); }, L"VELD-200 1 - ");
+  if (!dialog) SaveWindowBmp(main, L"standard_program_unconfigured");
+  ASSERT_NE(nullptr, dialog) << "TESTER CONFIG opened no configuration dialog";
+  EXPECT_EQ(L"VELD-200 1 - bobbin.cfg", Caption(dialog));
+  WaitForPaint(dialog);
+  SaveWindowBmp(dialog, L"standard_program_tester_config");
+  ASSERT_TRUE(PressOk(dialog)) << "no OK in the dialog";
+  bool announced =
+      WaitFor([&] { return AnnouncedConfig(project) == L"tester_configs\\VELD-200\\bobbin.cfg"; }, 20000);
   if (!announced) SaveWindowBmp(main, L"standard_program_unconfigured");
   ASSERT_TRUE(announced) << "the tester announced no configuration";
   auto acquireTube = [&](int entry, int count) {

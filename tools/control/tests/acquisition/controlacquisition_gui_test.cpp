@@ -2,8 +2,8 @@
 // copy of the demo project whose first screen is the KTA acquisition screen,
 // with four open cals and the remote-control link listening; its probe 1
 // acquires from a simulated VELD-200 through the real driver, its
-// configuration announced by the screen's TESTER CONFIG (the one probe whose
-// tester the screen configures). control.exe, in an installation folder of
+// configuration announced by the OK of the dialog the screen's TESTER CONFIG
+// opens (the one probe whose tester the screen configures). control.exe, in an installation folder of
 // the test's own whose options name that link, sends the summary, the tubes
 // (probe 1's enabled), the testers on and the start and stop of acquisition
 // from its buttons, until probe 1 has written its ".DAT" file. The screen
@@ -26,6 +26,7 @@
 #include <testsupport/paths.h>
 #include <testsupport/ports.h>
 #include <testsupport/process.h>
+#include <testsupport/programwindows.h>
 #include <testsupport/screenshot.h>
 #include <algorithm>
 #include <cstdlib>
@@ -210,6 +211,11 @@ TEST_F(ControlAcquisition, ControlDrivesTheKtaScreenUntilProbe1sDataFileIsAcquir
   })) << "no TESTER CONFIG on the screen";
   PostMessageW(config, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   PostMessageW(config, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  // The tester's configuration dialog; its OK announces the configuration.
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (dialog = programwindows::TopWindowStartingWith(analysis.id(), L"VELD-200 1 - ")); }))
+      << "TESTER CONFIG opened no configuration dialog";
+  ASSERT_TRUE(waitFor([&] { return programwindows::PressOk(dialog); }));
   ASSERT_TRUE(screenSaid(" configured", ACQUIRING)) << screenLog();
 
   StartedProgram control(Quoted(install + L"\\bin\\control.exe"));

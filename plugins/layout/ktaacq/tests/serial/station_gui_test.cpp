@@ -5,6 +5,7 @@
 // through the real driver (each probe's address in the registry); the link's
 // failures (a port that cannot be opened, a silent station, a panel that goes
 // while its reader waits) end cleanly.
+#include "../../../../../drivers/testing/dialogfinder.h"
 #include <ktaacq/ktaacqlayout.h>
 #include <ktaacq/ktatestpanel.h>
 #include <basislib/chantype.h>
@@ -21,6 +22,7 @@
 #include <tavik/jmainwin.h>
 #include <tavik/jregistry.h>
 #include <testsupport/boxes.h>
+#include <testsupport/dialogdriver.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <future>
@@ -44,12 +46,25 @@ std::string Field(char const *f, size_t n) { return std::string(f, strnlen(f, n)
 class KtaStation : public ::testing::Test {
 protected:
   static JMainWin *main;
+  static JToggleButton *toggle; // the panel's TESTER CONFIG as the testers see it
   std::unique_ptr<Layout> layout;
   TestPanel *panel = nullptr;
   Station station;
   BoxRecorder boxes;
   SimControl sims[4] = {SimControl("kta_station_veld0"), SimControl("kta_station_veld1"),
                         SimControl("kta_station_veld2"), SimControl("kta_station_veld3")};
+
+  // The tester's configuration dialog, opened as the panel's toggle opens it and closed with OK.
+  static bool AcceptConfiguration(Tester *tester) {
+    TickSteps ok({[] {
+      JDialog *d = ShownDialog<JDialog>();
+      if (!d || !d->getOkButton()) return false;
+      PostClick(d->getOkButton());
+      return true;
+    }});
+    toggle->setState(true, false, false);
+    return tester->configure(main, toggle) && ok.done();
+  }
 
   static void SetUpTestSuite() {
     CurveType::LoadDLL();
@@ -60,6 +75,7 @@ protected:
     JArgList list = WindowArgs(10, 10, 1000, 620, true);
     main = new StationMain;
     main->init(nullptr, &list);
+    toggle = MakeToggleButton(main->mainForm(), &empty_arg_list, L"TESTER CONFIG");
     main->show(true);
   }
   static void TearDownTestSuite() {
@@ -89,8 +105,8 @@ protected:
     layout->showHandler(true);
     panel = dynamic_cast<TestPanel *>(layout->getAcqPanel());
     ASSERT_TRUE(panel);
-    // The demo's configuration of each probe, announced as its configuration dialog's OK does.
-    for (int p = 0; p < 4; ++p) ASSERT_TRUE(panel->tester[p] && panel->tester[p]->configure(nullptr, nullptr)) << p;
+    // The demo's configuration of each probe, announced by the OK of its configuration dialog.
+    for (int p = 0; p < 4; ++p) ASSERT_TRUE(panel->tester[p] && AcceptConfiguration(panel->tester[p])) << p;
     ASSERT_TRUE(PumpUntil([&] {
       for (int p = 0; p < 4; ++p)
         if (!panel->config_set[p]) return false;
@@ -147,6 +163,7 @@ protected:
 };
 
 JMainWin *KtaStation::main = nullptr;
+JToggleButton *KtaStation::toggle = nullptr;
 
 TEST_F(KtaStation, ASessionOfTheStationAcquiresFourDataFiles) {
   openCals();
