@@ -171,7 +171,18 @@ int FormatCalendarTime(char *out, int size, char const *format, struct tm const 
 
 JDateTime::JDateTime() { setCurrent(); }
 
-void JDateTime::setCurrent() { seconds = static_cast<int32_t>(_time64(nullptr)); }
+// The system clock read directly, in the run time's seconds since 1970: the
+// run time's own time() costs microseconds a call under Wine, and a report
+// conversion makes a hundred thousand entries, each stamped when made.
+void JDateTime::setCurrent() {
+  long long const ticksPerSecond = 10000000, from1601To1970 = 11644473600LL;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks;
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  seconds = static_cast<int32_t>(static_cast<long long>(ticks.QuadPart) / ticksPerSecond - from1601To1970);
+}
 
 bool JDateTime::splitDate(int *month, int *day, int *year) const {
   struct tm t;

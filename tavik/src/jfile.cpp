@@ -38,16 +38,18 @@ void WriteRepeated(JFile &f, char ch, int count) {
 
 } // namespace
 
-JFile::JFile() : ioMode(0), stream(nullptr), ownBuffer(nullptr) {}
+JFile::JFile()
+    : ioMode(0), stream(nullptr), ownBuffer(nullptr), gathered(nullptr), gatheredBytes(0), gatherSize(0) {}
 
 JFile::JFile(wchar_t const *path) : JFile() { setFileName(path); }
 
 JFile::JFile(JString const &folder, JString const &name) : JFile() { setFileName(folder, name); }
 
-// A copy takes the names and the IO mode; the stream stays with its owner.
+// A copy takes the names and the IO mode; the stream and its buffers stay with their owner.
 JFile::JFile(JFile const &src)
     : ioMode(src.ioMode), fullPath(src.fullPath), drive(src.drive), dir(src.dir), ext(src.ext),
-      prefix(src.prefix), filename(src.filename), stream(nullptr), ownBuffer(nullptr) {}
+      prefix(src.prefix), filename(src.filename), stream(nullptr), ownBuffer(nullptr), gathered(nullptr),
+      gatheredBytes(0), gatherSize(0) {}
 
 JFile &JFile::operator=(JFile const &src) {
   if (this == &src) return *this;
@@ -62,7 +64,10 @@ JFile &JFile::operator=(JFile const &src) {
   return *this;
 }
 
-JFile::~JFile() { closeQuietly(); }
+JFile::~JFile() {
+  closeQuietly();
+  Free(gathered);
+}
 
 void JFile::clearNameParts() {
   fullPath.clear();
@@ -157,8 +162,17 @@ void JFile::throwWriteError(int err) { throw TavikException(1, "Could not write 
 void JFile::close() {
   bool failed = false;
   int err = 0;
+  if (stream && gatheredBytes) {
+    unsigned n = gatheredBytes;
+    gatheredBytes = 0;
+    if (std::fwrite(gathered, 1, n, stream) != n) {
+      failed = true;
+      err = errno;
+    }
+  }
+  dropGathered();
   if (stream) {
-    if (std::fflush(stream) != 0) {
+    if (std::fflush(stream) != 0 && !failed) {
       failed = true;
       err = errno;
     }
@@ -184,7 +198,36 @@ void JFile::closeQuietly() {
 }
 
 void JFile::flush() {
+  writeOutGathered();
   if (stream && std::fflush(stream) != 0) throwWriteError(errno);
+}
+
+// Bytes that could not be handed on are dropped with the failure, as the C
+// library drops what it could not write: the file is a failed one either way.
+void JFile::writeOutGathered() {
+  if (!stream || !gatheredBytes) return;
+  unsigned n = gatheredBytes;
+  gatheredBytes = 0;
+  if (std::fwrite(gathered, 1, n, stream) != n) throwWriteError(errno);
+}
+
+void JFile::dropGathered() {
+  gatheredBytes = 0;
+  Free(gathered);
+  gathered = nullptr;
+}
+
+void JFile::gatherWrites(unsigned bytes) {
+  if (bytes == gatherSize) return;
+  try {
+    writeOutGathered();
+  } catch (TavikException &) {
+    dropGathered();
+    gatherSize = bytes;
+    throw;
+  }
+  dropGathered();
+  gatherSize = bytes;
 }
 
 // As the C library's rewind: back to the start, the error indicator cleared.
@@ -206,7 +249,10 @@ int JFile::move(int offset, int origin) {
 int JFile::seek(int offset) { return move(offset, SEEK_CUR); }
 int JFile::seekTo(int offset) { return move(offset, SEEK_SET); }
 int JFile::seekEnd(int offset) { return move(offset, SEEK_END); }
-int JFile::getPos() const { return stream ? static_cast<int>(std::ftell(stream)) : 0; }
+// Gathered bytes count as written: they stand at the position they will take.
+int JFile::getPos() const {
+  return stream ? static_cast<int>(std::ftell(stream)) + static_cast<int>(gatheredBytes) : 0;
+}
 
 int JFile::getSize() const {
   struct _stat32 st;
@@ -242,6 +288,7 @@ void JFile::throwEndOfFile() const {
 }
 
 unsigned JFile::read(void *buf, unsigned n, bool allowShort) {
+  writeOutGathered();
   unsigned got = stream ? static_cast<unsigned>(std::fread(buf, 1, n, stream)) : 0;
   if (got != n && !allowShort) throwEndOfFile();
   return got;
@@ -255,8 +302,23 @@ void JFile::requireBytes(long long n) const {
 
 unsigned JFile::write(void const *buf, unsigned n) {
   if (!stream && n) throwWriteError(EBADF);
-  unsigned put = n ? static_cast<unsigned>(std::fwrite(buf, 1, n, stream)) : 0;
-  if (put != n) throwWriteError(errno);
+  if (!n) return 0;
+  if (n < gatherSize && n <= gatherSize - gatheredBytes) {
+    if (!gathered) gathered = static_cast<char *>(Malloc(gatherSize));
+    if (gathered) {
+      std::memcpy(gathered + gatheredBytes, buf, n);
+      gatheredBytes += n;
+      return n;
+    }
+  }
+  // The buffer is full, or the block is as large as the buffer: what is held goes first.
+  writeOutGathered();
+  if (gathered && n < gatherSize) {
+    std::memcpy(gathered, buf, n);
+    gatheredBytes = n;
+    return n;
+  }
+  if (std::fwrite(buf, 1, n, stream) != n) throwWriteError(errno);
   return n;
 }
 

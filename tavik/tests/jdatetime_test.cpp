@@ -149,6 +149,20 @@ TEST_F(DateTime, SplitDateAndTime) {
   EXPECT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{-1, -1, -1}));
 }
 
+// The current time is the run time's clock to the second, read between two of its readings.
+TEST_F(DateTime, NowIsTheRunTimesClock) {
+  for (int i = 0; i < 20; ++i) {
+    long long before = _time64(nullptr);
+    JDateTime now;
+    long long after = _time64(nullptr);
+    EXPECT_LE(before, now.getSeconds());
+    EXPECT_LE(now.getSeconds(), after);
+    now.makeNull();
+    now.setCurrent();
+    EXPECT_LE(before, now.getSeconds());
+  }
+}
+
 TEST_F(DateTime, ValuesAndArithmetic) {
   JDateTime now;
   EXPECT_FALSE(now.isNull());

@@ -342,6 +342,139 @@ TEST(JFileIO, AFullDiskIsAWriteErrorWhereverTheBytesGoOut) {
   EXPECT_NO_THROW(f.close()); // nothing left to close
 }
 
+// Gathered writes: blocks of the sizes given, each byte numbered from 0, so
+// that the file's bytes are 0, 1, 2, ... whatever the gathering did; `header`
+// then rewrites the first four bytes after the rest, as a header updated at the
+// end is. The position counts the gathered bytes at every step.
+std::vector<uint8_t> Numbered(size_t n) {
+  std::vector<uint8_t> bytes(n);
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i % 251);
+  return bytes;
+}
+
+std::vector<uint8_t> WriteBlocks(std::wstring const &path, unsigned gather, std::vector<unsigned> const &blocks,
+                                 bool header) {
+  JFile f;
+  f.gatherWrites(gather);
+  f.open(path.c_str(), L"wb");
+  size_t total = 0;
+  for (unsigned n : blocks) total += n;
+  std::vector<uint8_t> bytes = Numbered(total);
+  size_t at = 0;
+  for (unsigned n : blocks) {
+    f.write(bytes.data() + at, n);
+    at += n;
+    EXPECT_EQ(f.getPos(), static_cast<int>(at));
+  }
+  if (header) {
+    std::vector<uint8_t> marks(4, 0xEE);
+    f.rewind();
+    f.write(marks.data(), 4);
+    EXPECT_EQ(f.getPos(), 4);
+  }
+  f.close();
+  return ReadFileBytes(path);
+}
+
+TEST(JFileIO, GatheredWritesGiveTheSameBytes) {
+  struct Case {
+    char const *name;
+    unsigned gather;
+    std::vector<unsigned> blocks;
+    bool header;
+  } cases[] = {
+      {"nothing written", 8, {}, false},
+      {"less than the buffer", 8, {3, 2}, false},
+      {"exactly the buffer", 8, {8}, false},
+      {"filling it to the byte", 8, {7, 1}, false},
+      {"one byte past it", 8, {7, 2}, false},
+      {"many buffers of small fields", 8, {4, 4, 4, 4, 2, 2, 2, 2, 1, 3, 5, 7, 1}, false},
+      {"a block larger than the buffer", 8, {20}, false},
+      {"a large block between small ones", 8, {3, 20, 3}, false},
+      {"a header rewritten at the end", 8, {4, 4, 9, 2}, true},
+      {"a header rewritten, all held", 64, {4, 6}, true},
+      {"no gathering", 0, {3, 20, 3}, true},
+  };
+  for (auto const &c : cases) {
+    TempDir tmp;
+    size_t total = 0;
+    for (unsigned n : c.blocks) total += n;
+    std::vector<uint8_t> expected = Numbered(total);
+    if (c.header)
+      for (size_t i = 0; i < 4 && i < total; ++i) expected[i] = 0xEE;
+    EXPECT_EQ(HexDump(WriteBlocks(tmp.file(L"g.bin"), c.gather, c.blocks, c.header)), HexDump(expected)) << c.name;
+  }
+}
+
+// The fields of a record through IO, gathered and not, and read back.
+TEST(JFileIO, GatheredFieldsReadBack) {
+  TempDir tmp;
+  Record out;
+  JFile w;
+  w.gatherWrites(16);
+  w.open(tmp.file(L"r.bin").c_str(), L"wb");
+  out.IO(w);
+  w.close();
+  EXPECT_EQ(HexDump(ReadFileBytes(tmp.file(L"r.bin"))), HexDump(RecordBytes()));
+  Record in;
+  in.zero();
+  JFile r;
+  r.gatherWrites(16); // reading takes no notice
+  r.open(tmp.file(L"r.bin").c_str(), L"rb");
+  in.IO(r);
+  EXPECT_TRUE(r.atEOF());
+  EXPECT_EQ(in.ll, out.ll);
+  EXPECT_TRUE(in.text == out.text);
+}
+
+// On a full disk gathered bytes fail where they go out: at a flush, a move,
+// the close, the end of gathering, or the write that found the buffer full
+// (the block then passed on is larger than any buffer of the C library).
+TEST(JFileIO, AFullDiskFailsGatheredWritesWhereverTheBytesGoOut) {
+  std::string const diskFull = "Could not write to file.\nNo space left on device.";
+  unsigned const gather = 256 * 1024;
+  struct Case {
+    char const *step;
+    unsigned held;
+    void (*action)(JFile &);
+  } cases[] = {
+      {"flush", 4, [](JFile &f) { f.flush(); }},
+      {"close", 4, [](JFile &f) { f.close(); }},
+      {"seekTo", 4, [](JFile &f) { f.seekTo(0); }},
+      {"rewind", 4, [](JFile &f) { f.rewind(); }},
+      {"setTimes", 4, [](JFile &f) { f.setTimes(1000000000, 1000000000); }},
+      {"end of gathering", gather - 1, [](JFile &f) { f.gatherWrites(0); }},
+      {"the write past a full buffer", gather - 1, [](JFile &f) { f.write("ab", 2); }},
+      {"a block as large as the buffer", 0, [](JFile &f) {
+         std::vector<char> block(256 * 1024, 'x');
+         f.write(block.data(), static_cast<unsigned>(block.size()));
+       }},
+  };
+  for (auto &c : cases) {
+    JFile f;
+    f.gatherWrites(gather);
+    f.open(FullDiskFile().c_str(), L"wb");
+    std::vector<char> held(c.held, 'h');
+    if (c.held) f.write(held.data(), c.held); // gathered: nothing has failed yet
+    EXPECT_EQ(ErrorText([&] { c.action(f); }), diskFull) << c.step;
+    EXPECT_NO_THROW(f.gatherWrites(0)) << c.step << ": nothing is held after the failure";
+  }
+  // Not closed by its owner: closed quietly on destruction.
+  {
+    JFile f;
+    f.gatherWrites(gather);
+    f.open(FullDiskFile().c_str(), L"wb");
+    f.write("held", 4);
+  }
+  JFile f;
+  f.gatherWrites(gather);
+  f.open(FullDiskFile().c_str(), L"wb");
+  f.write("held", 4);
+  EXPECT_EQ(ErrorText([&] { f.close(); }), diskFull);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_NO_THROW(f.close());
+}
+
 TEST(JFileIO, ReadingMovesReportTheirResult) {
   TempDir tmp;
   WriteFileBytes(tmp.file(L"r.bin"), {1, 2, 3});

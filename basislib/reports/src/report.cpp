@@ -13,6 +13,10 @@ namespace {
 ERRCODE const LOAD_ERROR(2, 1104);
 ERRCODE const STORE_ERROR(2, 1105);
 
+// A report is written field by field, a hundred small fields an entry: they
+// are gathered and handed to the C library this many bytes at a time.
+unsigned const STORE_GATHER_BYTES = 256 * 1024;
+
 // The smallest entry record of any version, which bounds the count a file can hold.
 int const MIN_TUBELOC_BYTES = 4 + MIN_STRING_BYTES + 4 + 4 + 4;
 int const MIN_MEAS_BYTES = 4 + 2 * MIN_STRING_BYTES + 8 + 8 + 4 + 4;
@@ -227,14 +231,22 @@ bool Report::loadReport(JString const &path, int flags) {
   return true;
 }
 
+// The caller's file gathers the writes only while the report is written.
 bool Report::storeReport(JFile &f) {
   try {
+    f.gatherWrites(STORE_GATHER_BYTES);
     WriteHeader(f, file_type, FILE_VERSION, 0);
     IO(f);
+    f.gatherWrites(0);
     f.flush();
     clearIsDirty();
     return true;
   } catch (TavikException &e) {
+    try {
+      f.gatherWrites(0); // what was written goes on to the stream, as without gathering
+    } catch (TavikException &) {
+      // The store has failed already and says so.
+    }
     e.popupMessage(STORE_ERROR, "Could not store report.");
     return false;
   }
@@ -245,6 +257,7 @@ bool Report::storeReport(JString const &path, bool remember) {
   if (remember) fileName = path;
   try {
     JSafeStore out(path);
+    out.file().gatherWrites(STORE_GATHER_BYTES);
     WriteHeader(out.file(), file_type, FILE_VERSION, 0);
     IO(out.file());
     out.commit();

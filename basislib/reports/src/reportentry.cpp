@@ -98,7 +98,9 @@ void IOLaterFields(JFile &f, ReportEntry *e, int version) {
 
 } // namespace
 
-ReportEntry::ReportEntry() { reset(); }
+// The time is read once, by reset: reading the clock is costly under load and a
+// conversion makes a hundred thousand entries.
+ReportEntry::ReportEntry() : entryTime(0L) { reset(); }
 
 void ReportEntry::reset() {
   flags = 0;

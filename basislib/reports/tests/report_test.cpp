@@ -422,6 +422,59 @@ TEST_F(ReportTest, StoresIntoAFileTheCallerOpened) {
   EXPECT_EQ(3, back[2].row);
 }
 
+// A report is written through a buffer of its own: reports that stay in it,
+// fill it several times over, or end near its edge give the same bytes, into
+// its own file and into one the caller opened.
+TEST_F(ReportTest, StoresEveryReportSizeByteForByte) {
+  size_t const entryBytes = ReportFile({FullRecord()}).get().size() - ReportFile({}).get().size();
+  size_t const gather = 256 * 1024;
+  struct Case {
+    char const *name;
+    size_t entries;
+  } cases[] = {
+      {"no entries", 0},
+      {"one entry", 1},
+      {"just short of the buffer", gather / entryBytes},
+      {"just past the buffer", gather / entryBytes + 1},
+      {"several buffers", 3 * gather / entryBytes + 2},
+  };
+  for (auto const &c : cases) {
+    Report r;
+    for (size_t i = 0; i < c.entries; ++i) r.addEntry(FullEntry());
+    std::vector<uint8_t> expected = ReportFile(std::vector<EntryRec>(c.entries, FullRecord())).get();
+    EXPECT_TRUE(r.storeReport(path(L"own.rep"), false)) << c.name;
+    EXPECT_TRUE(ReadFileBytes(tmp.file(L"own.rep")) == expected) << c.name;
+    JFile f;
+    f.open(tmp.file(L"open.rep").c_str(), L"wb");
+    EXPECT_TRUE(r.storeReport(f)) << c.name;
+    f.write("+", 1); // the caller's file goes on where the report ended
+    f.close();
+    expected.push_back('+');
+    EXPECT_TRUE(ReadFileBytes(tmp.file(L"open.rep")) == expected) << c.name;
+  }
+  EXPECT_EQ(0u, boxes.count());
+}
+
+// A full disk fails the store, whether the report stays in the buffer (the
+// flush fails) or is written out while it is stored.
+TEST_F(ReportTest, AFullDiskFailsTheStore) {
+  for (int entries : {1, 2000}) {
+    boxes.clear();
+    Report r;
+    for (int i = 0; i < entries; ++i) r.addEntry(FullEntry());
+    r.setIsEdited(true);
+    JFile f;
+    f.open(FullDiskFile().c_str(), L"wb");
+    EXPECT_FALSE(r.storeReport(f)) << entries;
+    ASSERT_EQ(1u, boxes.count()) << entries;
+    EXPECT_EQ(0u, boxes.lastText().find("Could not store report.")) << boxes.lastText();
+    EXPECT_NE(std::string::npos, boxes.lastText().find("No space left on device")) << boxes.lastText();
+    EXPECT_NE(std::string::npos, boxes.lastTitle().find("(02-1105)"));
+    EXPECT_TRUE(r.dirty);
+    EXPECT_TRUE(r.edited);
+  }
+}
+
 TEST_F(ReportTest, CopyTakesNameEntriesAndFlags) {
   Report r = ThreeEntries();
   r.fileName = "a.rep";

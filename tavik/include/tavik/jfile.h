@@ -50,6 +50,15 @@ public:
   void setBufSize(int n);
   void setMaxBuf();
   void setVBuf(char *buf, int mode, unsigned size);
+  // Gathers the bytes written in a buffer of `bytes` of the file's own and
+  // hands them to the C library a buffer at a time (0 stops gathering and
+  // writes out what is held): a store of many small fields then costs one
+  // library call per buffer rather than one per field. The bytes are the
+  // same, and the same calls fail when they cannot be written: flushing,
+  // moving, closing, or the write that found the buffer full. The setting
+  // lasts through opening and closing.
+  void gatherWrites(unsigned bytes);
+  // The stream: while writes are gathered, flush first before using it.
   FILE *getStream() const { return stream; }
 
   unsigned read(void *buf, unsigned n, bool allowShort = false);
@@ -129,6 +138,8 @@ private:
   void setNameParts(wchar_t const *path);
   void openStream(wchar_t const *mode);
   void clearNameParts();
+  void writeOutGathered();
+  void dropGathered();
 
   int ioMode;
   JString fullPath;
@@ -139,6 +150,9 @@ private:
   JString filename;
   FILE *stream;
   char *ownBuffer;
+  char *gathered;         // made by the first write that is gathered
+  unsigned gatheredBytes; // held, not yet handed to the stream
+  unsigned gatherSize;    // 0: writes go straight to the stream
 };
 
 struct TAVIK_API JFileHeader {
