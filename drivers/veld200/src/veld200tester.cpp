@@ -59,10 +59,12 @@ RpcWords RpcWordsFor(int rpm, RpcMotorParam const &rpc) {
     w.ok = false;
     return w;
   }
-  double v = rpm > 0 ? rpm / rpc.maxRpm * rpc.calFactor * (rpc.maxVolts / 10.0) : 0.0;
-  if (!(v > 0)) v = 0; // NaN too
-  if (v > 1) v = 1;
-  w.dac = static_cast<uint16_t>(std::floor(v * 4095 + 0.5));
+  // The share of the DAC's 10 V in counts, divided last: a half count comes
+  // out exact (rounding up) whatever precision the processor computes in.
+  double counts = rpm > 0 ? rpm * rpc.calFactor * rpc.maxVolts * 4095.0 / (rpc.maxRpm * 10.0) : 0.0;
+  if (!(counts > 0)) counts = 0; // NaN too
+  if (counts > 4095) counts = 4095;
+  w.dac = static_cast<uint16_t>(std::floor(counts + 0.5));
   w.ir = static_cast<uint16_t>(rpc.irComp);
   return w;
 }

@@ -216,11 +216,13 @@ TEST_F(ConfigDlgGui, UndoTakesBackViewChangesAndABalance) {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
                Veld200Config before = d->working().config;
-               JTabWin *tabs = d->tabWin();
+               // Pages built again have a tab window of their own: a new window, though the
+               // allocator may give its object the old one's address.
+               HWND tabs = d->tabWin()->getWindow();
                d->undo();
-               seen.emptyUndoKeptAll = d->tabWin() == tabs && d->working().config.view == before.view;
+               seen.emptyUndoKeptAll = d->tabWin()->getWindow() == tabs && d->working().config.view == before.view;
                d->menuHandler(Veld200ConfigDlg::CMD_SLOTS + 8, 0);
-               seen.rebuilt = d->tabWin() != tabs && d->configPage()->sliceTable(7) != nullptr;
+               seen.rebuilt = d->tabWin()->getWindow() != tabs && d->configPage()->sliceTable(7) != nullptr;
                wchar_t text[100] = {};
                GetMenuStringW(GetMenu(d->getWindow()), Veld200ConfigDlg::CMD_UNDO, text, 100, MF_BYCOMMAND);
                seen.undoItem = Narrow(text);
@@ -256,7 +258,9 @@ TEST_F(ConfigDlgGui, OpeningAConfigurationRebuildsThePagesOnlyForAnotherView) {
   configure({[&] {
                Veld200ConfigDlg *d = ShownConfigDlg();
                if (!d) return false;
-               JTabWin *tabs = d->tabWin();
+               // Pages built again have a tab window of their own: a new window, though the
+               // allocator may give its object the old one's address.
+               HWND tabs = d->tabWin()->getWindow();
                {
                  DialogDriver open(L"", [&](HWND box) {
                    SetFileNameField(box, project.file(L"tester_configs\\VELD-200\\same.cfg"));
@@ -264,7 +268,7 @@ TEST_F(ConfigDlgGui, OpeningAConfigurationRebuildsThePagesOnlyForAnotherView) {
                  });
                  d->menuHandler(Veld200ConfigDlg::CMD_OPEN, 0);
                }
-               refreshedOnly = d->tabWin() == tabs && d->working().config.sample_rate == 1234;
+               refreshedOnly = d->tabWin()->getWindow() == tabs && d->working().config.sample_rate == 1234;
                caption = Caption(d);
                d->clearAllModified();
                {
@@ -274,7 +278,7 @@ TEST_F(ConfigDlgGui, OpeningAConfigurationRebuildsThePagesOnlyForAnotherView) {
                  });
                  d->menuHandler(Veld200ConfigDlg::CMD_OPEN, 0);
                }
-               rebuilt = d->tabWin() != tabs && d->configPage()->sliceTable(5) != nullptr;
+               rebuilt = d->tabWin()->getWindow() != tabs && d->configPage()->sliceTable(5) != nullptr;
                PostClick(d->getCancelButton());
                return true;
              }});
