@@ -93,7 +93,7 @@ double Best(double a, double b) { return a < b ? a : b; }
 // One round of what the conversion dialog does with a chosen report: the text
 // view's load, the conversion, and STORE's completion and writing.
 bool ConvertAndStore(JString const &path, JString const &stored, Timing &t, JArray<JString> &lines) {
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   ReportConvOptions options;
   Report report;
   double t0 = get_time();
@@ -102,7 +102,7 @@ bool ConvertAndStore(JString const &path, JString const &stored, Timing &t, JArr
   int longest = 0;
   for (int i = 0; i < lines.getCount(); ++i) longest = longest > lines[i].length() ? longest : lines[i].length();
   double t1 = get_time();
-  ReportConversion conversion(spec, options);
+  ReportConversion conversion(convFormat, options);
   conversion.convertLines(path, lines, report);
   double t2 = get_time();
   CompleteConvertedEntries(report, options, Proj.site, Proj.outage, JDateTime());
@@ -119,10 +119,10 @@ bool ConvertAndStore(JString const &path, JString const &stored, Timing &t, JArr
 // The viewer's redraw in the middle of the lines: the largest grid the
 // options allow, every report rule highlighted, painted off-screen.
 double Redraw(JArray<JString> const &lines, JMemDC &dc, HFONT font, int charWidth, int charHeight) {
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   JArray<TextReportField> fields;
-  for (int i = 0; i < spec.reportFields.getCount(); ++i) {
-    ConvField const &f = spec.reportFields[i];
+  for (int i = 0; i < convFormat.reportFields.getCount(); ++i) {
+    ConvField const &f = convFormat.reportFields[i];
     fields.add(TextReportField{ReportFieldTypeTag(f.type), f.firstCol, f.lastCol, f.color});
   }
   TextGridView view;

@@ -46,13 +46,13 @@ void ShowReportConvDlg(JWindow *owner) { ShowModal(new ReportConvDlg(owner)); }
 void ShowReportConvDlg(DBase *db) { ShowReportConvDlg(static_cast<JWindow *>(db)); }
 
 ReportConvDlg::ReportConvDlg(JWindow *ownerWindow)
-    : JDialog(ownerWindow, L"Convert Reports", DIALOG_MESSAGE_WIN), conversion(spec, options), current(0),
+    : JDialog(ownerWindow, L"Convert Reports", DIALOG_MESSAGE_WIN), conversion(convFormat, options), current(0),
       syncing(false), owner(ownerWindow), pack(nullptr), list(nullptr), textView(nullptr), editor(nullptr),
       calPrompt(nullptr), secPrompt(nullptr), legBox(nullptr), analystBox(nullptr), operatorBox(nullptr),
       probeBox(nullptr), operTypeBox(nullptr), serialPrompt(nullptr), optionsToggle(nullptr),
       formatToggle(nullptr), storeButton(nullptr) {
   options.load();
-  spec.load(options.formatFile, true);
+  convFormat.load(options.formatFile, true);
   // The codes that need a measurement decide the measurement kind of converted lines.
   if (!DefLst.isLoaded()) LoadCurrentDefectList();
   conversion.settingChanged = [this](ConvSetting s) { settingFound(s); };
@@ -162,17 +162,17 @@ void ReportConvDlg::menuHandler(unsigned id, unsigned code) {
 
 void ReportConvDlg::setupFromSpec() {
   textView->clearFields();
-  for (int i = 0; i < spec.reportFields.getCount(); ++i) {
-    ConvField const &rule = spec.reportFields[i];
+  for (int i = 0; i < convFormat.reportFields.getCount(); ++i) {
+    ConvField const &rule = convFormat.reportFields[i];
     textView->addField(ReportFieldTypeTag(rule.type), rule.firstCol, rule.lastCol, rule.color);
   }
   textView->redraw();
   showCaption();
   fileDlg.clearFilters();
-  for (int i = 0; i < spec.fileExts.getCount(); ++i) {
+  for (int i = 0; i < convFormat.fileExts.getCount(); ++i) {
     JString title;
-    title.set("%S (%S)", &spec.fileExts[i].first, &spec.fileExts[i].second);
-    fileDlg.addFilter(title, spec.fileExts[i].second);
+    title.set("%S (%S)", &convFormat.fileExts[i].first, &convFormat.fileExts[i].second);
+    fileDlg.addFilter(title, convFormat.fileExts[i].second);
   }
   fileDlg.addFilter(L"All Files (*.*)", L"*.*");
   fileDlg.setFilterIndex(options.filterIndex);
@@ -192,7 +192,7 @@ void ReportConvDlg::showControls() {
 }
 
 void ReportConvDlg::readControls() {
-  options.formatFile = GetRelPath(spec.getFileName());
+  options.formatFile = GetRelPath(convFormat.getFileName());
   JString dir = fileDlg.getInitialDir();
   if (dir.notNull()) options.reportDir = GetRelPath(dir);
   options.cal = calPrompt->getValue();
@@ -221,13 +221,13 @@ JString ReportConvDlg::currentPath() const {
 }
 
 void ReportConvDlg::showCaption() {
-  JString name = spec.formatName();
+  JString name = convFormat.formatName();
   JString path = currentPath();
   setCaption("Convert %S Report - %S", &name, &path);
 }
 
-void ReportConvDlg::applySpec(ReportConvSpec const &format, bool convert) {
-  spec = format;
+void ReportConvDlg::applyFormat(ReportConvSpec const &format, bool convert) {
+  convFormat = format;
   setupFromSpec();
   if (convert) convertReport(currentPath());
 }
@@ -385,7 +385,7 @@ void ReportConvDlg::toggled(JWindow *, ToggleButtonEvent *e) {
     if (ShowReportConvOptionsDlg(this, optionsToggle, options)) applyOptions();
   } else if (toggle == formatToggle) {
     textView->setTextReportMode(true, true);
-    if (ShowReportConvSpecDlg(this, formatToggle)) spec.store();
+    if (ShowReportConvSpecDlg(this, formatToggle)) convFormat.store();
     textView->setTextReportMode(options.highlightFields, true);
   }
 }

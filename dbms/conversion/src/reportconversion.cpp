@@ -124,14 +124,14 @@ ReportPathParts SplitReportPath(JString const &path) {
   return parts;
 }
 
-ReportConversion::ReportConversion(ReportConvSpec &spec, ReportConvOptions &options)
-    : spec(spec), options(options), lineWidth(StandardLineWidth()) {}
+ReportConversion::ReportConversion(ReportConvSpec &convFormat, ReportConvOptions &options)
+    : convFormat(convFormat), options(options), lineWidth(StandardLineWidth()) {}
 
 void ReportConversion::parseLine(int lineNumber, JString const &line, ReportEntry &entry) {
-  if (lineNumber > spec.headerLines) {
+  if (lineNumber > convFormat.headerLines) {
     int n = line.length();
-    for (int i = 0; i < spec.reportFields.getCount(); ++i) {
-      ConvField &field = spec.reportFields[i];
+    for (int i = 0; i < convFormat.reportFields.getCount(); ++i) {
+      ConvField &field = convFormat.reportFields[i];
       // A rule the line does not reach takes nothing from it, nor from an earlier line.
       if (field.lastCol < n)
         SetConvFieldText(field.value, line, field.firstCol, field.lastCol);
@@ -140,8 +140,8 @@ void ReportConversion::parseLine(int lineNumber, JString const &line, ReportEntr
     }
     JString checkCode;
     bool hasVolts = false;
-    for (int i = 0; i < spec.reportFields.getCount(); ++i)
-      applyReportField(spec.reportFields[i], entry, checkCode, hasVolts);
+    for (int i = 0; i < convFormat.reportFields.getCount(); ++i)
+      applyReportField(convFormat.reportFields[i], entry, checkCode, hasVolts);
     if (hasVolts && DefLst.isRequiredField(checkCode, DEFECT_REQ_MEAS)) entry.meas.type_name = L"V";
     if (entry.row < 0 || entry.col < 0 || entry.sec < 0) makeHeaderLine(entry, line);
   } else {
@@ -191,7 +191,7 @@ void ReportConversion::applyReportField(ConvField const &field, ReportEntry &e, 
     break;
   case RF_ANALYST: e.analyst.id = text; break;
   case RF_OPERATOR: e.oper.id = text; break;
-  case RF_OPER_TYPE: e.operType = spec.mapOperType(text); break;
+  case RF_OPER_TYPE: e.operType = convFormat.mapOperType(text); break;
   case RF_FILENAME: e.fileName = text; break;
   case RF_FILE_INDEX: e.fileNum = LeadingInt(text); break;
   case RF_DATA_POINT: e.loc.point = LeadingInt(text); break;
@@ -232,8 +232,8 @@ void ReportConversion::makeHeaderLine(ReportEntry &entry, JString const &line) c
 }
 
 void ReportConversion::applyKeywordFields(JString const &line) {
-  for (int i = 0; i < spec.keywordFields.getCount(); ++i) {
-    ConvField &field = spec.keywordFields[i];
+  for (int i = 0; i < convFormat.keywordFields.getCount(); ++i) {
+    ConvField &field = convFormat.keywordFields[i];
     field.value.clear();
     if (field.part == KP_KEYWORD) {
       int at = line.find(field.keyword);
@@ -247,8 +247,8 @@ void ReportConversion::applyKeywordFields(JString const &line) {
       field.value = ConvFieldText(line, field.firstCol, field.lastCol);
     }
   }
-  for (int i = 0; i < spec.keywordFields.getCount(); ++i) {
-    ConvField const &field = spec.keywordFields[i];
+  for (int i = 0; i < convFormat.keywordFields.getCount(); ++i) {
+    ConvField const &field = convFormat.keywordFields[i];
     if (field.value.isNull()) continue;
     switch (field.type) {
     case KF_CAL:
@@ -271,16 +271,16 @@ void ReportConversion::applyKeywordFields(JString const &line) {
 
 void ReportConversion::applyFilenameFields(JString const &path) {
   ReportPathParts parts = SplitReportPath(path);
-  for (int i = 0; i < spec.filenameFields.getCount(); ++i) {
-    ConvField &field = spec.filenameFields[i];
+  for (int i = 0; i < convFormat.filenameFields.getCount(); ++i) {
+    ConvField &field = convFormat.filenameFields[i];
     JString const *part = field.part == FP_DIRECTORY ? &parts.directory
                           : field.part == FP_FILENAME ? &parts.fileName
                           : field.part == FP_EXTENSION ? &parts.extension
                                                        : nullptr;
     field.value = part ? ConvFieldText(*part, field.firstCol, field.lastCol) : JString();
   }
-  for (int i = 0; i < spec.filenameFields.getCount(); ++i) {
-    ConvField const &field = spec.filenameFields[i];
+  for (int i = 0; i < convFormat.filenameFields.getCount(); ++i) {
+    ConvField const &field = convFormat.filenameFields[i];
     switch (field.type) {
     case FF_CAL:
       options.cal = LeadingInt(field.value);
@@ -291,7 +291,7 @@ void ReportConversion::applyFilenameFields(JString const &path) {
       notify(CS_ANALYST);
       break;
     case FF_OPER_TYPE:
-      options.operType = spec.mapOperType(field.value);
+      options.operType = convFormat.mapOperType(field.value);
       notify(CS_OPER_TYPE);
       break;
     default: break;

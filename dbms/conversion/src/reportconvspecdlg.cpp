@@ -58,8 +58,8 @@ bool ShowReportConvSpecDlg(ReportConvDlg *owner, JToggleButton *toggle) {
 }
 
 ReportConvSpecDlg::ReportConvSpecDlg(ReportConvDlg *ownerDlg)
-    : JDialog(ownerDlg, L"Format -", DIALOG_MESSAGE_WIN), owner(ownerDlg), savedSpec(ownerDlg->getSpec()),
-      editSpec(ownerDlg->getSpec()), tabWin(nullptr), headerLines(nullptr), fieldType(nullptr), tables(),
+    : JDialog(ownerDlg, L"Format -", DIALOG_MESSAGE_WIN), owner(ownerDlg), savedSpec(ownerDlg->getFormat()),
+      editSpec(ownerDlg->getFormat()), tabWin(nullptr), headerLines(nullptr), fieldType(nullptr), tables(),
       applyButton(nullptr) {
   fileDlg.setInitialDir(L"report_formats\\", true);
   fileDlg.setDefaultExt(L"fmt");
@@ -179,7 +179,7 @@ void ReportConvSpecDlg::showCaption() {
   setCaption("Format - %S", &name);
 }
 
-void ReportConvSpecDlg::handOver(bool convert) { owner->applySpec(editSpec, convert); }
+void ReportConvSpecDlg::handOver(bool convert) { owner->applyFormat(editSpec, convert); }
 
 void ReportConvSpecDlg::clearModified() { clearAllModified(); }
 
@@ -514,7 +514,7 @@ bool ReportConvSpecDlg::askToSave(char const *question) {
 
 void ReportConvSpecDlg::cancelHandler() {
   if (isAnyModified() && !askToSave("Do you wish to save changes?")) return;
-  owner->applySpec(savedSpec, true);
+  owner->applyFormat(savedSpec, true);
   owner->mprintf("Format unchanged.");
   JDialog::cancelHandler();
 }

@@ -57,7 +57,7 @@ TEST(ConversionFuzz, FormatFiles) {
        MakeFuzzSeed("every rule", convbytes::FormatFile(EveryRule())),
        MakeFuzzSeed("empty lists", convbytes::FormatFile(empty))},
       RUNS, 4501, FuzzBounds(),
-      [](ReportConvSpec &spec, std::wstring const &path) { return spec.load(JString(path.c_str()), false); });
+      [](ReportConvSpec &convFormat, std::wstring const &path) { return convFormat.load(JString(path.c_str()), false); });
   EXPECT_GT(tally.taken, 0);
   EXPECT_GT(tally.refused, 0);
 }
@@ -77,10 +77,10 @@ TEST(ConversionFuzz, SettingsFiles) {
 }
 
 TEST(ConversionFuzz, TextReportsThroughTheParser) {
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   TempDir tmp;
   ASSERT_TRUE(convbytes::FormatFile(EveryRule()).saveTo(tmp.file(L"every.fmt")));
-  ASSERT_TRUE(spec.load(tmp.jfile(L"every.fmt"), false));
+  ASSERT_TRUE(convFormat.load(tmp.jfile(L"every.fmt"), false));
   std::vector<uint8_t> demo = ReadFileBytes(DemoProjectDir() + L"\\text_reports\\00012_primary.rpt");
   ASSERT_FALSE(demo.empty());
   ByteWriter demoReport;
@@ -106,7 +106,7 @@ TEST(ConversionFuzz, TextReportsThroughTheParser) {
   steps.read = [&](std::wstring const &path) {
     JArray<JString> lines;
     ReadTextReportLines(JString(path.c_str()), lines);
-    ReportConversion conversion(spec, *options);
+    ReportConversion conversion(convFormat, *options);
     conversion.convertLines(JString(path.c_str()), lines, *report);
     return report->numEntry() == lines.getCount();
   };

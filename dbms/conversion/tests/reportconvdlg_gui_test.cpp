@@ -256,7 +256,7 @@ TEST_F(ConversionGui, AMissingSettingsFileAndAMissingFormatGiveTheDefaults) {
                                       ReportConvDlg *d = Conversion();
                                       if (!d) return false;
                                       seen.caption = CaptionOf(d);
-                                      seen.rules = d->getSpec().reportFields.getCount();
+                                      seen.rules = d->getFormat().reportFields.getCount();
                                       seen.cal = d->getCalPrompt()->getValue();
                                       seen.operType = Text(d->getOperTypeBox()->getText());
                                       PostClick(d->getCancelButton());

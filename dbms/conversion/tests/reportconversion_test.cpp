@@ -20,7 +20,7 @@ namespace {
 // One conversion the way the dialog runs it: read as the text view reads,
 // converted with the format, stored with the settings.
 struct Conversion {
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   ReportConvOptions options;
   Report report;
   std::vector<ConvSetting> told;
@@ -39,7 +39,7 @@ struct Conversion {
   void convert(std::wstring const &path) {
     JArray<JString> lines;
     ReadTextReportLines(JString(path.c_str()), lines);
-    ReportConversion conversion(spec, options);
+    ReportConversion conversion(convFormat, options);
     conversion.settingChanged = [this](ConvSetting s) { told.push_back(s); };
     conversion.convertLines(JString(path.c_str()), lines, report);
   }
@@ -122,8 +122,8 @@ TEST(ReportConversion, TheDefaultLayoutWithShortLinesAndHeaderLines) {
   EXPECT_EQ(Describe(run.report), Describe(converted));
   EXPECT_TRUE(run.told.empty());
   // Each rule keeps what it took from the last line it read.
-  EXPECT_EQ(Narrow(run.spec.reportFields[0].value), "END");
-  EXPECT_EQ(Narrow(run.spec.reportFields[10].value), "");
+  EXPECT_EQ(Narrow(run.convFormat.reportFields[0].value), "END");
+  EXPECT_EQ(Narrow(run.convFormat.reportFields[10].value), "");
 
   std::vector<Seen> const stored = CompletedAll(converted);
   std::vector<uint8_t> bytes = run.store();
@@ -133,18 +133,18 @@ TEST(ReportConversion, TheDefaultLayoutWithShortLinesAndHeaderLines) {
 
 TEST(ReportConversion, KeywordHeadersGiveProbeAnalystCalAndDate) {
   Conversion run;
-  ReportConvSpec &spec = run.spec;
-  spec.headerLines = 2;
-  spec.reportFields.clear();
-  spec.addReportField(RF_ROW, 0, 2);
-  spec.addReportField(RF_COL, 4, 6);
-  spec.addReportField(RF_VOLTS, 8, 12);
-  spec.addReportField(RF_CODE, 14, 16);
-  spec.addReportField(RF_SEC, 18, 20); // over blank columns: section 0
-  spec.keywordFields.add(Rule(KF_PROBE, KP_KEYWORD, 0, 9, L"PROBE:"));
-  spec.keywordFields.add(Rule(KF_DATE_TIME, KP_KEYWORD, 0, 20, L"DATE:"));
-  spec.keywordFields.add(Rule(KF_CAL, KP_KEYWORD, 0, 3, L"CAL "));
-  spec.keywordFields.add(Rule(KF_ANALYST, KP_FIXED_COLS, 40, 44));
+  ReportConvSpec &convFormat = run.convFormat;
+  convFormat.headerLines = 2;
+  convFormat.reportFields.clear();
+  convFormat.addReportField(RF_ROW, 0, 2);
+  convFormat.addReportField(RF_COL, 4, 6);
+  convFormat.addReportField(RF_VOLTS, 8, 12);
+  convFormat.addReportField(RF_CODE, 14, 16);
+  convFormat.addReportField(RF_SEC, 18, 20); // over blank columns: section 0
+  convFormat.keywordFields.add(Rule(KF_PROBE, KP_KEYWORD, 0, 9, L"PROBE:"));
+  convFormat.keywordFields.add(Rule(KF_DATE_TIME, KP_KEYWORD, 0, 20, L"DATE:"));
+  convFormat.keywordFields.add(Rule(KF_CAL, KP_KEYWORD, 0, 3, L"CAL "));
+  convFormat.keywordFields.add(Rule(KF_ANALYST, KP_FIXED_COLS, 40, 44));
   std::wstring path = run.tmp.file(L"keywords.rpt");
   ASSERT_TRUE(WriteTextReport(path, {Cols({{0, L"PROBE: 720-UL-ABC  EXTRA"}, {40, L"HS7"}}),
                                      L"DATE: 04/03/2024 10:00:00   CAL 0012",
@@ -161,7 +161,7 @@ TEST(ReportConversion, KeywordHeadersGiveProbeAnalystCalAndDate) {
   ASSERT_GT(date, 0);
   EXPECT_EQ(run.options.convDate.getSeconds(), date);
   EXPECT_EQ(run.told, (std::vector<ConvSetting>{CS_PROBE, CS_ANALYST, CS_CAL, CS_PROBE}));
-  EXPECT_EQ(Narrow(spec.keywordFields[0].value), "610-SM");
+  EXPECT_EQ(Narrow(convFormat.keywordFields[0].value), "610-SM");
 
   Seen i1;
   i1.sec = 0, i1.row = 2, i1.col = 5, i1.volts = 1.85, i1.defect = L"DNT";
@@ -184,9 +184,9 @@ TEST(ReportConversion, KeywordHeadersGiveProbeAnalystCalAndDate) {
 
 TEST(ReportConversion, FilenameRulesGiveCalOperTypeAndAnalyst) {
   Conversion run;
-  run.spec.filenameFields.add(Rule(FF_CAL, FP_FILENAME, 0, 4));
-  run.spec.filenameFields.add(Rule(FF_OPER_TYPE, FP_FILENAME, 6, 15));
-  run.spec.filenameFields.add(Rule(FF_ANALYST, FP_DIRECTORY, 0, 9));
+  run.convFormat.filenameFields.add(Rule(FF_CAL, FP_FILENAME, 0, 4));
+  run.convFormat.filenameFields.add(Rule(FF_OPER_TYPE, FP_FILENAME, 6, 15));
+  run.convFormat.filenameFields.add(Rule(FF_ANALYST, FP_DIRECTORY, 0, 9));
   CreateDirectoryW(run.tmp.file(L"AA1").c_str(), nullptr);
   std::wstring path = run.tmp.file(L"AA1\\00012_resolution.rpt");
   std::wstring line = DefaultLine(L"  2", L"  5", L" 1.85", L" 60", L" 38", L"1", L"02H +0.50", L"", L"", L"", 0);
@@ -240,14 +240,14 @@ TEST(ReportConversion, PercentAgainstCodeAndTheMeasurementKind) {
   };
   for (Case const &c : cases) {
     Conversion run;
-    run.spec.headerLines = 0;
-    run.spec.reportFields.clear();
-    run.spec.addReportField(RF_ROW, 0, 2);
-    run.spec.addReportField(RF_COL, 4, 6);
-    run.spec.addReportField(RF_SEC, 8, 8);
-    run.spec.addReportField(RF_VOLTS, 10, 14);
-    run.spec.addReportField(RF_PERCENT, 16, 18);
-    if (c.withCode) run.spec.addReportField(RF_CODE, 20, 22);
+    run.convFormat.headerLines = 0;
+    run.convFormat.reportFields.clear();
+    run.convFormat.addReportField(RF_ROW, 0, 2);
+    run.convFormat.addReportField(RF_COL, 4, 6);
+    run.convFormat.addReportField(RF_SEC, 8, 8);
+    run.convFormat.addReportField(RF_VOLTS, 10, 14);
+    run.convFormat.addReportField(RF_PERCENT, 16, 18);
+    if (c.withCode) run.convFormat.addReportField(RF_CODE, 20, 22);
     std::wstring path = run.tmp.file(L"codes.rpt");
     ASSERT_TRUE(WriteTextReport(path, lines));
     run.convert(path);
@@ -267,7 +267,7 @@ TEST(ReportConversion, HeaderLinesAreCutOrPaddedToTheReportWidth) {
   std::wstring longLine;
   for (int i = 0; longLine.size() < static_cast<size_t>(width) + 40; ++i) longLine += L"LONG-" + std::to_wstring(i) + L" ";
   Conversion run;
-  run.spec.headerLines = 2;
+  run.convFormat.headerLines = 2;
   std::wstring path = run.tmp.file(L"widths.rpt");
   ASSERT_TRUE(WriteTextReport(path, {longLine, L"SHORT"}));
   run.convert(path);
@@ -300,13 +300,13 @@ TEST(ReportConversion, LinesBecomeHeadersWithoutATubeOrWithinTheHeaderLines) {
       {"no rules at all", {{-1, {0, 0}}}, 0, L"  0   2   5", 1, true, -1},
   };
   for (Case const &c : cases) {
-    ReportConvSpec spec;
+    ReportConvSpec convFormat;
     ReportConvOptions options;
-    spec.headerLines = c.headerLines;
-    if (!c.rules.empty()) spec.reportFields.clear();
+    convFormat.headerLines = c.headerLines;
+    if (!c.rules.empty()) convFormat.reportFields.clear();
     for (auto const &r : c.rules)
-      if (r.first >= 0) spec.addReportField(r.first, r.second.first, r.second.second);
-    ReportConversion conversion(spec, options);
+      if (r.first >= 0) convFormat.addReportField(r.first, r.second.first, r.second.second);
+    ReportConversion conversion(convFormat, options);
     ReportEntry entry;
     entry.sec = -1;
     conversion.parseLine(c.lineNumber, c.line, entry);
@@ -344,9 +344,9 @@ TEST(ReportConversion, LocationPatternsInTheirOrder) {
       {L"TSH -1.0 TSC " + std::wstring(MAX_SECOND_SIGN + 1, L'-') + L"2", "loc=TSH@-1"},
       {L"TSH -1.0 TSC " + std::wstring(MAX_SECOND_SIGN, L'-') + L"2", "from=TSH@-1 to=TSC@-2"},
   };
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   ReportConvOptions options;
-  ReportConversion conversion(spec, options);
+  ReportConversion conversion(convFormat, options);
   for (Case const &c : cases) {
     ReportEntry e;
     e.loc.landmark = L"OLD";
@@ -388,9 +388,9 @@ TEST(ReportConversion, ExtentsAreTwoWordsCutAtTheirSizes) {
       {L"  A   B  C", L"A", L"B"},
       {w100 + L" " + w95, w100.substr(0, MAX_FIRST_WORD), w95.substr(0, MAX_SECOND_WORD)},
   };
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   ReportConvOptions options;
-  ReportConversion conversion(spec, options);
+  ReportConversion conversion(convFormat, options);
   for (Case const &c : cases) {
     ReportEntry e;
     e.begTest.landmark = L"OLD";

@@ -11,9 +11,9 @@ namespace {
 
 std::string Text(JString const &s) { return Narrow(s); }
 
-std::vector<uint8_t> StoredBytes(ReportConvSpec &spec, TempDir const &tmp, std::wstring const &name) {
+std::vector<uint8_t> StoredBytes(ReportConvSpec &convFormat, TempDir const &tmp, std::wstring const &name) {
   BoxRecorder boxes;
-  EXPECT_TRUE(spec.store(tmp.jfile(name), true));
+  EXPECT_TRUE(convFormat.store(tmp.jfile(name), true));
   EXPECT_EQ(boxes.count(), 0u);
   return ReadFileBytes(tmp.file(name));
 }
@@ -43,43 +43,43 @@ convbytes::Format RichFormat() {
 } // namespace
 
 TEST(ReportConvSpecFile, DefaultsByteForByte) {
-  ReportConvSpec spec;
-  EXPECT_EQ(Text(spec.getTypeName()), "Report Conversion Spec");
-  EXPECT_EQ(spec.getVersion(), 1);
-  EXPECT_EQ(Text(spec.getFileName()), "report_formats\\default.fmt");
-  EXPECT_EQ(spec.reportFields.getCount(), 14);
-  EXPECT_EQ(spec.operTypes.getCount(), 4);
+  ReportConvSpec convFormat;
+  EXPECT_EQ(Text(convFormat.getTypeName()), "Report Conversion Spec");
+  EXPECT_EQ(convFormat.getVersion(), 1);
+  EXPECT_EQ(Text(convFormat.getFileName()), "report_formats\\default.fmt");
+  EXPECT_EQ(convFormat.reportFields.getCount(), 14);
+  EXPECT_EQ(convFormat.operTypes.getCount(), 4);
   TempDir tmp;
-  EXPECT_EQ(HexDump(StoredBytes(spec, tmp, L"report_formats\\default.fmt")),
+  EXPECT_EQ(HexDump(StoredBytes(convFormat, tmp, L"report_formats\\default.fmt")),
             HexDump(convbytes::FormatFile(convbytes::DefaultFormat()).get()));
 }
 
 TEST(ReportConvSpecFile, ARoundTripKeepsEveryFieldAndTheValueTexts) {
   TempDir tmp;
   ASSERT_TRUE(convbytes::FormatFile(RichFormat()).saveTo(tmp.file(L"rich.fmt")));
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   BoxRecorder boxes;
-  ASSERT_TRUE(spec.load(tmp.jfile(L"rich.fmt"), true));
+  ASSERT_TRUE(convFormat.load(tmp.jfile(L"rich.fmt"), true));
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(spec.headerLines, 5);
-  EXPECT_EQ(spec.fieldType, 1);
-  ASSERT_EQ(spec.reportFields.getCount(), 2);
-  EXPECT_EQ(Text(spec.reportFields[1].value), "12");
-  EXPECT_EQ(spec.reportFields[1].color, 0xDCDCDCu);
-  EXPECT_EQ(spec.reportFields[1].reserved, 7);
-  ASSERT_EQ(spec.filenameFields.getCount(), 1);
-  EXPECT_EQ(spec.filenameFields[0].part, 1);
-  ASSERT_EQ(spec.keywordFields.getCount(), 1);
-  EXPECT_EQ(Text(spec.keywordFields[0].keyword), "Probe:");
-  EXPECT_EQ(Text(spec.keywordFields[0].value), "720-UL");
-  ASSERT_EQ(spec.operTypes.getCount(), 1);
-  ASSERT_EQ(spec.fileExts.getCount(), 2);
-  EXPECT_EQ(Text(spec.fileExts[1].second), "*.lst");
-  EXPECT_EQ(Text(spec.formatName()), "rich");
+  EXPECT_EQ(convFormat.headerLines, 5);
+  EXPECT_EQ(convFormat.fieldType, 1);
+  ASSERT_EQ(convFormat.reportFields.getCount(), 2);
+  EXPECT_EQ(Text(convFormat.reportFields[1].value), "12");
+  EXPECT_EQ(convFormat.reportFields[1].color, 0xDCDCDCu);
+  EXPECT_EQ(convFormat.reportFields[1].reserved, 7);
+  ASSERT_EQ(convFormat.filenameFields.getCount(), 1);
+  EXPECT_EQ(convFormat.filenameFields[0].part, 1);
+  ASSERT_EQ(convFormat.keywordFields.getCount(), 1);
+  EXPECT_EQ(Text(convFormat.keywordFields[0].keyword), "Probe:");
+  EXPECT_EQ(Text(convFormat.keywordFields[0].value), "720-UL");
+  ASSERT_EQ(convFormat.operTypes.getCount(), 1);
+  ASSERT_EQ(convFormat.fileExts.getCount(), 2);
+  EXPECT_EQ(Text(convFormat.fileExts[1].second), "*.lst");
+  EXPECT_EQ(Text(convFormat.formatName()), "rich");
   // Stored again under another name, the bytes are the fixture's.
   ReportConvSpec copy;
-  copy = spec;
-  EXPECT_EQ(Text(copy.getFileName()), Text(spec.getFileName()));
+  copy = convFormat;
+  EXPECT_EQ(Text(copy.getFileName()), Text(convFormat.getFileName()));
   EXPECT_EQ(HexDump(StoredBytes(copy, tmp, L"again.fmt")), HexDump(convbytes::FormatFile(RichFormat()).get()));
 }
 
@@ -87,14 +87,14 @@ TEST(ReportConvSpecFile, EmptyListsReadBackEmptyAndReplaceTheDefaults) {
   TempDir tmp;
   convbytes::Format empty;
   ASSERT_TRUE(convbytes::FormatFile(empty).saveTo(tmp.file(L"empty.fmt")));
-  ReportConvSpec spec;
-  ASSERT_TRUE(spec.load(tmp.jfile(L"empty.fmt"), true));
-  EXPECT_EQ(spec.reportFields.getCount(), 0);
-  EXPECT_EQ(spec.filenameFields.getCount(), 0);
-  EXPECT_EQ(spec.keywordFields.getCount(), 0);
-  EXPECT_EQ(spec.operTypes.getCount(), 0);
-  EXPECT_EQ(spec.fileExts.getCount(), 0);
-  EXPECT_EQ(HexDump(StoredBytes(spec, tmp, L"again.fmt")), HexDump(convbytes::FormatFile(empty).get()));
+  ReportConvSpec convFormat;
+  ASSERT_TRUE(convFormat.load(tmp.jfile(L"empty.fmt"), true));
+  EXPECT_EQ(convFormat.reportFields.getCount(), 0);
+  EXPECT_EQ(convFormat.filenameFields.getCount(), 0);
+  EXPECT_EQ(convFormat.keywordFields.getCount(), 0);
+  EXPECT_EQ(convFormat.operTypes.getCount(), 0);
+  EXPECT_EQ(convFormat.fileExts.getCount(), 0);
+  EXPECT_EQ(HexDump(StoredBytes(convFormat, tmp, L"again.fmt")), HexDump(convbytes::FormatFile(empty).get()));
 }
 
 TEST(ReportConvSpecFile, ADamagedFileKeepsTheFormatInUseAndSaysWhy) {
@@ -114,38 +114,38 @@ TEST(ReportConvSpecFile, ADamagedFileKeepsTheFormatInUseAndSaysWhy) {
   ASSERT_TRUE(WriteFileBytes(tmp.file(L"negative.fmt"), negative));
 
   for (std::wstring name : {L"huge.fmt", L"cut.fmt", L"negative.fmt"}) {
-    ReportConvSpec spec;
-    spec.headerLines = 9;
-    spec.reportFields[0].value = L"kept";
+    ReportConvSpec convFormat;
+    convFormat.headerLines = 9;
+    convFormat.reportFields[0].value = L"kept";
     BoxRecorder boxes;
-    EXPECT_FALSE(spec.load(tmp.jfile(name), false)) << Narrow(name);
+    EXPECT_FALSE(convFormat.load(tmp.jfile(name), false)) << Narrow(name);
     ASSERT_EQ(boxes.count(), 1u) << Narrow(name);
     EXPECT_NE(boxes.lastText().find("Could not load option file"), std::string::npos) << boxes.lastText();
     EXPECT_NE(boxes.lastTitle().find("(01-1013)"), std::string::npos) << boxes.lastTitle();
-    EXPECT_EQ(spec.headerLines, 9);
-    EXPECT_EQ(spec.reportFields.getCount(), 14);
-    EXPECT_EQ(Text(spec.reportFields[0].value), "kept");
-    EXPECT_EQ(spec.operTypes.getCount(), 4);
+    EXPECT_EQ(convFormat.headerLines, 9);
+    EXPECT_EQ(convFormat.reportFields.getCount(), 14);
+    EXPECT_EQ(Text(convFormat.reportFields[0].value), "kept");
+    EXPECT_EQ(convFormat.operTypes.getCount(), 4);
   }
 }
 
 TEST(ReportConvSpecFile, AMissingFileKeepsTheDefaultsSilently) {
   TempDir tmp;
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   BoxRecorder boxes;
-  EXPECT_FALSE(spec.load(tmp.jfile(L"report_formats\\none.fmt"), true));
+  EXPECT_FALSE(convFormat.load(tmp.jfile(L"report_formats\\none.fmt"), true));
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(spec.reportFields.getCount(), 14);
+  EXPECT_EQ(convFormat.reportFields.getCount(), 14);
 }
 
 TEST(ReportConvSpec, MapOperTypeTakesExactWordsAndUpperCasesTheRest) {
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   struct Case {
     wchar_t const *text;
     char const *expected;
   } const cases[] = {{L"primary", "PRI"}, {L"Primary", "PRIMARY"}, {L"xyz", "XYZ"},
                      {L"tertiary", "TER"}, {L"primary ", "PRIMARY "}, {L"", ""}};
-  for (Case const &c : cases) EXPECT_EQ(Text(spec.mapOperType(c.text)), c.expected) << Narrow(c.text);
+  for (Case const &c : cases) EXPECT_EQ(Text(convFormat.mapOperType(c.text)), c.expected) << Narrow(c.text);
 }
 
 TEST(ReportConvSpec, RuleTextIsClippedAndStripped) {

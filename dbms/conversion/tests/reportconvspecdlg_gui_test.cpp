@@ -155,7 +155,7 @@ TEST_F(FormatGui, EditsByClickingAndTypingReachTheConversion) {
        [&] {
          if (Format()) return false;
          ReportConvDlg *d = Conversion();
-         seen.savedType = d->getSpec().reportFields[0].type;
+         seen.savedType = d->getFormat().reportFields[0].type;
          PostClick(d->getCancelButton());
          return true;
        }}));
@@ -200,8 +200,8 @@ TEST_F(FormatGui, CancelAfterApplyGivesTheConversionItsFormatBack) {
                                     },
                                     [&] {
                                       ReportConvDlg *d = Conversion();
-                                      if (d->getSpec().headerLines != 5) return false;
-                                      seen.appliedHeaderLines = d->getSpec().headerLines;
+                                      if (d->getFormat().headerLines != 5) return false;
+                                      seen.appliedHeaderLines = d->getFormat().headerLines;
                                       seen.fourthIsHeader = d->getReport()[3].isHeader();
                                       boxes.answer(IDNO);
                                       PostClick(Format()->getCancelButton());
@@ -210,7 +210,7 @@ TEST_F(FormatGui, CancelAfterApplyGivesTheConversionItsFormatBack) {
                                     [&] {
                                       if (Format()) return false;
                                       ReportConvDlg *d = Conversion();
-                                      seen.restoredHeaderLines = d->getSpec().headerLines;
+                                      seen.restoredHeaderLines = d->getFormat().headerLines;
                                       seen.fourthAfterCancel = d->getReport()[3].isHeader();
                                       seen.message = MessageText(d);
                                       PostClick(d->getCancelButton());

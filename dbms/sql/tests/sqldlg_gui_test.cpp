@@ -223,8 +223,8 @@ TEST_F(SqlGround, ExpandShowsTheMacrosWhileHeld) {
   withDialog({[&] {
                 SQLDlg *d = ShownSql();
                 if (!d) return false;
-                d->spec().layout.section(RS_REPORT_TITLE).text = L"Title [QUERY RECORDS] [MINP]";
-                d->spec().sqlText = L"SELECT * FROM t WHERE pcnt >= [MINP]";
+                d->queryRecord().layout.section(RS_REPORT_TITLE).text = L"Title [QUERY RECORDS] [MINP]";
+                d->queryRecord().sqlText = L"SELECT * FROM t WHERE pcnt >= [MINP]";
                 d->setReportControls();
                 PostMessageW(*d->getExpandButton(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
                 return true;

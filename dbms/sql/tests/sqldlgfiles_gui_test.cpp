@@ -40,15 +40,15 @@ TEST_F(SqlGround, QueryFilesOfEachKind) {
   std::vector<Seen> seen;
   auto look = [&](SQLDlg *d) {
     d->getReportControls();
-    seen.push_back({Narrow(d->spec().queryName), Narrow(d->spec().sqlText),
-                    Narrow(d->spec().layout.section(0).text), MessageField(d, 0), Caption(d)});
+    seen.push_back({Narrow(d->queryRecord().queryName), Narrow(d->queryRecord().sqlText),
+                    Narrow(d->queryRecord().layout.section(0).text), MessageField(d, 0), Caption(d)});
   };
   withDialog({[&] {
     SQLDlg *d = ShownSql();
     if (!d) return false;
     d->loadQueryFile(JString(L"queries\\v3.qry"));
     look(d);
-    d->spec().layout.section(0).text = L"edited";
+    d->queryRecord().layout.section(0).text = L"edited";
     d->setReportControls();
     d->loadQueryFile(JString(L"queries\\v2.qry"));
     look(d);

@@ -55,7 +55,7 @@ TEST_F(Params, TheDialogAsksTheValueAndOffersItAgainNextTime) {
   withDialog({[&] {
                 SQLDlg *d = ShownSql();
                 if (!d) return false;
-                d->spec().queryName = L"Band"; // values are remembered per query name
+                d->queryRecord().queryName = L"Band"; // values are remembered per query name
                 Run(d, sql);
                 return true;
               },

@@ -14,10 +14,10 @@ TEST_F(SqlGround, TheQueryReportWithItsMacros) {
   withDialog({[&] {
                 SQLDlg *d = ShownSql();
                 if (!d) return false;
-                d->spec().queryName = L"queries\\tubes.qry";
-                d->spec().sqlText = L"SELECT row, col, defect FROM t ORDER BY row, defect";
-                d->spec().layout.section(RS_REPORT_TITLE).text = L"Report of [QUERY NAME]";
-                d->spec().layout.section(RS_PAGE_FOOTER).text = L"Records [QUERY RECORDS] tubes [QUERY TOTAL TUBES]";
+                d->queryRecord().queryName = L"queries\\tubes.qry";
+                d->queryRecord().sqlText = L"SELECT row, col, defect FROM t ORDER BY row, defect";
+                d->queryRecord().layout.section(RS_REPORT_TITLE).text = L"Report of [QUERY NAME]";
+                d->queryRecord().layout.section(RS_PAGE_FOOTER).text = L"Records [QUERY RECORDS] tubes [QUERY TOTAL TUBES]";
                 d->setReportControls();
                 PostClick(d->getExecuteButton());
                 return true;

@@ -50,7 +50,7 @@ public:
 
   // The format from the format dialog; with convert, the current report is
   // converted again from the lines already shown.
-  void applySpec(ReportConvSpec const &format, bool convert);
+  void applyFormat(ReportConvSpec const &format, bool convert);
   // After the options dialog's OK: the views built again with the new sizes.
   void applyOptions();
 
@@ -80,7 +80,7 @@ public:
   void applyFilenameFields(JString const &path) { conversion.applyFilenameFields(path); }
 
   ReportConvOptions &getOptions() { return options; }
-  ReportConvSpec &getSpec() { return spec; }
+  ReportConvSpec &getFormat() { return convFormat; }
   Report &getReport() { return report; }
   JArray<ConvReportFile> const &getFiles() const { return files; }
   int getCurrent() const { return current; }
@@ -113,7 +113,7 @@ private:
   void settingFound(ConvSetting setting);
 
   ReportConvOptions options;
-  ReportConvSpec spec;
+  ReportConvSpec convFormat;
   ReportConversion conversion;
   JFileDlg fileDlg;
   JArray<ConvReportFile> files;

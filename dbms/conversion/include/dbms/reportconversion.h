@@ -32,7 +32,7 @@ int const MAX_SECOND_WORD = 91;
 
 class ReportConversion {
 public:
-  ReportConversion(ReportConvSpec &spec, ReportConvOptions &options);
+  ReportConversion(ReportConvSpec &convFormat, ReportConvOptions &options);
 
   // Told of every setting a keyword or filename rule sets, after it was set.
   std::function<void(ConvSetting)> settingChanged;
@@ -67,7 +67,7 @@ private:
   }
   void applyReportField(ConvField const &field, ReportEntry &entry, JString &checkCode, bool &hasVolts) const;
 
-  ReportConvSpec &spec;
+  ReportConvSpec &convFormat;
   ReportConvOptions &options;
   int lineWidth;
 };

@@ -132,7 +132,7 @@ public:
   void printReport(bool pageOnly);
 
   // ------------------------------------------------ what the tests and the map side reach
-  QuerySpec &spec() { return query; }
+  QuerySpec &queryRecord() { return query; }
   QueryResult &queryResult() { return result; }
   JQueryWin *getResultWin() const { return resultWin; }
   JEditControl *getEditor() const { return sqlEditor; }
