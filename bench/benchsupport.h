@@ -35,6 +35,27 @@ inline void Ratio(char const *what, double seconds, double yardstick) {
   std::printf("  %-46s %10.3f ms  %6.2f x the yardstick\n", what, Ms(seconds), seconds / yardstick);
 }
 
+// One line of the summary table that scripts/bench prints at its end: what
+// was measured, its figure, the yardstick measured in the same run, their
+// ratio and the aim. Every figure a benchmark is judged by goes through here;
+// the table is made from these lines alone, so they keep this exact shape:
+//   result | <what> | <figure> <unit> | <yardstick> | <figure> <unit> | <ratio> x | <aim>
+// The ratio is figure / yardstick (for times: how many times the yardstick's
+// time it takes; for rates: its share of the yardstick's rate).
+inline void Result(char const *what, double figure, char const *yardstick, double yardstickFigure, char const *unit,
+                   char const *aim) {
+  double ratio = yardstickFigure != 0 ? figure / yardstickFigure : 0;
+  std::printf("result | %s | %.3f %s | %s | %.3f %s | %.2f x | %s\n", what, figure, unit, yardstick, yardstickFigure,
+              unit, ratio, aim);
+  std::fflush(stdout);
+}
+
+// The same for times, in milliseconds.
+inline void ResultMs(char const *what, double seconds, char const *yardstick, double yardstickSeconds,
+                     char const *aim) {
+  Result(what, Ms(seconds), yardstick, Ms(yardstickSeconds), "ms", aim);
+}
+
 double const FRAME_60HZ = 1.0 / 60;
 
 // Whether a time fits one frame at 60 Hz, as words.
