@@ -154,12 +154,14 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment, int direct
 // Stop.
 
 // What a tester delivered up to the stop still belongs to the tube: the
-// tester stops first, then its buffer is emptied into the file.
+// tester stops first, then its buffer is emptied into the file. A reader
+// that failed as the tube stopped is reported here: the next start clears it.
 void AcqPanel::stopTester(int probe) {
   Tester *t = tester[probe];
   if (!t || !Dset[probe]->is_acquiring) return;
   t->turnOn(false, 0);
   while (t->hasData()) processData(probe);
+  reportTesterError(probe);
 }
 
 void AcqPanel::stopProbe(int probe) {
