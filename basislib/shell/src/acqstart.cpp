@@ -179,13 +179,17 @@ void AcqPanel::stopProbe(int probe) {
 
 // All testers stop at once, before any probe's file is closed: the others
 // would otherwise keep filling their buffers while one probe is being stopped.
-// A probe that stopped already (its file failed) is not stopped twice.
+// They are all asked first, so that instruments that do not answer the stop
+// hold it once, not once each. A probe that stopped already (its file
+// failed) is not stopped twice.
 void AcqPanel::stopAcquire() {
   bool running[ACQ_MAX_PROBES];
   for (int p = 0; p < num_probes; ++p) {
     running[p] = probe_enabled[p] && (Dset[p]->is_acquiring || data_file[p].isOpen());
-    if (running[p]) stopTester(p);
+    if (running[p] && tester[p]) tester[p]->askToStop();
   }
+  for (int p = 0; p < num_probes; ++p)
+    if (running[p]) stopTester(p);
   for (int p = 0; p < num_probes; ++p)
     if (running[p]) stopProbe(p);
 }

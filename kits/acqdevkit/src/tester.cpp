@@ -54,6 +54,7 @@ struct Tester::Buffer {
   HWND window = nullptr;
   std::thread reader;
   DWORD reader_id = 0;
+  std::chrono::steady_clock::time_point stop_asked; // when the loop was asked to stop
   bool reading = false;         // the read loop has not returned yet
   std::condition_variable done; // it returned
   JSocket *socket = nullptr;    // the one it blocks on (ReaderSocket)
@@ -134,14 +135,20 @@ bool Tester::doesRpc() const { return type && type->doesRpc(); }
 // The loop sees the cleared flag at its next block and stops the instrument
 // itself; one blocked on a silent or dripping instrument is interrupted, as
 // often as it takes, until it returns.
+void Tester::askToStop() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  if (is_on.exchange(false)) buffer->stop_asked = std::chrono::steady_clock::now();
+}
+
 void Tester::stopThread() {
-  is_on = false;
+  askToStop();
   Buffer &b = *buffer;
   if (!b.reader.joinable()) return;
   {
     std::unique_lock<std::mutex> hold(b.lock);
     auto returned = [&b] { return !b.reading; };
-    if (!b.done.wait_for(hold, std::chrono::milliseconds(TESTER_STOP_GRACE_MS), returned)) {
+    auto graceEnds = b.stop_asked + std::chrono::milliseconds(TESTER_STOP_GRACE_MS);
+    if (!b.done.wait_until(hold, graceEnds, returned)) {
       while (!returned()) {
         if (b.socket) {
           b.interrupted = true;

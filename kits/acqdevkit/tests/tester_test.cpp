@@ -470,6 +470,33 @@ TEST(TesterStop, ALoopBlockedOnItsInstrumentStopsWithinThreeSeconds) {
   CloseHandle(release);
 }
 
+// Four testers on silent instruments, all asked to stop before each is
+// stopped: their graces run side by side, so the four stops take about one.
+TEST(TesterStop, TestersAskedTogetherStopWithinOneGrace) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  char const block[17] = "0123456789abcdef";
+  std::vector<std::unique_ptr<Peer>> peers;
+  std::vector<std::unique_ptr<SocketTester>> testers;
+  Host host;
+  for (int i = 0; i < 4; ++i) {
+    peers.emplace_back(new Peer([&](SOCKET s) {
+      ::send(s, block, 16, 0);
+      WaitForSingleObject(release, 30000);
+    }));
+    testers.emplace_back(new SocketTester(peers.back()->port(), &host));
+    testers.back()->turnOn(true, 1);
+  }
+  for (auto &t : testers) ASSERT_TRUE(PumpUntil([&] { return t->hasData(); }, 10000)) << "the first block";
+  auto start = std::chrono::steady_clock::now();
+  for (auto &t : testers) t->askToStop();
+  for (auto &t : testers) t->turnOn(false, 0);
+  EXPECT_LT(SecondsSince(start), 4 * TESTER_STOP_GRACE_MS / 1000.0) << "less than a grace each";
+  PumpPending();
+  EXPECT_TRUE(host.failures.empty());
+  SetEvent(release);
+  CloseHandle(release);
+}
+
 // A loop that failed on its own before the stop: its failure stays for the host.
 TEST(TesterStop, AFailureBeforeTheStopIsStillReported) {
   Peer peer([](SOCKET s) { ::send(s, "short", 5, 0); });

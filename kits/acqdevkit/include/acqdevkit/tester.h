@@ -107,6 +107,9 @@ public:
   // after TESTER_STOP_GRACE_MS is interrupted on the socket it named
   // (ReaderSocket), and its failure then is not reported.
   bool turnOn(bool on, int stripScale);
+  // Asks the read loop to stop without waiting for it: a host stopping several
+  // testers asks them all first, so that their graces run side by side.
+  void askToStop();
   bool doesRpc() const;
   bool hasData();
   bool hasError();
