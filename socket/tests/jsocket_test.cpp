@@ -80,46 +80,40 @@ TEST(JSocketTransfer, APeerThatClosesMidBlockGivesRecvWithErrorZeroAndClosesTheS
   EXPECT_EQ(JString("Error: recv"), e.getErrorText());
 }
 
-TEST(JSocketTransfer, AStalledPeerTimesOutAfterTwoSecondsWith10060) {
-  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  Peer peer([&](SOCKET) { WaitForSingleObject(release, 10000); });
-  JSocket s;
-  Connect(s, peer.port());
-  char buffer[10];
-  auto start = std::chrono::steady_clock::now();
-  JSocketException e = Thrown([&] { s.sread(buffer, 10); });
-  double waited = Seconds(start);
-  SetEvent(release);
-  EXPECT_EQ(10060, e.getError());
-  EXPECT_STREQ("recv", e.getText());
-  EXPECT_EQ(JString("JSocket Error: recv WSAETIMEDOUT"), e.getErrorText());
-  EXPECT_GE(waited, 1.8);
-  EXPECT_LT(waited, 6.0);
-  EXPECT_FALSE(s.isOpen());
-  peer.join();
-  CloseHandle(release);
-}
-
-// A peer that sends a byte every 300 ms: each receive would get one in time.
-TEST(JSocketTransfer, ADrippedMessageFailsOnceTheTimeOutPassedSinceItsFirstByte) {
-  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  Peer peer([&](SOCKET s) {
-    for (char c = 'a'; c <= 'z' && WaitForSingleObject(release, 300) == WAIT_TIMEOUT; ++c) ::send(s, &c, 1, 0);
-  });
-  JSocket s;
-  Connect(s, peer.port());
-  char buffer[20] = {};
-  auto start = std::chrono::steady_clock::now();
-  JSocketException e = Thrown([&] { s.sread(buffer, 20); });
-  double waited = Seconds(start);
-  SetEvent(release);
-  EXPECT_STREQ("recv", e.getText());
-  EXPECT_EQ(JString("JSocket Error: recv WSAETIMEDOUT"), e.getErrorText());
-  EXPECT_LT(waited, 5.0) << "the first byte after 0.3 s, the time-out 2 s after it";
-  EXPECT_EQ('a', buffer[0]) << "what came before stays read";
-  EXPECT_FALSE(s.isOpen());
-  peer.join();
-  CloseHandle(release);
+// A stalled peer, and one that sends a byte every 300 ms (each receive would
+// get one in time): the message fails once the time-out passed since its
+// first byte, keeping what came before it.
+TEST(JSocketTransfer, AStalledOrDrippingPeerTimesOutAfterTwoSecondsWith10060) {
+  struct Case {
+    char const *peer;
+    int dripMs; // 0: silent
+    double boundSeconds;
+  } const cases[] = {{"stalled", 0, 6.0}, {"dripping", 300, 5.0}};
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.peer);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    Peer peer([&](SOCKET s) {
+      if (!c.dripMs) WaitForSingleObject(release, 10000);
+      for (char b = 'a'; c.dripMs && b <= 'z' && WaitForSingleObject(release, c.dripMs) == WAIT_TIMEOUT; ++b)
+        ::send(s, &b, 1, 0);
+    });
+    JSocket s;
+    Connect(s, peer.port());
+    char buffer[20] = {};
+    auto start = std::chrono::steady_clock::now();
+    JSocketException e = Thrown([&] { s.sread(buffer, 20); });
+    double waited = Seconds(start);
+    SetEvent(release);
+    EXPECT_EQ(10060, e.getError());
+    EXPECT_STREQ("recv", e.getText());
+    EXPECT_EQ(JString("JSocket Error: recv WSAETIMEDOUT"), e.getErrorText());
+    if (!c.dripMs) EXPECT_GE(waited, 1.8);
+    EXPECT_LT(waited, c.boundSeconds);
+    EXPECT_EQ(c.dripMs ? 'a' : 0, buffer[0]) << "what came before stays read";
+    EXPECT_FALSE(s.isOpen());
+    peer.join();
+    CloseHandle(release);
+  }
 }
 
 // What waits is dropped; a peer that never stops sending fails it.

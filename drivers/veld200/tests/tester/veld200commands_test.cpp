@@ -17,20 +17,9 @@ using namespace veld200test;
 
 namespace {
 
-class Commands : public testing::Test {
+class Commands : public InstrumentTest {
 protected:
-  Sim sim{"veld200_commands_sim"};
-  Host host;
-  BoxRecorder boxes;
-  Veld200Tester *tester = nullptr;
-
-  static void SetUpTestSuite() { DataSet::init(); }
-  static void TearDownTestSuite() { DataSet::freeAll(); }
-  void SetUp() override {
-    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture veld200_commands_sim";
-    tester = MakeTester(host, sim);
-  }
-  void TearDown() override { delete tester; }
+  Commands() : InstrumentTest("veld200_commands_sim") {}
 
   // Reports from the tester come on this thread's message loop.
   void settle() { PumpPending(); }

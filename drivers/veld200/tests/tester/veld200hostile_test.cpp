@@ -16,20 +16,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class Hostile : public testing::Test {
+class Hostile : public InstrumentTest {
 protected:
-  Sim sim{"veld200_hostile_sim"};
-  Host host;
-  BoxRecorder boxes;
-  Veld200Tester *tester = nullptr;
-
-  static void SetUpTestSuite() { DataSet::init(); }
-  static void TearDownTestSuite() { DataSet::freeAll(); }
-  void SetUp() override {
-    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture veld200_hostile_sim";
-    tester = MakeTester(host, sim);
-  }
-  void TearDown() override { delete tester; }
+  Hostile() : InstrumentTest("veld200_hostile_sim") {}
 
   // What the operation reported: to the host ("<text> | <error>"), else the
   // line of the log that holds the expected text.
