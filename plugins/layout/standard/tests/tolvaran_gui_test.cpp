@@ -343,6 +343,7 @@ TEST(StandardProgram, ClosedWhileFourVeld200sAcquireItEndsAndEveryFileIsWhole) {
     HWND dialog = PressUntilShown(program.id(), [&] { return ControlOf(main, TEST_LAYOUT_CONFIG_ID + p); }, prefix);
     ASSERT_NE(nullptr, dialog) << "CONFIG " << p + 1 << " opened no dialog";
     WaitForPaint(dialog);
+    ASSERT_TRUE(WaitFor([&] { return ChildWithText(dialog, L"OK") != nullptr; }, 20000)) << "no OK in the dialog";
     if (p == 0) SaveWindowBmp(dialog, L"standard_program_four_config");
     ASSERT_TRUE(PressOk(dialog));
     std::string configured = "Test panel: probe " + std::to_string(p + 1) + " configured";
