@@ -206,6 +206,86 @@ TEST(JString, ConstructorsAndEmptiness) {
   EXPECT_EQ(JString("xyz").lastChar(), L'z');
 }
 
+// A report entry holds dozens of texts, most of them empty: an empty text
+// asks the heap for nothing, however it came to be empty, and still gives a
+// terminated buffer that callers may read or put a 0 into.
+TEST(JString, AnEmptyTextAllocatesNothing) {
+  TempDir tmp;
+  ASSERT_TRUE(StoredText(0, {}, 0).saveTo(tmp.file(L"empty.bin")));
+  ASSERT_TRUE(StoredText(2, {0, 'x'}, 1).saveTo(tmp.file(L"cut.bin")));
+  JString const empty, some("some");
+  struct Case {
+    char const *name;
+    std::function<JString()> make;
+  } cases[] = {
+      {"default", [] { return JString(); }},
+      {"narrow \"\"", [] { return JString(""); }},
+      {"wide L\"\"", [] { return JString(L""); }},
+      {"null narrow", [] { return JString(static_cast<char const *>(nullptr)); }},
+      {"zero units", [] { return JString(0, L'z'); }},
+      {"negative units", [] { return JString(-3, L'z'); }},
+      {"fromUnits of none", [] { return JString::fromUnits(L"abc", 0); }},
+      {"copy of an empty", [&] { return JString(empty); }},
+      {"assigned an empty", [&] {
+         JString s("text");
+         s = empty;
+         return s;
+       }},
+      {"cleared", [] {
+         JString s("text");
+         s.clear();
+         return s;
+       }},
+      {"truncated to 0", [] {
+         JString s("text");
+         s.trunc(0);
+         return s;
+       }},
+      {"every unit removed", [] {
+         JString s("aaa");
+         s.removeChar(L'a');
+         return s;
+       }},
+      {"empty substring", [&] { return some(2, 2); }},
+      {"stripped blanks", [] {
+         JString s("   ");
+         s.stripSpaces();
+         return s;
+       }},
+      {"read empty", [&] {
+         JFile f;
+         f.open(tmp.file(L"empty.bin").c_str(), L"rb");
+         JString s;
+         s.read(f);
+         return s;
+       }},
+      {"read, cut at its first 0", [&] {
+         JFile f;
+         f.open(tmp.file(L"cut.bin").c_str(), L"rb");
+         JString s;
+         s.read(f);
+         return s;
+       }},
+  };
+  for (auto &c : cases) {
+    StartAllocationWatch();
+    size_t count = 0;
+    {
+      JString s = c.make();
+      count = StopAllocationWatch().count;
+      EXPECT_EQ(s.length(), 0) << c.name;
+      ASSERT_NE(static_cast<wchar_t *>(s), nullptr) << c.name;
+      EXPECT_EQ(static_cast<wchar_t *>(s)[0], 0) << c.name;
+      static_cast<wchar_t *>(s)[0] = 0; // as a Win32 call given a buffer of one unit does
+      s += L"grown";
+      EXPECT_EQ(W(s), L"grown") << c.name;
+    }
+    // The block of "cut.bin" is made before the text is cut; the rest make none.
+    EXPECT_EQ(count, std::string(c.name).find("cut") != std::string::npos ? 1u : 0u) << c.name;
+    EXPECT_EQ(W(empty), L"") << c.name;
+  }
+}
+
 TEST(JString, AssignmentFromInsideItself) {
   JString s("abcdef");
   s = static_cast<wchar_t *>(s) + 2;
