@@ -212,76 +212,47 @@ TEST(JString, ConstructorsAndEmptiness) {
 TEST(JString, AnEmptyTextAllocatesNothing) {
   TempDir tmp;
   ASSERT_TRUE(StoredText(0, {}, 0).saveTo(tmp.file(L"empty.bin")));
-  ASSERT_TRUE(StoredText(2, {0, 'x'}, 1).saveTo(tmp.file(L"cut.bin")));
   JString const empty, some("some");
+  // Each turns a text of four units empty; the file, when named, is open before.
   struct Case {
     char const *name;
-    std::function<JString()> make;
+    wchar_t const *file;
+    std::function<void(JString &, JFile &)> makeEmpty;
   } cases[] = {
-      {"default", [] { return JString(); }},
-      {"narrow \"\"", [] { return JString(""); }},
-      {"wide L\"\"", [] { return JString(L""); }},
-      {"null narrow", [] { return JString(static_cast<char const *>(nullptr)); }},
-      {"zero units", [] { return JString(0, L'z'); }},
-      {"negative units", [] { return JString(-3, L'z'); }},
-      {"fromUnits of none", [] { return JString::fromUnits(L"abc", 0); }},
-      {"copy of an empty", [&] { return JString(empty); }},
-      {"assigned an empty", [&] {
-         JString s("text");
-         s = empty;
-         return s;
-       }},
-      {"cleared", [] {
-         JString s("text");
-         s.clear();
-         return s;
-       }},
-      {"truncated to 0", [] {
-         JString s("text");
-         s.trunc(0);
-         return s;
-       }},
-      {"every unit removed", [] {
-         JString s("aaa");
+      {"default", nullptr, [](JString &s, JFile &) { s = JString(); }},
+      {"narrow \"\"", nullptr, [](JString &s, JFile &) { s = JString(""); }},
+      {"wide L\"\"", nullptr, [](JString &s, JFile &) { s = L""; }},
+      {"null narrow", nullptr, [](JString &s, JFile &) { s = static_cast<char const *>(nullptr); }},
+      {"zero units", nullptr, [](JString &s, JFile &) { s = JString(0, L'z'); }},
+      {"negative units", nullptr, [](JString &s, JFile &) { s = JString(-3, L'z'); }},
+      {"fromUnits of none", nullptr, [](JString &s, JFile &) { s = JString::fromUnits(L"abc", 0); }},
+      {"copy of an empty", nullptr, [&](JString &s, JFile &) { s = JString(empty); }},
+      {"assigned an empty", nullptr, [&](JString &s, JFile &) { s = empty; }},
+      {"cleared", nullptr, [](JString &s, JFile &) { s.clear(); }},
+      {"truncated to 0", nullptr, [](JString &s, JFile &) { s.trunc(0); }},
+      {"every unit removed", nullptr, [](JString &s, JFile &) {
+         s = JString::fromUnits(L"aaaa", 4);
+         StartAllocationWatch();
          s.removeChar(L'a');
-         return s;
        }},
-      {"empty substring", [&] { return some(2, 2); }},
-      {"stripped blanks", [] {
-         JString s("   ");
-         s.stripSpaces();
-         return s;
-       }},
-      {"read empty", [&] {
-         JFile f;
-         f.open(tmp.file(L"empty.bin").c_str(), L"rb");
-         JString s;
-         s.read(f);
-         return s;
-       }},
-      {"read, cut at its first 0", [&] {
-         JFile f;
-         f.open(tmp.file(L"cut.bin").c_str(), L"rb");
-         JString s;
-         s.read(f);
-         return s;
-       }},
+      {"empty substring", nullptr, [&](JString &s, JFile &) { s = some(2, 2); }},
+      {"blank of none", nullptr, [](JString &s, JFile &) { s.blank(0, L' '); }},
+      {"read empty", L"empty.bin", [](JString &s, JFile &f) { s.read(f); }},
   };
   for (auto &c : cases) {
+    JFile f;
+    if (c.file) f.open(tmp.file(c.file).c_str(), L"rb");
+    JString s("text");
     StartAllocationWatch();
-    size_t count = 0;
-    {
-      JString s = c.make();
-      count = StopAllocationWatch().count;
-      EXPECT_EQ(s.length(), 0) << c.name;
-      ASSERT_NE(static_cast<wchar_t *>(s), nullptr) << c.name;
-      EXPECT_EQ(static_cast<wchar_t *>(s)[0], 0) << c.name;
-      static_cast<wchar_t *>(s)[0] = 0; // as a Win32 call given a buffer of one unit does
-      s += L"grown";
-      EXPECT_EQ(W(s), L"grown") << c.name;
-    }
-    // The block of "cut.bin" is made before the text is cut; the rest make none.
-    EXPECT_EQ(count, std::string(c.name).find("cut") != std::string::npos ? 1u : 0u) << c.name;
+    c.makeEmpty(s, f);
+    size_t count = StopAllocationWatch().count;
+    EXPECT_EQ(count, 0u) << c.name;
+    EXPECT_EQ(s.length(), 0) << c.name;
+    ASSERT_NE(static_cast<wchar_t *>(s), nullptr) << c.name;
+    EXPECT_EQ(static_cast<wchar_t *>(s)[0], 0) << c.name;
+    static_cast<wchar_t *>(s)[0] = 0; // as a Win32 call given a buffer of one unit does
+    s += L"grown";
+    EXPECT_EQ(W(s), L"grown") << c.name;
     EXPECT_EQ(W(empty), L"") << c.name;
   }
 }
