@@ -97,6 +97,15 @@ std::string PlainMismatch(DataSet const &ds, int n, int chans) {
 
 std::vector<std::string> const &H() { return Heard(); }
 
+// Four neighbouring 16-bit channels in a record of 22 bytes, a gain at byte 16
+// and an encoder count at byte 18.
+fixture::Header GainEncoderHeader(unsigned n) {
+  fixture::Header h = PlainHeader(n, 4, 400000, 22);
+  h.chans.push_back(Info(datafile::GAIN, 0, 16));
+  h.chans.push_back(Info(datafile::ENC, 0, 18));
+  return h;
+}
+
 // Everything a file's samples fill in a data set.
 struct Arrays {
   std::vector<std::vector<JPoint<int>>> points;
@@ -255,9 +264,7 @@ TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
   std::vector<Case> cases;
   int const n = 9000; // a few windows of 64 KB
   {
-    fixture::Header h = PlainHeader(n, 4, 400000, 22);
-    h.chans.push_back(Info(datafile::GAIN, 0, 16));
-    h.chans.push_back(Info(datafile::ENC, 0, 18));
+    fixture::Header h = GainEncoderHeader(n);
     Samples s(22);
     for (int i = 0; i < n; ++i) {
       s.record();
@@ -345,15 +352,13 @@ TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
 // file's values and nothing the heap had in their place.
 TEST_F(ReadFileTest, NewArraysHoldTheFilesValuesOverUsedMemory) {
   int const n = 9000;
-  fixture::Header four = PlainHeader(n, 4, 400000, 22);
-  four.chans.push_back(Info(datafile::GAIN, 0, 16));
-  four.chans.push_back(Info(datafile::ENC, 0, 18));
+  // The plain values, with a gain and an encoder count.
   Samples samples(22);
   for (int i = 0; i < n; ++i) {
-    samples.record();
+    samples.record().i16(16, i % 64).i32(18, i * 3);
     for (int c = 0; c < 4; ++c) samples.data16(4 * c, 1000 * c + i % 997, -(i % 991));
-    samples.i16(16, i % 64).i32(18, i * 3);
   }
+  fixture::Header four = GainEncoderHeader(n);
   write(0, 1, 1, 0, datafile::DataFile(PlainHeader(50, 1), PlainSamples(50, 1)));
   write(1, 1, 1, 0, datafile::DataFile(four, samples));
   openCal();
