@@ -9,6 +9,7 @@
 #include <tavik/jparallel.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -67,6 +68,7 @@ template <class T> class KeptValues {
 public:
   T *hold(size_t n) {
     if (!values || size < n || size > 4 * n + 4096) {
+      if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
       values.reset();
       size = 0;
       values.reset(static_cast<T *>(std::malloc(n * sizeof(T))));
