@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 int const NUM_RAW = 8;
@@ -49,15 +50,23 @@ void Fill(DataSet &ds) {
   ds.setScreen(NUM_POINT, 1, NUM_POINT / 2, 1.0, NUM_POINT / 2, NUM_POINT / 2 - 1, 0);
 }
 
-// The yardstick: every point of every channel read once and summed.
-void PlainPass(DataSet &ds, int64_t &sink) {
-  int64_t sum = 0;
-  for (int c = 0; c < ds.numChan(); ++c) {
-    JPoint<int> const *p = ds.chans[c].points.items;
-    for (int i = 0; i < NUM_POINT; ++i) sum += p[i].x + p[i].y;
-  }
-  sink += sum;
+// The yardstick: every point of every channel read once and summed, four
+// values at a time with the vector unit, as balance sums them.
+__attribute__((target("sse2"), force_align_arg_pointer)) int64_t SumPoints(JPoint<int> const *p, int n) {
+  __m128i sum = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 2 <= n; i += 2) sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<__m128i const *>(p + i)));
+  int32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), sum);
+  int64_t total = static_cast<int64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+  for (; i < n; ++i) total += p[i].x + p[i].y;
+  return total;
 }
+
+void PlainPass(DataSet &ds, int64_t &sink) {
+  for (int c = 0; c < ds.numChan(); ++c) sink += SumPoints(ds.chans[c].points.items, NUM_POINT);
+}
+
 // A Lissajous window of `points` points around the middle of the file, for
 // the measurement and the balance dialog; the signal a slow loop with a ripple.
 void Windows(DataSet &ds, int64_t &sink) {
@@ -69,24 +78,25 @@ void Windows(DataSet &ds, int64_t &sink) {
   std::printf("peak to peak over a Lissajous window; a balance dialog step: the statistics of all %d channels "
               "(best of %d)\n",
               ds.numChan(), ROUNDS);
-  std::printf("  %8s %16s %10s %10s %18s %s\n", "points", "pass 16 ch ms", "Vpp ms", "Vup ms", "dialog step ms",
-              "60 Hz frame");
+  std::printf("  %8s %14s %18s %18s %22s %s\n", "points", "pass 16 ch ms", "Vpp ms cold/warm", "Vup ms cold/warm",
+              "dialog step cold/warm", "60 Hz frame");
   for (int points : {1001, 4001, 8001}) {
     int half = points / 2, centre = NUM_POINT / 2;
     ds.setScreen(NUM_POINT, 1, centre, 1.0, half, half, 0);
     double plain = bench::Best(ROUNDS, [&] {
-      int64_t sum = 0;
-      for (int c = 0; c < ds.numChan(); ++c)
-        for (int i = centre - half; i <= centre + half; ++i) sum += ds.chans[c].points[i].x + ds.chans[c].points[i].y;
-      sink += sum;
+      for (int c = 0; c < ds.numChan(); ++c) sink += SumPoints(ds.chans[c].points.items + centre - half, points);
     });
-    double vpp = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vpp", 0, 0, false); });
-    double vup = bench::Best(ROUNDS, [&] { ds.makeMeas(L"Vup", 0, 0, false); });
-    double step = bench::Best(ROUNDS, [&] {
+    bench::ColdWarm vpp = bench::FirstThenBest(ROUNDS, [&] { ds.makeMeas(L"Vpp", 0, 0, false); });
+    bench::ColdWarm vup = bench::FirstThenBest(ROUNDS, [&] { ds.makeMeas(L"Vup", 0, 0, false); });
+    bench::ColdWarm step = bench::FirstThenBest(ROUNDS, [&] {
       for (BalanceStats const &s : ComputeWindowStats(ds)) sink += static_cast<int64_t>(s.volts);
     });
-    std::printf("  %8d %16.3f %10.3f %10.3f %18.3f %s\n", points, bench::Ms(plain), bench::Ms(vpp), bench::Ms(vup),
-                bench::Ms(step), bench::FrameWord(step));
+    std::printf("  %8d %14.3f %8.3f/%-9.3f %8.3f/%-9.3f %10.3f/%-11.3f %s\n", points, bench::Ms(plain),
+                bench::Ms(vpp.cold), bench::Ms(vpp.warm), bench::Ms(vup.cold), bench::Ms(vup.warm),
+                bench::Ms(step.cold), bench::Ms(step.warm), bench::FrameWord(step.warm));
+    char what[80];
+    std::snprintf(what, sizeof what, "balance dialog step, %d points", points);
+    bench::ResultMs(what, step.warm, "one 60 Hz frame", bench::FRAME_60HZ, "within 1 x");
   }
 }
 } // namespace
@@ -102,19 +112,33 @@ int main() {
   Fill(*ds);
   ds->mixAll();
   int64_t sink = 0;
-  double plain = 1e30, balance = 1e30, mix = 1e30;
-  for (int r = 0; r < ROUNDS; ++r) {
-    plain = std::min(plain, bench::Time([&] { PlainPass(*ds, sink); }));
-    balance = std::min(balance, bench::Time([&] { ds->balance(false); }));
-    mix = std::min(mix, bench::Time([&] { ds->mixAll(); }));
-  }
+  // Each round times the plain pass and the work back to back, and each
+  // figure is judged against its own round's pass.
+  bench::PairedTimes balance = bench::PairedRounds(ROUNDS, [&] { ds->balance(false); }, [&] { PlainPass(*ds, sink); });
+  bench::PairedTimes mix = bench::PairedRounds(ROUNDS, [&] { ds->mixAll(); }, [&] { PlainPass(*ds, sink); });
+  bench::PairedTimes both = bench::PairedRounds(ROUNDS, [&] {
+    ds->balance(false);
+    ds->mixAll();
+  }, [&] { PlainPass(*ds, sink); });
   std::printf("balance and mix: %d raw channels and %d difference channels of distinct pairs and gains, %d points "
-              "each (best of %d)\n",
+              "each; the plain pass reads every point once with the vector unit (first round, then the median "
+              "ratio of %d rounds, each beside the pass of its own round)\n",
               NUM_RAW, NUM_RAW, NUM_POINT, ROUNDS);
-  bench::Figure("plain pass over the 16 channels (yardstick)", plain);
-  bench::Ratio("balance of the 16 channels", balance, plain);
-  bench::Ratio("mix of the 16 channels", mix, plain);
-  bench::Ratio("balance and mix together", balance + mix, plain);
+  std::printf("  %-28s %12s %12s %8s %12s %12s %8s\n", "", "cold ms", "pass ms", "ratio", "warm ms", "pass ms",
+              "ratio");
+  struct Line {
+    char const *what;
+    bench::PairedTimes t;
+  } const lines[] = {{"balance of the 16 channels", balance},
+                     {"mix of the 16 channels", mix},
+                     {"balance and mix together", both}};
+  for (Line const &l : lines)
+    std::printf("  %-28s %12.3f %12.3f %8.2f %12.3f %12.3f %8.2f\n", l.what, bench::Ms(l.t.cold.figure),
+                bench::Ms(l.t.cold.yardstick), l.t.cold.ratio(), bench::Ms(l.t.warm.figure),
+                bench::Ms(l.t.warm.yardstick), l.t.warm.ratio());
+  for (Line const &l : lines)
+    bench::ResultMs(l.what, l.t.warm.figure, "vector pass over the 16 channels", l.t.warm.yardstick,
+                    "no aim set");
   Windows(*ds, sink);
   std::printf("(checksum %lld, balance of channels 1 and 16: %d, %d and %d, %d)\n", static_cast<long long>(sink),
               ds->chans[0].bal.x, ds->chans[0].bal.y, ds->chans[15].bal.x, ds->chans[15].bal.y);

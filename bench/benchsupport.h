@@ -25,6 +25,57 @@ template <class F> double Best(int rounds, F f) {
   return best;
 }
 
+// The first call (cold: memory, caches and code met for the first time) and
+// the least of the calls after it (warm).
+struct ColdWarm {
+  double cold = 0, warm = 0;
+};
+
+template <class F> ColdWarm FirstThenBest(int rounds, F f) {
+  ColdWarm t;
+  t.cold = Time(f);
+  t.warm = Best(rounds, f);
+  return t;
+}
+
+// A figure and its yardstick timed back to back in one round.
+struct Pair {
+  double figure = 0, yardstick = 0;
+  double ratio() const { return yardstick > 0 ? figure / yardstick : 0; }
+};
+
+// Rounds that time the work and its yardstick back to back. The machine is
+// shared: a figure is judged against the yardstick of its own round, never
+// against the best of another moment. Warm is the round of the median ratio
+// among the rounds after the first (cold) one.
+struct PairedTimes {
+  Pair cold, warm;
+};
+
+template <class F, class Y> PairedTimes PairedRounds(int rounds, F figure, Y yardstick) {
+  PairedTimes out;
+  Pair pairs[64];
+  if (rounds > 64) rounds = 64;
+  for (int r = 0; r <= rounds; ++r) {
+    Pair p;
+    p.yardstick = Time(yardstick);
+    p.figure = Time(figure);
+    if (r == 0)
+      out.cold = p;
+    else
+      pairs[r - 1] = p;
+  }
+  // Insertion sort by ratio: a handful of rounds.
+  for (int i = 1; i < rounds; ++i)
+    for (int j = i; j > 0 && pairs[j].ratio() < pairs[j - 1].ratio(); --j) {
+      Pair t = pairs[j];
+      pairs[j] = pairs[j - 1];
+      pairs[j - 1] = t;
+    }
+  out.warm = rounds > 0 ? pairs[(rounds - 1) / 2] : out.cold;
+  return out;
+}
+
 inline double Ms(double seconds) { return seconds * 1000; }
 
 // "  <what>: <ms> ms" padded to one column.

@@ -3,11 +3,14 @@
 // - a query fill of one indication code (a tenth of the rows) executed and
 //   mapped onto the model (target: under 100 ms), beside the same SQL stepped
 //   by the database engine alone;
-// - a legend of five entries (one of each type) repainted onto the model and
-//   the map redrawn into a memory context of the screen's size (target: under
-//   one 60 Hz frame), beside a plain copy of a bitmap that size.
+// - the map redrawn in its window on the screen as the program shows it
+//   (invalidated and painted by the window's own paint), and a legend of five
+//   entries (one of each type) repainted onto the model before it, beside a
+//   plain copy of a bitmap of the screen's size timed in the same round
+//   (aims: the redraw within 10 times the copy and within one 60 Hz frame).
 // The database is made in the system's temporary folder and removed at the end.
 // Run it under Wine on a project: scripts/with-project build/demo build/bench/bench_mapfills.exe
+#include "benchsupport.h"
 #include <dbms/boxfill.h>
 #include <dbms/daoaccess.h>
 #include <dbms/listfill.h>
@@ -203,29 +206,27 @@ int main() {
   PumpPending();
   MapLegend legend;
   MakeLegend(legend, fill);
+  // The redraw as the program shows it: the map invalidated and painted by
+  // its window's own paint, into the window's context on the screen.
   JMemDC memory(width, height), source(width, height);
-  DCRect whole(0, 0, width, height);
-  double copy = 1e9, redraw = 1e9, paint = 1e9;
-  for (int r = 0; r < ROUNDS; ++r) {
-    double t0 = get_time();
-    BitBlt(memory.getHDC(), 0, 0, width, height, source.getHDC(), 0, 0, SRCCOPY);
-    GdiFlush();
-    copy = Best(copy, get_time() - t0);
-    memory.fillRect(whole, RGB(255, 255, 224));
-    t0 = get_time();
+  auto copy = [&] {
+    return bench::Time([&] {
+      BitBlt(memory.getHDC(), 0, 0, width, height, source.getHDC(), 0, 0, SRCCOPY);
+      GdiFlush();
+    });
+  };
+  auto redrawOnScreen = [&] {
+    return bench::Time([&] {
+      map->draw();
+      UpdateWindow(map->getWindow());
+      GdiFlush();
+    });
+  };
+  bench::PairedTimes redraw = bench::PairedRounds(ROUNDS, redrawOnScreen, copy);
+  bench::PairedTimes repaint = bench::PairedRounds(ROUNDS, [&] {
     legend.paintSymbols();
-    map->draw();
-    double t1 = get_time();
-    ExposeEvent expose(map);
-    HDC window = expose.paint.hdc; // given back before the paint ends
-    expose.paint.hdc = memory.getHDC();
-    expose.rect = JRECT(0, 0, map->width(), map->height());
-    map->callHandlers(&expose);
-    GdiFlush();
-    redraw = Best(redraw, get_time() - t0);
-    paint = Best(paint, t1 - t0);
-    expose.paint.hdc = window;
-  }
+    redrawOnScreen();
+  }, copy);
   int painted = 0;
   for (int i = 0; i < legend.numEntry(); ++i) painted += legend[i]->visible;
 
@@ -235,12 +236,27 @@ int main() {
   std::printf("  executed and mapped:                   %9.3f ms  ratio %.2f  (%d hits, %d tubes; target: under "
               "100 ms, %s)\n",
               mapped * 1000, mapped / engine, fill.hits, fill.tubes.getCount(), mapped < 0.1 ? "within" : "beyond");
-  std::printf("legend of %d entries painted (%d symbols) and the map redrawn into %d x %d (best of %d)\n",
+  std::printf("legend of %d entries painted (%d symbols) and the map redrawn in its window on the screen, %d x %d "
+              "(the first round, then the median ratio of %d rounds, each beside the copy of its own round)\n",
               legend.numEntry(), painted, map->width(), map->height(), ROUNDS);
-  std::printf("  plain copy of a bitmap that size:      %9.3f ms\n", copy * 1000);
-  std::printf("  repaint and redraw:                    %9.3f ms  ratio %.2f  (one 60 Hz frame %.3f ms, %s)\n",
-              redraw * 1000, redraw / copy, FRAME_60HZ * 1000, redraw <= FRAME_60HZ ? "within" : "beyond");
-  std::printf("    of which the legend painted onto the model: %.3f ms\n", paint * 1000);
+  std::printf("  %-34s %10s %10s %8s %10s %10s %8s\n", "", "cold ms", "copy ms", "ratio", "warm ms", "copy ms", "ratio");
+  struct Line {
+    char const *what;
+    bench::PairedTimes const &t;
+  } const lines[] = {{"map redraw, 10,000 tubes", redraw}, {"legend repaint and map redraw", repaint}};
+  for (Line const &l : lines)
+    std::printf("  %-34s %10.3f %10.3f %8.2f %10.3f %10.3f %8.2f  (one 60 Hz frame %.3f ms: %s)\n", l.what,
+                bench::Ms(l.t.cold.figure), bench::Ms(l.t.cold.yardstick), l.t.cold.ratio(),
+                bench::Ms(l.t.warm.figure), bench::Ms(l.t.warm.yardstick), l.t.warm.ratio(), FRAME_60HZ * 1000,
+                bench::FrameWord(l.t.warm.figure));
+  bench::ResultMs("map redraw of 10,000 tubes on screen, first", redraw.cold.figure, "copy of a bitmap that size",
+                  redraw.cold.yardstick, "within 10 x");
+  bench::ResultMs("map redraw of 10,000 tubes on screen, warm", redraw.warm.figure, "copy of a bitmap that size",
+                  redraw.warm.yardstick, "within 10 x");
+  bench::ResultMs("map redraw of 10,000 tubes on screen, warm", redraw.warm.figure, "one 60 Hz frame", FRAME_60HZ,
+                  "within 1 x");
+  bench::ResultMs("legend repaint and map redraw, warm", repaint.warm.figure, "copy of a bitmap that size",
+                  repaint.warm.yardstick, "no aim set");
   application.setMainWindow(nullptr);
   delete main;
   DeleteFileW(path);

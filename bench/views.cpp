@@ -97,23 +97,32 @@ void Strips(DataSet &ds, int64_t &sink) {
     if (base == 0) base = redraw;
     std::printf("  %11d %14.3f %14.3f %14.3f %12.2f %s\n", n, bench::Ms(plain), bench::Ms(first), bench::Ms(redraw),
                 redraw / base, bench::FrameWord(redraw));
+    char what[80];
+    std::snprintf(what, sizeof what, "strip first draw, %d samples", n);
+    bench::ResultMs(what, first, "plain pass over the samples", plain, "within 3 x");
+    std::snprintf(what, sizeof what, "strip redraw, %d samples", n);
+    bench::ResultMs(what, redraw, "one 60 Hz frame", bench::FRAME_60HZ, "within 1 x");
   }
 }
 
 void Figures(DataSet &ds, int64_t &sink) {
   JMemDC dc(LISS_SIZE, LISS_SIZE);
   std::printf("Lissajous figure: %d x %d (best of %d)\n", LISS_SIZE, LISS_SIZE, ROUNDS);
-  std::printf("  %11s %14s %14s %s\n", "points", "plain pass ms", "redraw ms", "60 Hz frame");
+  std::printf("  %11s %14s %14s %14s %s\n", "points", "plain pass ms", "first draw ms", "redraw ms", "60 Hz frame");
   for (int n : LISS_SIZES) {
     if (!Fill(ds, n, true)) continue;
     Channel &c = ds.chans[0];
     double plain = PlainPass(c, 0, n - 1, sink);
     LissCoord k = ComputeLissCoord(LISS_SIZE, LISS_SIZE, c.span, 1.0, c.getRotBal(), false, 0, 0);
-    double redraw = bench::Best(ROUNDS, [&] {
+    bench::ColdWarm draw = bench::FirstThenBest(ROUNDS, [&] {
       dc.fillRect(DCRect(0, 0, LISS_SIZE, LISS_SIZE), RGB(0, 128, 255));
       DrawLissFigure(dc, ds, c, k, 0, n - 1);
     });
-    std::printf("  %11d %14.3f %14.3f %s\n", n, bench::Ms(plain), bench::Ms(redraw), bench::FrameWord(redraw));
+    std::printf("  %11d %14.3f %14.3f %14.3f %s\n", n, bench::Ms(plain), bench::Ms(draw.cold), bench::Ms(draw.warm),
+                bench::FrameWord(draw.warm));
+    char what[80];
+    std::snprintf(what, sizeof what, "Lissajous first draw, %d points", n);
+    bench::ResultMs(what, draw.cold, "its warm redraw", draw.warm, "within 3 x");
   }
 }
 } // namespace

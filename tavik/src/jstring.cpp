@@ -14,12 +14,21 @@
 
 namespace {
 
+// Every empty text shares this terminator: an empty text allocates nothing (a
+// report entry holds dozens of them). Writable, as callers may put a 0 there.
+wchar_t emptyText[1] = {0};
+
 // Every text block holds exactly n units and the terminator.
 wchar_t *NewBlock(int n) {
+  if (n <= 0) return emptyText;
   NoteAllocation((static_cast<size_t>(n) + 1) * sizeof(wchar_t));
   wchar_t *block = new wchar_t[n + 1];
   block[n] = 0;
   return block;
+}
+
+void FreeBlock(wchar_t *block) {
+  if (block != emptyText) delete[] block;
 }
 
 int WideLength(wchar_t const *s) { return s ? static_cast<int>(std::wcslen(s)) : 0; }
@@ -73,10 +82,10 @@ JString::JString(int n, wchar_t ch) : len(n > 0 ? n : 0) {
     for (int i = 0; i < len; ++i) text[i] = ch;
 }
 
-JString::~JString() { delete[] text; }
+JString::~JString() { FreeBlock(text); }
 
 void JString::adopt(wchar_t *block, int n) {
-  delete[] text;
+  FreeBlock(text);
   text = block;
   len = n;
 }
@@ -515,20 +524,26 @@ void JString::read(JFile &file) {
                          file.getPos());
   // A length that the rest of the file cannot hold fails as the read would.
   if (n > UNMEASURED_LENGTH) file.requireBytes((n + 1LL) * static_cast<long long>(sizeof(wchar_t)));
+  // An empty text's terminator is read apart: its unit is shared.
   wchar_t *block = NewBlock(n);
+  wchar_t terminator = 0;
   try {
-    file.read(block, (n + 1) * sizeof(wchar_t), false);
+    if (n) {
+      file.read(block, (n + 1) * sizeof(wchar_t), false);
+      terminator = block[n];
+      block[n] = 0;
+    } else {
+      file.read(&terminator, sizeof(wchar_t), false);
+    }
   } catch (...) {
-    delete[] block;
+    FreeBlock(block);
     throw;
   }
-  wchar_t terminator = block[n];
   if (terminator != 0 && terminator != 1) {
-    delete[] block;
+    FreeBlock(block);
     throw TavikException(1, "Invalid terminator=%d in JString::read()\nFile \"%S\".",
                          static_cast<int>(terminator), &file.getPath());
   }
-  block[n] = 0;
   adopt(block, n);
   if (terminator == 1) trunc(WideLength(text));
 }

@@ -206,6 +206,57 @@ TEST(JString, ConstructorsAndEmptiness) {
   EXPECT_EQ(JString("xyz").lastChar(), L'z');
 }
 
+// A report entry holds dozens of texts, most of them empty: an empty text
+// asks the heap for nothing, however it came to be empty, and still gives a
+// terminated buffer that callers may read or put a 0 into.
+TEST(JString, AnEmptyTextAllocatesNothing) {
+  TempDir tmp;
+  ASSERT_TRUE(StoredText(0, {}, 0).saveTo(tmp.file(L"empty.bin")));
+  JString const empty, some("some");
+  // Each turns a text of four units empty; the file, when named, is open before.
+  struct Case {
+    char const *name;
+    wchar_t const *file;
+    std::function<void(JString &, JFile &)> makeEmpty;
+  } cases[] = {
+      {"default", nullptr, [](JString &s, JFile &) { s = JString(); }},
+      {"narrow \"\"", nullptr, [](JString &s, JFile &) { s = JString(""); }},
+      {"wide L\"\"", nullptr, [](JString &s, JFile &) { s = L""; }},
+      {"null narrow", nullptr, [](JString &s, JFile &) { s = static_cast<char const *>(nullptr); }},
+      {"zero units", nullptr, [](JString &s, JFile &) { s = JString(0, L'z'); }},
+      {"negative units", nullptr, [](JString &s, JFile &) { s = JString(-3, L'z'); }},
+      {"fromUnits of none", nullptr, [](JString &s, JFile &) { s = JString::fromUnits(L"abc", 0); }},
+      {"copy of an empty", nullptr, [&](JString &s, JFile &) { s = JString(empty); }},
+      {"assigned an empty", nullptr, [&](JString &s, JFile &) { s = empty; }},
+      {"cleared", nullptr, [](JString &s, JFile &) { s.clear(); }},
+      {"truncated to 0", nullptr, [](JString &s, JFile &) { s.trunc(0); }},
+      {"every unit removed", nullptr, [](JString &s, JFile &) {
+         s = JString::fromUnits(L"aaaa", 4);
+         StartAllocationWatch();
+         s.removeChar(L'a');
+       }},
+      {"empty substring", nullptr, [&](JString &s, JFile &) { s = some(2, 2); }},
+      {"blank of none", nullptr, [](JString &s, JFile &) { s.blank(0, L' '); }},
+      {"read empty", L"empty.bin", [](JString &s, JFile &f) { s.read(f); }},
+  };
+  for (auto &c : cases) {
+    JFile f;
+    if (c.file) f.open(tmp.file(c.file).c_str(), L"rb");
+    JString s("text");
+    StartAllocationWatch();
+    c.makeEmpty(s, f);
+    size_t count = StopAllocationWatch().count;
+    EXPECT_EQ(count, 0u) << c.name;
+    EXPECT_EQ(s.length(), 0) << c.name;
+    ASSERT_NE(static_cast<wchar_t *>(s), nullptr) << c.name;
+    EXPECT_EQ(static_cast<wchar_t *>(s)[0], 0) << c.name;
+    static_cast<wchar_t *>(s)[0] = 0; // as a Win32 call given a buffer of one unit does
+    s += L"grown";
+    EXPECT_EQ(W(s), L"grown") << c.name;
+    EXPECT_EQ(W(empty), L"") << c.name;
+  }
+}
+
 TEST(JString, AssignmentFromInsideItself) {
   JString s("abcdef");
   s = static_cast<wchar_t *>(s) + 2;

@@ -1,5 +1,6 @@
 // The data set record: construction, the four data sets, notices, plain
 // accessors, and the per-data-set options file.
+#include "samplearrays.h"
 #include <basislib/dataset.h>
 #include "sampleparser.h"
 #include <basislib/datalinker.h>
@@ -172,8 +173,10 @@ template <class T> void ZeroedValues(JArray<T> &values, int n) {
 
 // n values, cleared unless `keep` (whoever fills them all clears nothing twice).
 template <class T> void SizedValues(JArray<T> &values, int n, bool keep) {
-  if (keep && values.getCount() == n) return;
-  ZeroedValues(values, n);
+  if (keep)
+    UnclearedValues(values, n);
+  else
+    ZeroedValues(values, n);
 }
 
 // `count` side channels with zero keys.
@@ -192,7 +195,11 @@ void DataSet::shapeSampleArrays(int n, SampleParser const *filled) {
   if (n < 0) n = 0;
   auto keep = [filled](int type, int index) { return filled && filled->fillsSide(type, index); };
   ZeroedValues(over_range, n);
-  if (point_colors.getCount() != n) point_colors.resize(n, true);
+  // The reading colours every point.
+  if (filled)
+    UnclearedValues(point_colors, n);
+  else if (point_colors.getCount() != n)
+    point_colors.resize(n, true);
   if (!filled) clearPointColors();
   if (header.num_flags_chan > 0)
     SizedValues(flag_words, n, keep(CHAN_FLAGS, 0));

@@ -7,6 +7,7 @@
 #include <basislib/datasetservices.h>
 #include <basislib/history.h>
 #include <basislib/systemoptions.h>
+#include "samplearrays.h"
 #include "mappedsamples.h"
 #include "sampleparser.h"
 #include <tavik/japp.h>
@@ -116,6 +117,13 @@ void TakeChannelInfo(Channel &c, ChannelInfo const &info) {
 template <class T> void ZeroFrom(JArray<T> &values, int from) {
   if (from < values.getCount())
     std::memset(static_cast<void *>(values.items + from), 0, static_cast<size_t>(values.getCount() - from) * sizeof(T));
+}
+
+// A raw channel's points that the samples fill whole: readSamples zeroes
+// what a short file leaves, so new points are not cleared first.
+void SizeFilledPoints(Channel &c, int n) {
+  c.pointsChanged();
+  UnclearedValues(c.points, n);
 }
 
 // The plain way: blocks of whole records of at most 16 KB, parsed on this
@@ -287,7 +295,8 @@ bool DataSet::readOtherEntry(CalEntry const &entry, int flags) {
 
 // A new configuration gives raw channels only, one per data channel (at
 // least one); the same configuration keeps the mixed channels. Every channel
-// holds the header's number of points, zeroed.
+// holds the header's number of points, zeroed (but for raw channels that the
+// samples fill whole: readSamples zeroes what a short file leaves).
 void DataSet::rebuildChannels(bool configChanged) {
   int n = numPoint();
   if (!configChanged) {
@@ -295,17 +304,24 @@ void DataSet::rebuildChannels(bool configChanged) {
     // (readSamples zeroes what a short read leaves).
     SampleParser parser(header, false);
     for (int i = 0; i < numChan(); ++i)
-      if (chans[i].numPoint() != n || i >= RawChannelCount(header) || !parser.fills(i)) chans[i].setNumPoint(n);
+      if (i < RawChannelCount(header) && parser.fills(i))
+        SizeFilledPoints(chans[i], n);
+      else
+        chans[i].setNumPoint(n);
     return;
   }
   is_screening = false;
   sendDataSetMsg(DSET_MSG_CONFIG_CHANGE);
   int raw = RawChannelCount(header);
+  SampleParser parser(header, false);
   JArray<Channel> fresh;
   for (int i = 0; i < raw; ++i) {
     Channel &c = fresh.add(Channel(JString(L"RAW")));
     c.number = c.type_number = i;
-    c.setNumPoint(n);
+    if (parser.fills(i))
+      SizeFilledPoints(c, n);
+    else
+      c.setNumPoint(n);
   }
   for (int i = 0; i < UsedChannels(header); ++i) {
     ChannelInfo const &info = header.chan[i];

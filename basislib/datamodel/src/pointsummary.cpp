@@ -1,5 +1,6 @@
 #include <basislib/pointsummary.h>
 #include <algorithm>
+#include <utility>
 #include <tavik/jparallel.h>
 
 namespace {
@@ -41,7 +42,8 @@ PointSummary::PointSummary(JPoint<int> const *points, int n)
   int parts = blocks >= THREADED_BLOCKS ? WorkParts(MAX_THREADS) : 1;
   int per = (blocks + parts - 1) / parts;
   RunInParts(parts, [&](int part) { FirstLevel(points, part * per, std::min(blocks, (part + 1) * per), first.data()); });
-  levels.push_back(first);
+  // Moved, not copied: at 100M points the first level alone is 25 MB.
+  levels.push_back(std::move(first));
   int const join = 1 << LEVEL_SHIFT;
   while (levels.back().size() >= static_cast<size_t>(join)) {
     std::vector<Box> const &below = levels.back();
@@ -51,7 +53,7 @@ PointSummary::PointSummary(JPoint<int> const *points, int n)
       for (int k = 1; k < join; ++k) box = Join(box, below[b * join + k]);
       next[b] = box;
     }
-    levels.push_back(next);
+    levels.push_back(std::move(next));
   }
 }
 

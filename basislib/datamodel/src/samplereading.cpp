@@ -1,5 +1,7 @@
-// Reading a data file's samples through a mapping of the file (see
-// samplereading.h): no copy of the bytes, and the parse shared by threads.
+// Reading a data file's samples by threads (see samplereading.h): each reads
+// its own stretch of a window of the file at its own offsets and parses it.
+// Read, not mapped: a mapping's every page faults in when first touched, which
+// costs more than copying the bytes from the system's cache.
 #include "mappedsamples.h"
 #include <io.h>
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace {
 
 SampleReading reading;
 
-// Smaller sample data are read in blocks: a mapping and threads cost more than they save.
+// Smaller sample data are read in blocks: threads cost more than they save.
 long long const AUTO_MIN_BYTES = 4LL << 20;
 // The helper threads wait for work, so a part of some 128k records (3 MB of
 // 22-byte records) already gains from one of its own.
@@ -24,65 +26,77 @@ int ThreadsFor(int records) {
   return std::max(1, std::min(most, records / AUTO_MIN_RECORDS_PER_THREAD));
 }
 
-// Records first..first + count - 1, whose bytes start at `base`, parsed by
-// the threads, each into its own stretch; the points' colours too. A fault
-// while the mapped bytes come in (a file that shrank, a failing disk or
-// network) ends the stretch and fails the whole.
-bool ParseWindow(SampleParser const &parser, unsigned char const *base, int first, int count, COLORREF colour,
-                 COLORREF *colours) {
-  int threads = ThreadsFor(count);
+// Whole records of at most this many bytes a read: each thread reads into a
+// buffer of its own, made once a file and used again for every read.
+int const BLOCK_BYTES = 1 << 17;
+
+// Exactly n bytes of the file at `offset`. Reads at an offset of their own,
+// so threads read side by side.
+bool ReadAt(HANDLE file, long long offset, unsigned char *into, long long n) {
+  while (n > 0) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(file, into, static_cast<DWORD>(std::min<long long>(n, BLOCK_BYTES)), &got, &at) || got == 0)
+      return false;
+    offset += got;
+    into += got;
+    n -= got;
+  }
+  return true;
+}
+
+// Records first..first + count - 1, whose bytes start at `from` in the file,
+// read and parsed by the threads, each its own stretch into its own points;
+// the points' colours too. A read that fails (a file that shrank, a failing
+// disk or network) ends the stretch and fails the whole.
+bool ReadWindow(HANDLE file, long long from, SampleParser const &parser, int first, int count, COLORREF colour,
+                COLORREF *colours, std::vector<std::vector<unsigned char>> &buffers) {
+  int threads = std::min(ThreadsFor(count), static_cast<int>(buffers.size()));
   int per = (count + threads - 1) / threads;
+  long long bytes = parser.bytes;
   std::vector<char> failed(static_cast<size_t>(threads), 0);
   RunInParts(threads, [&](int part) {
+    std::vector<unsigned char> &buffer = buffers[static_cast<size_t>(part)];
+    int perBlock = static_cast<int>(static_cast<long long>(buffer.size()) / bytes);
     int a = part * per, m = std::min(per, count - a);
-    if (m <= 0) return;
-    try {
-      parser.parseFast(base + static_cast<long long>(a) * parser.bytes, m, first + a);
-      if (colours) std::fill(colours + first + a, colours + first + a + m, colour);
-    } catch (...) {
-      failed[static_cast<size_t>(part)] = 1;
+    for (int done = 0; done < m;) {
+      int n = std::min(perBlock, m - done);
+      long long at = from + static_cast<long long>(a + done) * bytes;
+      try {
+        if (!ReadAt(file, at, buffer.data(), n * bytes)) {
+          failed[static_cast<size_t>(part)] = 1;
+          return;
+        }
+        parser.parseFast(buffer.data(), n, first + a + done);
+      } catch (...) {
+        failed[static_cast<size_t>(part)] = 1;
+        return;
+      }
+      if (colours) std::fill(colours + first + a + done, colours + first + a + done + n, colour);
+      done += n;
     }
   });
   return std::find(failed.begin(), failed.end(), 1) == failed.end();
 }
 
-class Mapping {
+// Where the file's pointer stands, put back when the reading ends: the
+// stream's own reads go on from there.
+class KeptFilePointer {
 public:
-  explicit Mapping(HANDLE file) : map(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {}
-  ~Mapping() {
-    if (map) CloseHandle(map);
+  explicit KeptFilePointer(HANDLE file) : file(file) { kept = SetFilePointerEx(file, LARGE_INTEGER(), &at, FILE_CURRENT); }
+  ~KeptFilePointer() {
+    if (kept) SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
   }
-  Mapping(Mapping const &) = delete;
-  Mapping &operator=(Mapping const &) = delete;
-  bool ok() const { return map != nullptr; }
-  HANDLE handle() const { return map; }
+  KeptFilePointer(KeptFilePointer const &) = delete;
+  KeptFilePointer &operator=(KeptFilePointer const &) = delete;
 
 private:
-  HANDLE map;
+  HANDLE file;
+  LARGE_INTEGER at = {};
+  BOOL kept;
 };
-
-class View {
-public:
-  View(HANDLE map, long long offset, long long length)
-      : at(static_cast<unsigned char const *>(MapViewOfFile(map, FILE_MAP_READ, static_cast<DWORD>(offset >> 32),
-                                                            static_cast<DWORD>(offset & 0xFFFFFFFF),
-                                                            static_cast<SIZE_T>(length)))) {}
-  ~View() {
-    if (at) UnmapViewOfFile(at);
-  }
-  View(View const &) = delete;
-  View &operator=(View const &) = delete;
-  unsigned char const *bytes() const { return at; }
-
-private:
-  unsigned char const *at;
-};
-
-long long Granularity() {
-  SYSTEM_INFO info;
-  GetSystemInfo(&info);
-  return info.dwAllocationGranularity > 0 ? info.dwAllocationGranularity : 65536;
-}
 
 } // namespace
 
@@ -102,17 +116,15 @@ MappedResult ReadMappedSamples(JFile &source, long long start, SampleParser cons
   long long held = size.QuadPart > start ? (size.QuadPart - start) / bytes : 0;
   int records = static_cast<int>(std::min<long long>(n, held));
   if (records <= 0) return MAPPED_NOT_TRIED;
-  Mapping map(file);
-  if (!map.ok()) return MAPPED_NOT_TRIED;
-  long long grain = Granularity();
   long long window = std::max(reading.window_bytes, std::max(MIN_WINDOW_BYTES, bytes));
   int perWindow = static_cast<int>(std::max<long long>(1, std::min<long long>(window / bytes, records)));
+  std::vector<std::vector<unsigned char>> buffers(static_cast<size_t>(ThreadsFor(std::min(perWindow, records))));
+  for (auto &buffer : buffers) buffer.resize(static_cast<size_t>(std::max<long long>(1, BLOCK_BYTES / bytes) * bytes));
+  KeptFilePointer pointer(file);
   for (int first = 0; first < records; first += perWindow) {
     int count = std::min(perWindow, records - first);
-    long long from = start + first * bytes, aligned = from - from % grain;
-    View view(map.handle(), aligned, from + count * bytes - aligned);
-    if (!view.bytes()) return first == 0 ? MAPPED_NOT_TRIED : MAPPED_FAILED;
-    if (!ParseWindow(parser, view.bytes() + (from - aligned), first, count, colour, colours)) return MAPPED_FAILED;
+    if (!ReadWindow(file, start + first * bytes, parser, first, count, colour, colours, buffers))
+      return MAPPED_FAILED;
     got = first + count;
   }
   return MAPPED_DONE;

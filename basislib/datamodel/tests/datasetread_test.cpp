@@ -8,7 +8,9 @@
 #include <basislib/historydlg.h>
 #include <basislib/samplereading.h>
 #include <basislib/vectorunit.h>
+#include <tavik/jmemory.h>
 #include <climits>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace readfixture;
@@ -94,6 +96,15 @@ std::string PlainMismatch(DataSet const &ds, int n, int chans) {
 }
 
 std::vector<std::string> const &H() { return Heard(); }
+
+// Four neighbouring 16-bit channels in a record of 22 bytes, a gain at byte 16
+// and an encoder count at byte 18.
+fixture::Header GainEncoderHeader(unsigned n) {
+  fixture::Header h = PlainHeader(n, 4, 400000, 22);
+  h.chans.push_back(Info(datafile::GAIN, 0, 16));
+  h.chans.push_back(Info(datafile::ENC, 0, 18));
+  return h;
+}
 
 // Everything a file's samples fill in a data set.
 struct Arrays {
@@ -253,9 +264,7 @@ TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
   std::vector<Case> cases;
   int const n = 9000; // a few windows of 64 KB
   {
-    fixture::Header h = PlainHeader(n, 4, 400000, 22);
-    h.chans.push_back(Info(datafile::GAIN, 0, 16));
-    h.chans.push_back(Info(datafile::ENC, 0, 18));
+    fixture::Header h = GainEncoderHeader(n);
     Samples s(22);
     for (int i = 0; i < n; ++i) {
       s.record();
@@ -336,6 +345,53 @@ TEST_F(ReadFileTest, MappedReadingByThreadsFillsWhatBlocksFill) {
     }
   }
   EXPECT_TRUE(area.lines.empty());
+}
+
+// Arrays made anew for a file (a new layout, a new length) are not cleared
+// before the samples fill them: whichever way the file is read, they hold the
+// file's values and nothing the heap had in their place.
+TEST_F(ReadFileTest, NewArraysHoldTheFilesValuesOverUsedMemory) {
+  int const n = 9000;
+  // The plain values, with a gain and an encoder count.
+  Samples samples(22);
+  for (int i = 0; i < n; ++i) {
+    samples.record().i16(16, i % 64).i32(18, i * 3);
+    for (int c = 0; c < 4; ++c) samples.data16(4 * c, 1000 * c + i % 997, -(i % 991));
+  }
+  fixture::Header four = GainEncoderHeader(n);
+  write(0, 1, 1, 0, datafile::DataFile(PlainHeader(50, 1), PlainSamples(50, 1)));
+  write(1, 1, 1, 0, datafile::DataFile(four, samples));
+  openCal();
+  SampleReading blocks, mapped;
+  blocks.path = SAMPLE_READING_BLOCKS;
+  mapped.path = SAMPLE_READING_MAPPED;
+  mapped.window_bytes = 1 << 16;
+  mapped.threads = 3;
+  for (SampleReading const &how : {blocks, mapped}) {
+    ReadingMode mode(how);
+    boxes.answer(IDYES);
+    ASSERT_TRUE(ds->readFile(0, 0));
+    // Blocks of the arrays' sizes written over and given back, for the new arrays to be made from.
+    for (size_t bytes : {n * sizeof(JPoint<int>), n * sizeof(short), n * sizeof(long), n * sizeof(COLORREF)})
+      for (int k = 0; k < 6; ++k) {
+        void *used = Malloc(bytes);
+        ASSERT_NE(used, nullptr);
+        std::memset(used, 0xA5, bytes);
+        Free(used);
+      }
+    boxes.answer(IDYES);
+    ASSERT_TRUE(ds->readFile(1, 0));
+    char const *way = how.path == SAMPLE_READING_BLOCKS ? "in blocks" : "mapped";
+    EXPECT_EQ("", PlainMismatch(*ds, n, 4)) << way;
+    ASSERT_EQ(1, ds->gain_chans.getCount()) << way;
+    ASSERT_EQ(1, ds->encoder_chans.getCount()) << way;
+    ASSERT_EQ(n, ds->point_colors.getCount()) << way;
+    int wrong = 0;
+    for (int i = 0; i < n; ++i)
+      wrong += ds->gain_chans[0].gains[i] != i % 64 || ds->encoder_chans[0].counts[i] != i * 3 ||
+               ds->point_colors[i] != ds->colors[DSET_COLOR_DATA];
+    EXPECT_EQ(0, wrong) << way;
+  }
 }
 
 TEST_F(ReadFileTest, ConvertedFilesHoldTheSamplesAtTheirOffset) {

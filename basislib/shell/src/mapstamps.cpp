@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +74,20 @@ public:
   HGDIOBJ old = nullptr;
   uint32_t *bits = nullptr;
 };
+
+// The back buffer of this thread's redraws, kept from one to the next: a
+// fresh screen-sized bitmap costs more in page faults than the whole copy.
+// It is made anew only when a redraw does not fit it.
+PixelBuffer *KeptBuffer(int w, int h) {
+  static thread_local std::unique_ptr<PixelBuffer> kept;
+  if (!kept || kept->width < w || kept->height < h) {
+    int width = kept ? std::max(w, kept->width) : w, height = kept ? std::max(h, kept->height) : h;
+    kept.reset();
+    kept.reset(new PixelBuffer(width, height));
+    if (!kept->ok()) kept.reset();
+  }
+  return kept.get();
+}
 
 bool PlainMapping(HDC dc) {
   POINT viewport = {0, 0}, window = {0, 0};
@@ -377,14 +392,14 @@ bool DrawTubeStamps(HDC dc, RECT const &clip, JArray<Tube *> const &sorted, MapV
   RECT area = Intersection(box, reach);
   int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return true;
-  PixelBuffer buffer(w, h);
-  if (!buffer.ok() || !BitBlt(buffer.dc, 0, 0, w, h, dc, area.left, area.top, SRCCOPY)) return false;
+  PixelBuffer *buffer = KeptBuffer(w, h);
+  if (!buffer || !BitBlt(buffer->dc, 0, 0, w, h, dc, area.left, area.top, SRCCOPY)) return false;
   GdiFlush();
-  s.base = buffer.bits;
-  s.stride = w;
+  s.base = buffer->bits;
+  s.stride = buffer->width;
   s.left = area.left;
   s.top = area.top;
   s.bounds = area;
   CopyAll(s, placed);
-  return BitBlt(dc, area.left, area.top, w, h, buffer.dc, 0, 0, SRCCOPY) != 0;
+  return BitBlt(dc, area.left, area.top, w, h, buffer->dc, 0, 0, SRCCOPY) != 0;
 }

@@ -9,6 +9,10 @@
 #include <tavik/jparallel.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 #include "viewmath.h"
 #include "viewsupport.h"
@@ -55,22 +59,46 @@ void PointColours(DataSet const &ds, Channel const &chan, int first, size_t n, C
 }
 } // namespace
 
-// The arrays of a large figure are kept for the next drawing, which then
-// finds their memory at hand. (The toolkit's coloured polyline leaves out
-// points on the pixel and in the colour of the one before.)
+namespace {
+// Values kept from one drawing to the next, which then finds their memory at
+// hand. New memory is not cleared: every value drawn is written first, so its
+// pages are first touched by the threads that map the points, side by side
+// (new memory costs most when first touched).
+template <class T> class KeptValues {
+public:
+  T *hold(size_t n) {
+    if (!values || size < n || size > 4 * n + 4096) {
+      if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+      values.reset();
+      size = 0;
+      values.reset(static_cast<T *>(std::malloc(n * sizeof(T))));
+      if (!values) throw std::bad_alloc();
+      size = n;
+    }
+    return values.get();
+  }
+
+private:
+  struct Release {
+    void operator()(T *p) const { std::free(p); }
+  };
+  std::unique_ptr<T, Release> values;
+  size_t size = 0;
+};
+} // namespace
+
+// The arrays of a large figure are kept for the next drawing. (The toolkit's
+// coloured polyline leaves out points on the pixel and in the colour of the
+// one before.)
 void DrawLissFigure(JDevContext &dc, DataSet &ds, Channel &chan, LissCoord const &k, int first, int last) {
   int size = chan.numPoint();
   if (size == 0 || last - first + 1 < 2) return;
-  static thread_local std::vector<JPOINT> keptPoints;
-  static thread_local std::vector<COLORREF> keptColours;
-  // This thread's arrays, also in the threads that fill them.
-  std::vector<JPOINT> &points = keptPoints;
-  std::vector<COLORREF> &colors = keptColours;
+  static thread_local KeptValues<JPOINT> keptPoints;
+  static thread_local KeptValues<COLORREF> keptColours;
   size_t n = static_cast<size_t>(last - first + 1);
-  if (points.size() < n || points.size() > 4 * n + 4096) {
-    points.assign(n, JPOINT());
-    colors.assign(n, 0);
-  }
+  // This thread's arrays, also in the threads that fill them.
+  JPOINT *points = keptPoints.hold(n);
+  COLORREF *colors = keptColours.hold(n);
   // A large figure is mapped in parts by threads: each point's place is its own.
   int parts = n >= THREADED_POINTS ? WorkParts(MAX_THREADS) : 1;
   size_t per = (n + static_cast<size_t>(parts) - 1) / static_cast<size_t>(parts);
@@ -79,10 +107,10 @@ void DrawLissFigure(JDevContext &dc, DataSet &ds, Channel &chan, LissCoord const
     size_t a = static_cast<size_t>(part) * per, m = a < n ? std::min(per, n - a) : 0;
     if (m == 0) return;
     LissMapPoints(k, r, chan.points.items, size, ds.is_live, first + static_cast<int>(a), static_cast<int>(m),
-                  points.data() + a);
-    PointColours(ds, chan, first + static_cast<int>(a), m, colors.data() + a);
+                  points + a);
+    PointColours(ds, chan, first + static_cast<int>(a), m, colors + a);
   });
-  dc.drawLines(points.data(), static_cast<int>(n), colors.data());
+  dc.drawLines(points, static_cast<int>(n), colors);
 }
 
 void Lissajous::drawLiss(bool clear) {
