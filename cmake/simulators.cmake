@@ -83,9 +83,11 @@ function(tolvaran_simulator_fixture fixture)
   foreach(p ${F_PORTS})
     list(APPEND port_args --port ${p})
   endforeach()
+  # The cleanup ends it: a test may wait long for a window slot after the
+  # setup, longer than the frame's own idle time on a busy machine.
   add_test(NAME ${fixture}_start
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/sim-start ${dir} ${TOLVARAN_NATIVE_BIN}/${F_PROGRAM}
-                   --address ${address} ${port_args} ${F_ARGS})
+                   --address ${address} ${port_args} --idle-exit 7200 ${F_ARGS})
   add_test(NAME ${fixture}_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/sim-stop ${dir})
   set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 60 LABELS simulator)
   set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture} TIMEOUT 60 LABELS simulator)

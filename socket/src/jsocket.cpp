@@ -3,6 +3,7 @@
 #include "selectwait.h"
 #include <tavik/jwindow.h>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -13,6 +14,19 @@ void CloseQuietly(SOCKET s, bool shutDown) {
   if (shutDown) shutdown(s, SD_BOTH);
   closesocket(s);
   WSASetLastError(saved);
+}
+
+// Handles change only under this lock, so that interrupt, called from
+// another thread, never reaches a handle the system has given to a new socket.
+std::mutex &HandleLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Milliseconds left until the tick count, 0 when it has passed.
+double MsUntil(DWORD deadline) {
+  LONG left = static_cast<LONG>(deadline - GetTickCount());
+  return left > 0 ? left : 0;
 }
 
 } // namespace
@@ -60,18 +74,64 @@ void JSocket::connectHost(in_addr address, int port, int sendKB, int recvKB) {
   to.sin_family = AF_INET;
   to.sin_addr = address;
   to.sin_port = htons(static_cast<u_short>(ActiveTestPorts().mapPort(port)));
-  if (::connect(sid, reinterpret_cast<sockaddr *>(&to), sizeof to) == SOCKET_ERROR)
+  connectWithin(to, JSOCKET_CONNECT_TIMEOUT_MS);
+}
+
+// The system's own wait for a peer that never completes the connection lasts
+// minutes: the connection is started without blocking and awaited here.
+void JSocket::connectWithin(sockaddr_in const &to, int ms) {
+  setBlocking(false);
+  if (::connect(sid, reinterpret_cast<sockaddr const *>(&to), sizeof to) == SOCKET_ERROR &&
+      WSAGetLastError() != WSAEWOULDBLOCK)
     throw JSocketException(*this, "connect");
+  fd_set done, failed;
+  FD_ZERO(&done);
+  FD_ZERO(&failed);
+  FD_SET(sid, &done);
+  FD_SET(sid, &failed);
+  timeval limit = SelectTimeout(ms);
+  int n = select(0, nullptr, &done, &failed, &limit);
+  if (n == SOCKET_ERROR) throw JSocketException(*this, "connect");
+  if (n == 0) {
+    WSASetLastError(WSAETIMEDOUT);
+    throw JSocketException(*this, "connect");
+  }
+  int error = 0;
+  int length = sizeof error;
+  if (getsockopt(sid, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) == SOCKET_ERROR ||
+      error != 0) {
+    if (error != 0) WSASetLastError(error);
+    throw JSocketException(*this, "connect");
+  }
+  setBlocking(true);
+}
+
+void JSocket::setBlocking(bool on) {
+  u_long nonBlocking = on ? 0 : 1;
+  if (ioctlsocket(sid, FIONBIO, &nonBlocking) == SOCKET_ERROR) throw JSocketException(*this, "ioctlsocket");
 }
 
 void JSocket::disconnectHost() {
+  std::lock_guard<std::mutex> hold(HandleLock());
   if (sid == INVALID_SOCKET) return;
   CloseQuietly(sid, true);
   sid = INVALID_SOCKET;
 }
 
+// Cancelling the handle's pending calls wakes the thread blocked in one of
+// them; shutting the socket down does not, under Wine.
+void JSocket::interrupt() {
+  std::lock_guard<std::mutex> hold(HandleLock());
+  if (sid != INVALID_SOCKET) CancelIoEx(reinterpret_cast<HANDLE>(sid), nullptr);
+}
+
+void JSocket::setHandle(SOCKET s) {
+  std::lock_guard<std::mutex> hold(HandleLock());
+  sid = s;
+}
+
 void JSocket::makeStream() {
-  sid = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  setHandle(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (sid == INVALID_SOCKET) throw JSocketException(*this, "socket");
 }
 
@@ -122,14 +182,42 @@ int JSocket::swrite(void const *data, int length, int flags) {
   return length;
 }
 
+// A peer that drips a message, a byte just within each receive's time-out,
+// would hold the caller without end: after the first byte the rest has one deadline.
+int JSocket::recvWithin(void *buffer, int length, JSocketDeadline &deadline, int flags) {
+  if (deadline.started && !waitForInput(MsUntil(deadline.at))) {
+    WSASetLastError(WSAETIMEDOUT);
+    throw JSocketException(*this, "recv");
+  }
+  int n = recv(buffer, length, flags);
+  if (!deadline.started) {
+    deadline.started = true;
+    deadline.at = GetTickCount() + JSOCKET_TIMEOUT_MS;
+  }
+  return n;
+}
+
 int JSocket::sread(void *buffer, int length, int flags) {
   char *at = static_cast<char *>(buffer);
+  JSocketDeadline deadline;
   for (int left = length; left > 0;) {
-    int n = recv(at, left, flags);
+    int n = recvWithin(at, left, deadline, flags);
     at += n;
     left -= n;
   }
   return length;
+}
+
+void JSocket::discardWaiting() {
+  char dropped[1024];
+  DWORD start = GetTickCount();
+  for (int waiting = getBytesAvail(); waiting > 0; waiting = getBytesAvail()) {
+    if (GetTickCount() - start >= static_cast<DWORD>(JSOCKET_TIMEOUT_MS)) {
+      WSASetLastError(WSAETIMEDOUT);
+      throw JSocketException(*this, "recv");
+    }
+    recv(dropped, waiting < static_cast<int>(sizeof dropped) ? waiting : static_cast<int>(sizeof dropped));
+  }
 }
 
 bool JSocket::waitForInput(double ms) {
@@ -166,7 +254,7 @@ void JSocket::listen(JWindow *window, int port, long mask) {
 
 void JSocket::accept(SOCKET listening) {
   disconnectHost();
-  sid = ::accept(listening, nullptr, nullptr);
+  setHandle(::accept(listening, nullptr, nullptr));
   if (sid == INVALID_SOCKET) throw JSocketException(*this, "accept");
   if (WSAAsyncSelect(sid, nullptr, 0, 0) == SOCKET_ERROR) throw JSocketException(*this, "WSAAsyncSelect");
   u_long blocking = 0;

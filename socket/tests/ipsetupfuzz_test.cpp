@@ -1,7 +1,7 @@
 // Fuzz drivers of what discovery reads: datagrams from the network, each
 // sent over loopback and taken by processPacket (a row only for an
 // instrument's 64-byte reply), and "ipsetup.opt".
-#include "peer.h"
+#include <testsupport/peer.h>
 #include <socket/ipsetup.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>

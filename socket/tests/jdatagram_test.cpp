@@ -1,7 +1,7 @@
 // UDP sockets against a UDP peer of the test: the stored destination, single
 // datagrams both ways, a handle the datagram does not own, waiting with
 // readSelect, and failures that close the socket.
-#include "peer.h"
+#include <testsupport/peer.h>
 #include <socket/jsocket.h>
 #include <gtest/gtest.h>
 #include <chrono>

@@ -1,15 +1,18 @@
 // TCP sockets against a peer thread of the test: whole transfers from a peer
-// that writes in pieces, a peer that closes or stalls, bad addresses, the
-// time-out split, buffer sizes, waiting for input, listening with window
-// notifications and accepting, and moves of an open socket.
-#include "peer.h"
+// that writes in pieces, a peer that closes, stalls, drips or floods, a
+// connection never completed, calls interrupted from another thread, bad
+// addresses, the time-out split, buffer sizes, waiting for input, listening
+// with window notifications and accepting, and moves of an open socket.
+#include <testsupport/peer.h>
 #include <socket/jsocket.h>
 #include <gtest/gtest.h>
 #include <tavik/jmainwin.h>
 #include <tavik/jmessagewin.h>
 #include <testsupport/boxes.h>
 #include <testsupport/logtail.h>
+#include <testsupport/ports.h>
 #include <testsupport/windowtest.h>
+#include <atomic>
 #include <chrono>
 #include <type_traits>
 #include <vector>
@@ -77,23 +80,133 @@ TEST(JSocketTransfer, APeerThatClosesMidBlockGivesRecvWithErrorZeroAndClosesTheS
   EXPECT_EQ(JString("Error: recv"), e.getErrorText());
 }
 
-TEST(JSocketTransfer, AStalledPeerTimesOutAfterTwoSecondsWith10060) {
+// A stalled peer, and one that sends a byte every 300 ms (each receive would
+// get one in time): the message fails once the time-out passed since its
+// first byte, keeping what came before it.
+TEST(JSocketTransfer, AStalledOrDrippingPeerTimesOutAfterTwoSecondsWith10060) {
+  struct Case {
+    char const *peer;
+    int dripMs; // 0: silent
+    double boundSeconds;
+  } const cases[] = {{"stalled", 0, 6.0}, {"dripping", 300, 5.0}};
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.peer);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    Peer peer([&](SOCKET s) {
+      if (!c.dripMs) WaitForSingleObject(release, 10000);
+      for (char b = 'a'; c.dripMs && b <= 'z' && WaitForSingleObject(release, c.dripMs) == WAIT_TIMEOUT; ++b)
+        ::send(s, &b, 1, 0);
+    });
+    JSocket s;
+    Connect(s, peer.port());
+    char buffer[20] = {};
+    auto start = std::chrono::steady_clock::now();
+    JSocketException e = Thrown([&] { s.sread(buffer, 20); });
+    double waited = Seconds(start);
+    SetEvent(release);
+    EXPECT_EQ(10060, e.getError());
+    EXPECT_STREQ("recv", e.getText());
+    EXPECT_EQ(JString("JSocket Error: recv WSAETIMEDOUT"), e.getErrorText());
+    if (!c.dripMs) EXPECT_GE(waited, 1.8);
+    EXPECT_LT(waited, c.boundSeconds);
+    EXPECT_EQ(c.dripMs ? 'a' : 0, buffer[0]) << "what came before stays read";
+    EXPECT_FALSE(s.isOpen());
+    peer.join();
+    CloseHandle(release);
+  }
+}
+
+// What waits is dropped; a peer that never stops sending fails it.
+TEST(JSocketTransfer, DiscardingWhatWaitsEndsAndAFloodFailsIt) {
   HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  Peer peer([&](SOCKET) { WaitForSingleObject(release, 10000); });
+  Peer peer([&](SOCKET s) {
+    std::vector<char> some = Pattern(3000);
+    ::send(s, some.data(), 3000, 0);
+    WaitForSingleObject(release, 10000);
+    // Pieces far larger than a discard reads at a time, for ten seconds at most.
+    std::vector<char> flood = Pattern(256 * 1024);
+    for (DWORD end = GetTickCount() + 10000; static_cast<LONG>(end - GetTickCount()) > 0;)
+      if (::send(s, flood.data(), static_cast<int>(flood.size()), 0) <= 0) break;
+  });
   JSocket s;
   Connect(s, peer.port());
-  char buffer[10];
-  auto start = std::chrono::steady_clock::now();
-  JSocketException e = Thrown([&] { s.sread(buffer, 10); });
-  double waited = Seconds(start);
+  ASSERT_TRUE(PumpUntil([&] { return s.getBytesAvail() == 3000; }, 5000));
+  s.discardWaiting();
+  EXPECT_EQ(0, s.getBytesAvail());
+  EXPECT_TRUE(s.isOpen());
   SetEvent(release);
-  EXPECT_EQ(10060, e.getError());
-  EXPECT_STREQ("recv", e.getText());
+  ASSERT_TRUE(s.waitForInput(5000));
+  auto start = std::chrono::steady_clock::now();
+  JSocketException e = Thrown([&] { s.discardWaiting(); });
   EXPECT_EQ(JString("JSocket Error: recv WSAETIMEDOUT"), e.getErrorText());
-  EXPECT_GE(waited, 1.8);
-  EXPECT_LT(waited, 6.0);
+  EXPECT_LT(Seconds(start), 6.0);
   EXPECT_FALSE(s.isOpen());
   peer.join();
+  CloseHandle(release);
+}
+
+TEST(JSocketConnect, AConnectionNeverCompletedFailsWithinFiveSeconds) {
+  UnansweredListener unanswered;
+  ASSERT_GT(unanswered.port(), 0);
+  JSocket s;
+  auto start = std::chrono::steady_clock::now();
+  JSocketException e = Thrown([&] { Connect(s, unanswered.port()); });
+  double waited = Seconds(start);
+  EXPECT_EQ(JString("JSocket Error: connect WSAETIMEDOUT"), e.getErrorText());
+  EXPECT_LT(waited, 8.0) << "the system's own wait lasts minutes";
+  EXPECT_FALSE(s.isOpen());
+  // The next connection to a peer that answers works.
+  Peer peer([](SOCKET c) { ::send(c, "ok", 2, 0); });
+  Connect(s, peer.port());
+  char two[2];
+  EXPECT_EQ(2, s.sread(two, 2));
+}
+
+// Interrupted, a call fails on its own thread with its own error, not its time-out.
+TEST(JSocketInterrupt, ABlockedReceiveOrConnectFailsAtOnce) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  Peer silent([&](SOCKET) { WaitForSingleObject(release, 20000); });
+  UnansweredListener unanswered;
+  struct Case {
+    char const *call;
+    std::function<void(JSocket &)> before; // on this thread
+    std::function<void(JSocket &)> blocked;
+  } const cases[] = {
+      {"recv", [&](JSocket &s) { Connect(s, silent.port()); },
+       [](JSocket &s) {
+         char buffer[10];
+         s.sread(buffer, 10);
+       }},
+      {"connect", [](JSocket &) {}, [&](JSocket &s) { Connect(s, unanswered.port()); }},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.call);
+    JSocket s;
+    c.before(s);
+    std::atomic<bool> ended{false};
+    JSocketException failure;
+    std::thread reader([&] {
+      try {
+        c.blocked(s);
+      } catch (JSocketException &e) {
+        failure = e;
+      }
+      ended = true;
+    });
+    auto start = std::chrono::steady_clock::now();
+    // The call may not have begun yet: interrupt until it ends.
+    while (!ended && Seconds(start) < 10) {
+      s.interrupt();
+      Sleep(50);
+    }
+    reader.join();
+    EXPECT_STREQ(c.call, failure.getText());
+    EXPECT_NE(WSAETIMEDOUT, failure.getError()) << "ended by the interrupt, not its time-out";
+    EXPECT_NE(0, failure.getError());
+    EXPECT_FALSE(s.isOpen());
+  }
+  SetEvent(release);
+  silent.join();
   CloseHandle(release);
 }
 

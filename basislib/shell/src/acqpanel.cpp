@@ -301,12 +301,7 @@ void AcqPanel::wakeUp(int probe) {
 // views scroll once. Returns the blocks taken.
 int AcqPanel::drainProbe(int probe) {
   Tester *t = tester[probe];
-  if (t->hasError()) {
-    JString text = t->errorMsg();
-    MessageAreaError(ERRCODE(2, 1124), "Probe[%d]: %S", probe + 1, &text);
-    t->clearError();
-    return 0;
-  }
+  if (reportTesterError(probe)) return 0;
   // A wake-up drains at most one buffer's worth, so that a tester faster
   // than the panel cannot hold the user-interface thread; the rest comes
   // with the next wake-up, posted here since the tester posts none while one is due.
@@ -322,6 +317,16 @@ int AcqPanel::drainProbe(int probe) {
   // A file that no longer takes the blocks ends that probe's acquisition.
   if (write_failed[probe]) stopProbe(probe);
   return blocks;
+}
+
+// The tester's error, once, in the message area: true when there was one.
+bool AcqPanel::reportTesterError(int probe) {
+  Tester *t = tester[probe];
+  if (!t->hasError()) return false;
+  JString text = t->errorMsg();
+  MessageAreaError(ERRCODE(2, 1124), "Probe[%d]: %S", probe + 1, &text);
+  t->clearError();
+  return true;
 }
 
 // Every few milliseconds while blocks keep coming: every acquiring probe is

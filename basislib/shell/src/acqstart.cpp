@@ -154,12 +154,14 @@ void AcqPanel::startAcquire(bool standardRun, JString const &comment, int direct
 // Stop.
 
 // What a tester delivered up to the stop still belongs to the tube: the
-// tester stops first, then its buffer is emptied into the file.
+// tester stops first, then its buffer is emptied into the file. A reader
+// that failed as the tube stopped is reported here: the next start clears it.
 void AcqPanel::stopTester(int probe) {
   Tester *t = tester[probe];
   if (!t || !Dset[probe]->is_acquiring) return;
   t->turnOn(false, 0);
   while (t->hasData()) processData(probe);
+  reportTesterError(probe);
 }
 
 void AcqPanel::stopProbe(int probe) {
@@ -177,13 +179,17 @@ void AcqPanel::stopProbe(int probe) {
 
 // All testers stop at once, before any probe's file is closed: the others
 // would otherwise keep filling their buffers while one probe is being stopped.
-// A probe that stopped already (its file failed) is not stopped twice.
+// They are all asked first, so that instruments that do not answer the stop
+// hold it once, not once each. A probe that stopped already (its file
+// failed) is not stopped twice.
 void AcqPanel::stopAcquire() {
   bool running[ACQ_MAX_PROBES];
   for (int p = 0; p < num_probes; ++p) {
     running[p] = probe_enabled[p] && (Dset[p]->is_acquiring || data_file[p].isOpen());
-    if (running[p]) stopTester(p);
+    if (running[p] && tester[p]) tester[p]->askToStop();
   }
+  for (int p = 0; p < num_probes; ++p)
+    if (running[p]) stopTester(p);
   for (int p = 0; p < num_probes; ++p)
     if (running[p]) stopProbe(p);
 }

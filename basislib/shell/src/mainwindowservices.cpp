@@ -36,6 +36,9 @@ void LoadLandmarkOptions() { LandOpt.load(); }
 void LoadReportMacros() { RptMac.load(); }
 void EditProjectLookupTables(JWindow *parent) { EditLookupTables(parent, false); }
 bool PanelPacket(AcqPanel *panel, ControlPacket &packet) { return panel->controlPacketHandler(packet); }
+void StopPanel(AcqPanel *panel) {
+  if (panel->getNumRunning() > 0) panel->stopAcquire();
+}
 
 BasisInitStep fillMainServices BASIS_GLOBAL(BASIS_LAYOUT_LIST)([] {
   MainServices.loadTesterTypes = &TesterType::LoadDLL;
@@ -56,6 +59,7 @@ BasisInitStep fillMainServices BASIS_GLOBAL(BASIS_LAYOUT_LIST)([] {
   MainServices.loadReportMacros = &LoadReportMacros;
   MainServices.editReportMacros = &EditReportMacros;
   MainServices.acqPanelPacket = &PanelPacket;
+  MainServices.stopAcqPanel = &StopPanel;
   SetCompareReportWindow(&ShowReport);
   SetLookupTablesEditor(&EditProjectLookupTables);
 });

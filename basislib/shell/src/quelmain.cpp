@@ -350,7 +350,12 @@ void QuelMain::restoreState() {
   }
 }
 
+// Tubes being acquired end as a stop ends them: each file's header counts
+// its samples and the file is entered into its cal before the program goes.
 void QuelMain::closeHandler() {
+  Layout *layout = Lay.layouts[Lay.index];
+  AcqPanel *panel = layout ? layout->getAcqPanel() : nullptr;
+  if (panel && MainServices.stopAcqPanel) MainServices.stopAcqPanel(panel);
   storeRegistry();
   outputToPrinter();
   if (!Proj.noProject) state.store();

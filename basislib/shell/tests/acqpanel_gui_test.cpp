@@ -2,8 +2,8 @@
 // acquired into data files (the header byte for byte with its sizes written
 // at stop, the samples as the testers delivered them, the cal entry), the
 // broadcast seen by another process, refused starts (one box, no file left,
-// the end-of-data marker back), a failing write, the title bar and tester
-// menus, and wake-ups that are nobody's.
+// the end-of-data marker back), a failing write, a reader failing as the tube
+// stops, the title bar and tester menus, and wake-ups that are nobody's.
 #include "acqfixture.h"
 #include "simfilebytes.h"
 #include <basislib/project.h>
@@ -190,6 +190,29 @@ TEST_F(AcqPanelGui, ABlockThatCannotBeWrittenStopsThatProbe) {
   EXPECT_EQ(bytes.size(), fileSize);
   EXPECT_EQ(static_cast<uint32_t>(3 * TESTER_BLOCK_SCANS), numSample);
   EXPECT_EQ(dataOffset + numSample * simtester::BYTES_PER_SAMPLE, fileSize);
+  EXPECT_EQ(1, Dset[0]->cal.numEntry());
+}
+
+// The reader fails, and the stop comes before the wake-up that would have
+// reported it: the stop reports it, once, and the file keeps the blocks that
+// came before.
+TEST_F(AcqPanelGui, AReaderThatFailsAsTheTubeStopsIsReportedOnce) {
+  makePanel(1, 4000);
+  openCal(0, CAL_BASE + 21);
+  MessageAreaLines area;
+  panel->startAcquire(false, JString(), TestOpt.acquireDuring);
+  ASSERT_TRUE(PumpUntil([&] { return panel->fileSamples(0) > 0; }));
+  simtester::Command()(0, "fail", 1);
+  // Without a message loop the wake-up waits: the tester has failed, unreported.
+  DWORD bound = GetTickCount() + 10000;
+  while (!panel->tester[0]->hasError() && static_cast<LONG>(bound - GetTickCount()) > 0) Sleep(10);
+  ASSERT_TRUE(panel->tester[0]->hasError()) << "the simulated reader did not fail";
+  panel->stopAcquire();
+  PumpPending(); // the wake-up of the failure comes after the stop
+  int reported = 0;
+  for (auto const &l : area.lines) reported += l.first == 1124 && l.second == L"Probe[1]: Could not read tester.";
+  EXPECT_EQ(1, reported);
+  EXPECT_GT(panel->fileSamples(0), 0);
   EXPECT_EQ(1, Dset[0]->cal.numEntry());
 }
 

@@ -13,6 +13,7 @@
 #include <tavik/jprogressbar.h>
 #include <testsupport/kalt18bytes.h>
 #include <testsupport/windowtest.h>
+#include <chrono>
 #include <sstream>
 
 namespace fx = kalt18bytes;
@@ -306,4 +307,40 @@ TEST_F(Kalt18TesterBus, AReadLoopWithoutAnnouncedLayoutReadsNothing) {
   startAndWait([&] { return !host.errors.empty(); });
   EXPECT_EQ("Tester config not set.", host.errors[0]);
   EXPECT_EQ("", BusLog()) << "the bus untouched";
+}
+
+// A hostile bus: an instrument silent or talking a byte at a time, an
+// interface that does not open, one at an address no command can carry, a
+// clear count cut short. (The bus's handshake paces the talker by its
+// listener: an instrument cannot flood it.) Each opening ends within its
+// bound with its line, what came before it is counted, and after the bus is
+// sound again the next acquisition reads.
+TEST_F(Kalt18TesterBus, AHostileBusEndsTheOpeningWithinItsBound) {
+  tester->fillHeader(Kalt18Config());
+  ASSERT_GE(tester->config.clear_count, 3);
+  struct Case {
+    char const *what;
+    std::vector<char const *> script;
+    char const *message;
+  } const cases[] = {
+      {"silent", {"stall"}, "(14-1003) Unable to read clr count [0](Timeout occurred)."},
+      {"dripping", {"drip 400"}, "(14-1003) Unable to read clr count [2](Timeout occurred)."},
+      {"interface not opening", {"fail 1 4"}, "(14-1004) Cannot open board at Logical address 7, 0 "},
+      {"address beyond the bus", {"nounits", "unit 7 gpib0 40"}, "(14-1005) Tester listen error=(Bus error)."},
+      {"clear count cut", {"short 2"}, "(14-1003) Unable to read clr count [2](No error)."},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(0, GpibSimScript("reset"));
+    for (char const *line : c.script) ASSERT_EQ(0, GpibSimScript(line)) << line;
+    owner->clearMessageWin();
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(tester->turnOn(true, 1));
+    EXPECT_EQ(c.message, messageLine());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+    tester->turnOn(false, 0);
+    ASSERT_EQ(0, GpibSimScript("reset"));
+    host.blocks = 0;
+    startAndWait([&] { return host.blocks >= 1; });
+  }
 }

@@ -144,9 +144,7 @@ bool SpoolRunPusher::writeRegister(int reg, uint16_t value) {
   try {
     if (!connection.isOpen()) openConnection(connection);
     // What waits (a keep-alive's answer) is no acknowledgement of this write.
-    uint8_t dropped[256];
-    for (int waiting = connection.getBytesAvail(); waiting > 0; waiting = connection.getBytesAvail())
-      connection.recv(dropped, waiting < static_cast<int>(sizeof dropped) ? waiting : static_cast<int>(sizeof dropped));
+    connection.discardWaiting();
     Packet packet;
     packet.command = WRITE;
     packet.mask = 1u << reg;

@@ -239,6 +239,48 @@ TEST_F(Pushing, AConnectionLostWhileMovingIsReportedOnceAndTheKeepAliveStops) {
   EXPECT_TRUE(pusher->move(0.0f, PUSHER_STOP, 1.0f));
 }
 
+// A hostile pusher: its acknowledgement dripped or withheld, a flood of
+// answers, a connection never completed. Each write ends within its bound with
+// its error shown, and the next write connects again and works.
+TEST_F(Pushing, AHostilePusherEndsEachWriteWithinItsBound) {
+  struct Case {
+    char const *what;
+    std::vector<char const *> controls;
+    bool movingFirst; // the connection is open before the fault
+    char const *message;
+    double boundSeconds;
+  } const cases[] = {
+      {"acknowledgement dripped", {"fault drip 1500 port=23"}, false,
+       "(13-1000) JSocket Error: send speed recv WSAETIMEDOUT", 6},
+      {"silent", {"fault stall port=23"}, false, "(13-1000) JSocket Error: send speed recv WSAETIMEDOUT", 6},
+      // The keep-alives' answers flood: what waits never drains.
+      {"flooded", {"answer-keepalives on", "fault flood port=23"}, true,
+       "(13-1000) JSocket Error: send speed recv WSAETIMEDOUT", 6},
+      {"never connected", {"hold 23"}, false, "(13-1000) JSocket Error: send speed connect WSAETIMEDOUT", 9},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(sim.reset());
+    main->clearMessageWin();
+    if (c.movingFirst) ASSERT_TRUE(pusher->move(12.0f, PUSHER_PUSH, 1.0f));
+    for (char const *line : c.controls) ASSERT_EQ("OK", sim.command(line)) << line;
+    auto answeredKeepAlive = [&] {
+      for (SimEntry const &e : sim.transcript())
+        if (e.what == "out" && e.bytes.size() == 16 && e.bytes[3] == 4) return true;
+      return false;
+    };
+    if (c.movingFirst) ASSERT_TRUE(PumpUntil(answeredKeepAlive, 5000)) << "the flood of answers began";
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(pusher->move(6.0f, PUSHER_PUSH, 1.0f));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.boundSeconds);
+    EXPECT_EQ(c.message, message());
+    EXPECT_FALSE(pusher->isConnected());
+    ASSERT_TRUE(sim.reset());
+    EXPECT_TRUE(pusher->move(6.0f, PUSHER_PUSH, 1.0f)) << "the next write connects again";
+    EXPECT_TRUE(pusher->move(0.0f, PUSHER_STOP, 1.0f));
+  }
+}
+
 TEST_F(Pushing, ARegisterIsReadOnAConnectionOfItsOwn) {
   ASSERT_EQ("OK", sim.command("set 3 1234"));
   uint16_t value = 0;

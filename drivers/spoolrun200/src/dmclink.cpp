@@ -17,6 +17,7 @@ int const RESPONSE_SIZE = 1024;
 int const HANDLE_RESPONSE_SIZE = 2000;
 // Room the first read of an unsolicited message leaves for the rest of its line.
 int const LINE_ROOM = 128;
+DWORD const WAIT_BOUND_MS = 60000;
 
 bool IsWhite(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -186,8 +187,9 @@ void DmcLink::command(JSocket &socket, char const *line, char *response, int siz
   int expected = dmc::ExpectedResponses(sent);
   socket.swrite(sent.data(), static_cast<int>(sent.size()));
   int have = 0, refused = 0;
+  JSocketDeadline deadline;
   while (expected > 0 && have < size - 1) {
-    int n = socket.recv(response + have, size - 1 - have);
+    int n = socket.recvWithin(response + have, size - 1 - have, deadline);
     int accepted = static_cast<int>(std::count(response + have, response + have + n, dmcwire::ACCEPTED));
     int questions = static_cast<int>(std::count(response + have, response + have + n, dmcwire::REFUSED));
     have += n;
@@ -209,9 +211,7 @@ char DmcLink::whichHandle() {
 
 void DmcLink::drain(JSocket &socket) {
   JMutex hold(&lock);
-  char dropped[RESPONSE_SIZE];
-  for (int waiting = socket.getBytesAvail(); waiting > 0; waiting = socket.getBytesAvail())
-    socket.recv(dropped, std::min(waiting, RESPONSE_SIZE));
+  socket.discardWaiting();
 }
 
 void DmcLink::sendBreak() {
@@ -227,8 +227,9 @@ bool DmcLink::readUnsolicited(char *buffer, int size) {
   if (unsolicitedSocket.isOpen() && !commandSocket.isOpen()) return false;
   if (!unsolicitedSocket.hasData()) return false;
   int first = size > 2 * LINE_ROOM ? size - LINE_ROOM : size - 1;
-  int have = unsolicitedSocket.recv(buffer, first);
-  while (buffer[have - 1] != '\n' && have < size - 1) have += unsolicitedSocket.recv(buffer + have, 1);
+  JSocketDeadline deadline;
+  int have = unsolicitedSocket.recvWithin(buffer, first, deadline);
+  while (buffer[have - 1] != '\n' && have < size - 1) have += unsolicitedSocket.recvWithin(buffer + have, 1, deadline);
   buffer[have] = 0;
   return true;
 }
@@ -280,15 +281,19 @@ void DmcLink::downloadArray(char const *name, int const *values, int n) {
   command(commandSocket, end, response, sizeof response);
 }
 
+// A controller slow to answer each question cannot stretch the wait past
+// WAIT_BOUND_MS, whatever the number of questions asked by then.
 bool DmcLink::waitThread(int thread, int ms) {
   JMutex hold(&lock);
   int tries = std::max(ms / 10, 1);
   char ask[32];
   snprintf(ask, sizeof ask, "MG _XQ%d", thread);
   char response[RESPONSE_SIZE];
+  DWORD start = GetTickCount();
   for (int i = 0; i < tries; ++i) {
     command(commandSocket, ask, response, sizeof response);
     if (dmc::ThreadIdle(response)) return true;
+    if (GetTickCount() - start >= WAIT_BOUND_MS) break;
     if (i + 1 < tries) Sleep(10);
   }
   return false;

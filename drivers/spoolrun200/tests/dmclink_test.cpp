@@ -2,8 +2,9 @@
 // becomes and how many answers it brings, program lines as downloaded, the
 // controller's answers, the exception's texts; and against the simulated
 // controller (fixture "spoolrun200_dmclink_ctl"): the handshake, refusals
-// and late answers, downloads, arrays, thread waits and the controller's own
-// messages.
+// and late answers, downloads, arrays, thread waits, the controller's own
+// messages, and a hostile controller (drips, floods, silence, connections
+// never completed).
 #include <spoolrun200/dmclink.h>
 #include <spoolrun200/dmcwire.h>
 #include "controllersim.h"
@@ -13,7 +14,9 @@
 #include <testsupport/logtail.h>
 #include <testsupport/windowtest.h>
 #include <gmock/gmock.h>
+#include <chrono>
 #include <fstream>
+#include <functional>
 
 static TestApplication app("Controller Link Test");
 
@@ -212,6 +215,59 @@ TEST_F(Link, AnAnswerThreeSecondsLateIsARecvFailureThatClosesTheCommandConnectio
   }
   EXPECT_FALSE(link.commands().isOpen());
   EXPECT_TRUE(link.unsolicited().isOpen());
+}
+
+// Each call ends within its bound, with the socket library's error when it
+// failed, which closes the connection it failed on; the link then connects
+// and works again. A flood of answers may pass for answers (a command reads
+// at most its buffer), but never holds a call: what waits is drained within
+// the time-out or fails it.
+TEST_F(Link, AHostileControllerEndsEachCallWithinItsBound) {
+  char buffer[5120];
+  struct Case {
+    char const *what;
+    std::vector<char const *> controls;
+    bool connectFirst;
+    std::function<void()> call;
+    char const *failed; // the call that failed; null: it may also pass
+    double boundSeconds;
+  } const cases[] = {
+      {"answer dripped", {"fault drip 1500 port=5000"}, true, [&] { send("MG _XQ0"); }, "recv", 6},
+      {"answer without its colon", {"fault wrong 0 20 port=5000"}, true, [&] { send("CB2"); }, "recv", 6},
+      {"answers flooded", {"fault wrong 9 78 port=5000", "fault flood port=5000"}, true,
+       [&] {
+         for (int i = 0; i < 5; ++i) send("MG _XQ0");
+       },
+       nullptr, 15},
+      {"message without its line end", {"fault size 8 port=5005"}, true,
+       [&] {
+         sim.send("$Profile Done");
+         while (!link.readUnsolicited(buffer, sizeof buffer)) Sleep(10);
+       },
+       "recv", 8},
+      {"never connected", {"hold 5000"}, false, [&] { link.connect(sim.address().c_str()); }, "connect", 9},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(sim.reset());
+    if (c.connectFirst) connect();
+    for (char const *line : c.controls) ASSERT_EQ("OK", sim.command(line)) << line;
+    auto start = std::chrono::steady_clock::now();
+    try {
+      c.call();
+      EXPECT_EQ(nullptr, c.failed) << "no failure";
+    } catch (DMCException &) {
+      ADD_FAILURE() << "a network failure, not a refusal";
+    } catch (JSocketException &e) {
+      EXPECT_STREQ(c.failed ? c.failed : "recv", e.getText());
+      EXPECT_EQ(WSAETIMEDOUT, e.getError());
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.boundSeconds);
+    ASSERT_TRUE(sim.reset());
+    connect();
+    send("MG _XQ0");
+    EXPECT_STREQ(" 0.0000\r\n:", response) << "the next call works";
+  }
 }
 
 TEST_F(Link, ADownloadSendsTheProgramWithoutRemarksAndEndsWithTheBackslash) {

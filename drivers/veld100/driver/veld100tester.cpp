@@ -30,7 +30,8 @@ Header Veld100Link::readHeader() {
   return Header::decode(bytes);
 }
 
-Veld100SocketLink::Veld100SocketLink(JString const &address, int port) {
+Veld100SocketLink::Veld100SocketLink(JString const &address, int port, Tester *reader) {
+  if (reader) unblock.reset(new ReaderSocket(reader, socket));
   socket.connectHost(static_cast<char const *>(address), port, BUFFER_KB, BUFFER_KB);
 }
 
@@ -161,7 +162,7 @@ void Veld100Tester::readLoop() {
     return;
   }
   try {
-    Veld100SocketLink link(address, port);
+    Veld100SocketLink link(address, port, this);
     sendConfigOn(link);
     link.writeHeader(ModeCommand(MODE_ON, static_cast<uint32_t>(values)));
     streamOn(link, static_cast<int>(values * VALUE_BYTES));

@@ -1,8 +1,10 @@
 // The VELD-100 tester against the simulated instrument over real sockets:
 // the configuration exchange byte for byte, an acknowledgement with one
 // differing word, the read-back compare, the mode commands, acquisition with
-// headers other than data skipped, a connection lost during acquisition, the
-// address in the registry, and the channel layout announced to the host.
+// headers other than data skipped, a connection lost during acquisition, a
+// hostile instrument (drips, silence, floods, cut answers, connections never
+// completed) and stops that do not wait on it, the address in the registry,
+// and the channel layout announced to the host.
 #include "../../testing/testerhost.h"
 #include <veld100/veld100tester.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <testsupport/veld100bytes.h>
 #include <testsupport/windowtest.h>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace fx = veld100bytes;
@@ -214,6 +217,83 @@ TEST_F(Veld100TesterSim, ALostConnectionEndsTheReadLoopWithItsErrors) {
   EXPECT_EQ("reader failed", host.failures[0].a);
   for (SimEntry const &e : Exchanged(sim.transcript()))
     EXPECT_NE(HexDump(fx::Header(4)), HexDump(e.bytes)) << "no stop command after a failure";
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each exchange ends within its bound with its error; the next one works.
+TEST_F(Veld100TesterSim, HostileAnswersEndEachExchangeWithinItsBound) {
+  struct Case {
+    char const *what;
+    char const *control;
+    std::function<bool()> run;
+    TesterErrorCode code; // TESTER_ERR_NONE: the exchange succeeds
+    char const *error;
+    double boundSeconds;
+  } const cases[] = {
+      {"acknowledgement dripped", "fault drip 1500", [&] { return tester->sendConfig(); }, TESTER_ERR_SEND_CONFIG,
+       "JSocket Error: recv WSAETIMEDOUT", 6},
+      {"read-back silent", "fault stall", [&] { return tester->readConfig(); }, TESTER_ERR_READ_CONFIG,
+       "JSocket Error: recv WSAETIMEDOUT", 6},
+      {"read-back cut", "fault close", [&] { return tester->readConfig(); }, TESTER_ERR_READ_CONFIG, "Error: recv", 6},
+      {"never connected", "hold 23", [&] { return tester->sendMode(1); }, TESTER_ERR_SEND_MODE,
+       "JSocket Error: connect WSAETIMEDOUT", 9},
+      // The read-back takes its block and leaves the rest of the flood.
+      {"read-back flooded", "fault flood after=1",
+       [&] { return tester->sendConfig() && tester->readConfig(); }, TESTER_ERR_NONE, "", 6},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(sim.reset());
+    ASSERT_TRUE(sim.ok(c.control));
+    host.failures.clear();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.code == TESTER_ERR_NONE, c.run());
+    EXPECT_LT(SecondsSince(start), c.boundSeconds);
+    PumpPending();
+    if (c.code != TESTER_ERR_NONE) {
+      ASSERT_EQ(1u, host.failures.size());
+      EXPECT_EQ(c.code, host.failures[0].code);
+      EXPECT_EQ(c.error, host.failures[0].b);
+    } else {
+      EXPECT_TRUE(host.failures.empty());
+    }
+    ASSERT_TRUE(sim.reset());
+    EXPECT_TRUE(tester->sendConfig()) << "the next exchange works";
+  }
+}
+
+// The stream drips, goes silent, or never connects: the stop returns within
+// three seconds and reports nothing of what it interrupted.
+TEST_F(Veld100TesterSim, AStopReturnsWithinThreeSecondsWhateverTheStreamDoes) {
+  tester->fillHeader();
+  struct Stall {
+    char const *what;
+    char const *control;
+    bool streamsFirst;
+  } const stalls[] = {{"dripped", "fault drip 1500", true}, {"silent", "fault stall", true},
+                      {"never connected", "hold 23", false}};
+  for (Stall const &s : stalls) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(sim.reset());
+    host.failures.clear();
+    host.errors.clear();
+    host.blocks = 0;
+    if (!s.streamsFirst) ASSERT_TRUE(sim.ok(s.control));
+    ASSERT_TRUE(tester->turnOn(true, 1));
+    if (s.streamsFirst) {
+      ASSERT_TRUE(PumpUntil([&] { return host.blocks >= 1; })) << "the first block";
+      ASSERT_TRUE(sim.ok(s.control));
+    }
+    auto start = std::chrono::steady_clock::now();
+    tester->turnOn(false, 0);
+    EXPECT_LT(SecondsSince(start), 3.0);
+    PumpPending();
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front();
+    EXPECT_TRUE(host.failures.empty()) << host.failures.front().b;
+  }
 }
 
 TEST_F(Veld100TesterSim, AReadLoopWithoutAnnouncedLayoutReadsNothing) {

@@ -9,6 +9,7 @@
 #include <tavik/jdebug.h>
 #include <tavik/jdesktop.h>
 #include <tavik/jexception.h>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,9 @@ namespace {
 
 int const BUFFER_KB = 256;
 double const REF_NULL_WAIT_MS = 10000;
+// Progress (balance percentages, reference-null records) ends within this,
+// however much of it the instrument sends.
+DWORD const PROGRESS_BOUND_MS = 60000;
 
 // The image words the instrument fills itself, which a read-back differs in.
 void ClearInstrumentWords(VirtexMemory &m) {
@@ -63,6 +67,25 @@ void Status(JWindow *window, char const *text) {
   if (window) window->mprintf("%s", text);
 }
 
+// A series of progress records on a connection, which must end within PROGRESS_BOUND_MS.
+class ProgressBound {
+public:
+  explicit ProgressBound(JSocket &s) : socket(s), start(GetTickCount()) {}
+  double leftMs() const {
+    DWORD spent = GetTickCount() - start;
+    return spent < PROGRESS_BOUND_MS ? PROGRESS_BOUND_MS - spent : 0;
+  }
+  void check() {
+    if (leftMs() > 0) return;
+    WSASetLastError(WSAETIMEDOUT);
+    throw JSocketException(socket, "no end of progress within %lu seconds", PROGRESS_BOUND_MS / 1000);
+  }
+
+private:
+  JSocket &socket;
+  DWORD start;
+};
+
 } // namespace
 
 // On an open connection.
@@ -80,26 +103,55 @@ void Veld200Tester::writeMode(JSocket &socket, bool on, int scans) {
   h.send(socket);
 }
 
+// The image the tester was turned on with: the interface thread may change
+// the configuration (air detection) while the loop starts.
+void Veld200Tester::readerStarting() {
+  image.compute(config, cal_mode, true);
+  image.core.rpc_power = rpm() > 0 ? 1 : 0;
+  start_image = image;
+  start_air = AirOf(config);
+}
+
+bool Veld200Tester::onReaderThread() const { return reader_thread && GetCurrentThreadId() == reader_thread; }
+
+Veld200Tester::AirWords Veld200Tester::AirOf(Veld200Config const &c) {
+  AirWords w;
+  w.chan = c.air_chan;
+  w.x = c.air_volts.x;
+  w.y = c.air_volts.y;
+  w.thresh = c.air_thresh;
+  return w;
+}
+
 void Veld200Tester::writeConfig(JSocket &socket) {
+  if (onReaderThread()) {
+    sendImage(socket, start_image, start_air);
+    postToHost([this](TesterCallbacks *, int) { config.config_unsent = false; });
+    return;
+  }
   image.compute(config, cal_mode, true);
   image.core.rpc_power = rpm() > 0 ? 1 : 0;
   writeImage(socket, image);
 }
 
 void Veld200Tester::writeImage(JSocket &socket, VirtexMemory &sent) {
+  sendImage(socket, sent, AirOf(config));
+  config.config_unsent = false;
+}
+
+void Veld200Tester::sendImage(JSocket &socket, VirtexMemory const &sent, AirWords const &air) {
   Veld200Header h(CMD_WRITE_CONFIG);
   h.arg[0] = IMAGE_SIZE;
-  h.air_chan = config.air_chan;
-  h.air_x = config.air_volts.x;
-  h.air_y = config.air_volts.y;
-  h.air_thresh = config.air_thresh;
+  h.air_chan = air.chan;
+  h.air_x = air.x;
+  h.air_y = air.y;
+  h.air_thresh = air.thresh;
   setRpcWords(h, rpm());
   h.send(socket);
   socket.swrite(sent.bytes(), IMAGE_SIZE);
   Veld200Header ack;
   ack.receive(socket);
   ack.checkAck(socket);
-  config.config_unsent = false;
 }
 
 void Veld200Tester::writeRpcSpeed(JSocket &socket, int value) {
@@ -122,7 +174,7 @@ void Veld200Tester::setRpcWords(Veld200Header &h, int value) {
   }
   RpcWords w = RpcWordsFor(value, motor);
   if (!w.ok) {
-    if (reader_thread && GetCurrentThreadId() == reader_thread) {
+    if (onReaderThread()) {
       RpmRefused refused;
       sendError(TESTER_ERR_RPC, refused, "RPM = %d is too large.", value);
     } else {
@@ -272,7 +324,7 @@ bool Veld200Tester::balance(JToggleButton *toggle) {
     connect(s);
     writeConfig(s);
     Veld200Header(CMD_BALANCE).send(s);
-    for (;;) {
+    for (ProgressBound bound(s);; bound.check()) {
       int32_t percent;
       s.sread(&percent, sizeof percent);
       if (toggle) toggle->mprintf("Balance %d%% done.", percent);
@@ -305,8 +357,11 @@ bool Veld200Tester::refNull(JWindow *window) {
     config.fillRefNullTable(table);
     Veld200Header(CMD_REF_NULL).send(s);
     s.swrite(table.bytes(), sizeof table);
-    for (;;) {
-      if (!s.waitForInput(REF_NULL_WAIT_MS)) throw JSocketException(s, "no progress for 10 seconds");
+    for (ProgressBound bound(s);; bound.check()) {
+      if (!s.waitForInput(std::min(REF_NULL_WAIT_MS, bound.leftMs()))) {
+        bound.check();
+        throw JSocketException(s, "no progress for 10 seconds");
+      }
       RefNullProgress p;
       s.sread(&p, sizeof p);
       if (p.slot == -1) break;

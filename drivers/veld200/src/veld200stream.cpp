@@ -11,6 +11,7 @@ using namespace veld200wire;
 void Veld200Tester::readLoop() {
   reader_thread = GetCurrentThreadId();
   JSocket s;
+  ReaderSocket unblock(this, s);
   try {
     connect(s);
     writeConfig(s);

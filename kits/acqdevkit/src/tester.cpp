@@ -3,6 +3,8 @@
 #include <kitsupport/uicalls.h>
 #include <socket/jsocket.h>
 #include <tavik/jexception.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <mutex>
 #include <thread>
@@ -52,13 +54,18 @@ struct Tester::Buffer {
   HWND window = nullptr;
   std::thread reader;
   DWORD reader_id = 0;
+  std::chrono::steady_clock::time_point stop_asked; // when the loop was asked to stop
+  bool reading = false;         // the read loop has not returned yet
+  std::condition_variable done; // it returned
+  JSocket *socket = nullptr;    // the one it blocks on (ReaderSocket)
+  bool interrupted = false;     // stopping interrupted it: its failure is ours
 
   void reset(int blockBytes) {
     size_t bytes = static_cast<size_t>(blockBytes > 0 ? blockBytes : 1);
     blocks.assign(bytes * TESTER_BUFFER_BLOCKS, 0);
     spare.assign(bytes, 0);
     head = tail = count = lost = 0;
-    block_ready = wake_pending = has_error = held = false;
+    block_ready = wake_pending = has_error = held = interrupted = false;
     error.clear();
   }
 };
@@ -121,13 +128,41 @@ bool Tester::turnRpcOn(int) { return false; }
 void Tester::updateRpcSpeed(int rpm) { rpc_speed = rpm; }
 void Tester::setRpcMotorParam(RpcMotorParam const &) {}
 void Tester::setRpcCalFactor(double) {}
+void Tester::readerStarting() {}
 
 bool Tester::doesRpc() const { return type && type->doesRpc(); }
 
-void Tester::stopThread() {
-  is_on = false;
-  if (buffer->reader.joinable()) buffer->reader.join();
+// The loop sees the cleared flag at its next block and stops the instrument
+// itself; one blocked on a silent or dripping instrument is interrupted, as
+// often as it takes, until it returns.
+void Tester::askToStop() {
+  std::lock_guard<std::mutex> hold(buffer->lock);
+  if (is_on.exchange(false)) buffer->stop_asked = std::chrono::steady_clock::now();
 }
+
+void Tester::stopThread() {
+  askToStop();
+  Buffer &b = *buffer;
+  if (!b.reader.joinable()) return;
+  {
+    std::unique_lock<std::mutex> hold(b.lock);
+    auto returned = [&b] { return !b.reading; };
+    auto graceEnds = b.stop_asked + std::chrono::milliseconds(TESTER_STOP_GRACE_MS);
+    if (!b.done.wait_until(hold, graceEnds, returned)) {
+      while (!returned()) {
+        if (b.socket) {
+          b.interrupted = true;
+          b.socket->interrupt();
+        }
+        b.done.wait_for(hold, std::chrono::milliseconds(50), returned);
+      }
+    }
+  }
+  b.reader.join();
+}
+
+// What the read loop reports once stopping interrupted it.
+bool Tester::droppedAfterStop() { return buffer->interrupted && GetCurrentThreadId() == buffer->reader_id; }
 
 bool Tester::turnOn(bool on, int stripScale) {
   if (!on) {
@@ -143,13 +178,18 @@ bool Tester::turnOn(bool on, int stripScale) {
     buffer->reset(blockBytes());
     buffer->window = callbacks ? callbacks->getMsgWin() : nullptr;
   }
+  readerStarting();
   is_on = true;
+  buffer->reading = true;
   buffer->reader = std::thread([this] {
     {
       std::lock_guard<std::mutex> hold(buffer->lock);
       buffer->reader_id = GetCurrentThreadId();
     }
     readLoop();
+    std::lock_guard<std::mutex> hold(buffer->lock);
+    buffer->reading = false;
+    buffer->done.notify_all();
   });
   return true;
 }
@@ -213,12 +253,17 @@ bool Tester::hasOverflow() {
 
 void Tester::setError(JString const &text) {
   std::lock_guard<std::mutex> hold(buffer->lock);
+  if (droppedAfterStop()) return;
   buffer->has_error = true;
   buffer->error = text;
   wake(true);
 }
 
 void Tester::sendError(TesterErrorCode code, JSocketException &e, char const *format, ...) {
+  {
+    std::lock_guard<std::mutex> hold(buffer->lock);
+    if (droppedAfterStop()) return;
+  }
   JString a;
   va_list args;
   va_start(args, format);
@@ -237,6 +282,16 @@ void Tester::postToHost(std::function<void(TesterCallbacks *, int)> fn) {
 }
 
 // Guards.
+
+ReaderSocket::ReaderSocket(Tester *t, JSocket &socket) : tester(t) {
+  std::lock_guard<std::mutex> hold(tester->buffer->lock);
+  tester->buffer->socket = &socket;
+}
+
+ReaderSocket::~ReaderSocket() {
+  std::lock_guard<std::mutex> hold(tester->buffer->lock);
+  tester->buffer->socket = nullptr;
+}
 
 TestReadData::TestReadData(Tester *t) : tester(t), data(nullptr), overflow(false) {
   Tester::Buffer &b = *tester->buffer;

@@ -1,17 +1,22 @@
 // The tester kit with the simulated tester of the run tree: types by name,
 // the slots drivers are built against, the configuration and wake-ups on the
 // user-interface thread, blocks drained in order under stress, overflow,
-// dropped blocks, stalls and read failures, errors with the socket's text.
+// dropped blocks, stalls and read failures, errors with the socket's text;
+// stopping a loop blocked on a silent, dripping or unreachable instrument.
 #include <acqdevkit/tester.h>
 #include <sampleio/tolvaranheader.h>
 #include <simtester/simtester.h>
 #include <socket/jsocket.h>
 #include <testsupport/windowtest.h>
 #include <testsupport/boxes.h>
+#include <testsupport/peer.h>
+#include <testsupport/ports.h>
 #include <testsupport/vtable.h>
 #include <gmock/gmock.h>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -292,7 +297,7 @@ TEST(TesterInterface, SlotsInTheDriversOrder) {
                       {VirtualSlot(&Tester::getConfigName), 4},  {VirtualSlot(&Tester::setConfigName), 5},
                       {VirtualSlot(&Tester::setAirDetect), 6},   {VirtualSlot(&Tester::turnRpcOn), 7},
                       {VirtualSlot(&Tester::updateRpcSpeed), 8}, {VirtualSlot(&Tester::setRpcMotorParam), 9},
-                      {VirtualSlot(&Tester::setRpcCalFactor), 10}};
+                      {VirtualSlot(&Tester::setRpcCalFactor), 10},  {VirtualSlot(&Tester::readerStarting), 11}};
   for (Slot const &s : tester) EXPECT_EQ(s.expected, s.slot);
   EXPECT_EQ(0, VirtualSlot(&TesterCallbacks::setConfig));
   EXPECT_EQ(1, VirtualSlot(&TesterCallbacks::getMsgWin));
@@ -386,6 +391,124 @@ TEST(TesterGuards, HeldWakeUpsPostNothingUntilLetGo) {
   t.turnOn(false, 0);
   t.readBlock(4, true);
   EXPECT_EQ(1, posted());
+}
+
+// A driver of the test that reads 16-byte blocks from a peer on 127.0.0.1,
+// as the network drivers do: its socket named to the kit before it connects,
+// a failure reported to the host.
+class SocketTester : public Tester {
+public:
+  SocketTester(int port, TesterCallbacks *cb) : Tester(nullptr, 0, cb), port(port) {
+    scan_size = 1;
+    block_len = 16;
+  }
+  ~SocketTester() override { turnOn(false, 0); }
+  std::atomic<int> starts{0};
+  void readLoop() override {
+    JSocket s;
+    ReaderSocket unblock(this, s);
+    try {
+      s.connectHost("127.0.0.1", port, 4, 4);
+      while (is_on) {
+        TestReadData block(this);
+        s.sread(block.address(), 16);
+        dataAvail();
+      }
+    } catch (JSocketException &e) {
+      setError(JString("Could not read tester."));
+      sendError(TESTER_ERR_READER, e, "reader error");
+    }
+  }
+  void readerStarting() override { ++starts; }
+
+private:
+  int port;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The peer sends its first block, then nothing, a byte every 1.5 s, or never
+// completes the connection: stopping returns within 3 s all the same, and a
+// failure the stop itself caused is not reported; the next start reads again.
+TEST(TesterStop, ALoopBlockedOnItsInstrumentStopsWithinThreeSeconds) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  char const block[17] = "0123456789abcdef";
+  UnansweredListener unanswered;
+  struct Case {
+    char const *peer;
+    std::function<void(SOCKET)> script; // null: the unanswered listener
+  } const cases[] = {
+      {"silent", [&](SOCKET s) {
+         ::send(s, block, 16, 0);
+         WaitForSingleObject(release, 30000);
+       }},
+      {"dripping", [&](SOCKET s) {
+         ::send(s, block, 16, 0);
+         for (int i = 0; i < 20 && WaitForSingleObject(release, 1500) == WAIT_TIMEOUT; ++i) ::send(s, "x", 1, 0);
+       }},
+      {"unanswered", nullptr},
+  };
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.peer);
+    ResetEvent(release);
+    std::unique_ptr<Peer> peer(c.script ? new Peer(c.script) : nullptr);
+    Host host;
+    SocketTester t(peer ? peer->port() : unanswered.port(), &host);
+    t.turnOn(true, 1);
+    if (peer) ASSERT_TRUE(PumpUntil([&] { return t.hasData(); }, 10000)) << "the first block";
+    auto start = std::chrono::steady_clock::now();
+    t.turnOn(false, 0);
+    EXPECT_LT(SecondsSince(start), 3.0);
+    PumpPending();
+    EXPECT_FALSE(t.hasError()) << Narrow(t.errorMsg());
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_EQ(peer ? 1 : 0, t.hasData() ? 1 : 0) << "the block read before stays";
+    SetEvent(release);
+  }
+  CloseHandle(release);
+}
+
+// Four testers on silent instruments, all asked to stop before each is
+// stopped: their graces run side by side, so the four stops take about one.
+TEST(TesterStop, TestersAskedTogetherStopWithinOneGrace) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  char const block[17] = "0123456789abcdef";
+  std::vector<std::unique_ptr<Peer>> peers;
+  std::vector<std::unique_ptr<SocketTester>> testers;
+  Host host;
+  for (int i = 0; i < 4; ++i) {
+    peers.emplace_back(new Peer([&](SOCKET s) {
+      ::send(s, block, 16, 0);
+      WaitForSingleObject(release, 30000);
+    }));
+    testers.emplace_back(new SocketTester(peers.back()->port(), &host));
+    testers.back()->turnOn(true, 1);
+  }
+  for (auto &t : testers) ASSERT_TRUE(PumpUntil([&] { return t->hasData(); }, 10000)) << "the first block";
+  auto start = std::chrono::steady_clock::now();
+  for (auto &t : testers) t->askToStop();
+  for (auto &t : testers) t->turnOn(false, 0);
+  EXPECT_LT(SecondsSince(start), 4 * TESTER_STOP_GRACE_MS / 1000.0) << "less than a grace each";
+  PumpPending();
+  EXPECT_TRUE(host.failures.empty());
+  SetEvent(release);
+  CloseHandle(release);
+}
+
+// A loop that failed on its own before the stop: its failure stays for the host.
+TEST(TesterStop, AFailureBeforeTheStopIsStillReported) {
+  Peer peer([](SOCKET s) { ::send(s, "short", 5, 0); });
+  Host host;
+  SocketTester t(peer.port(), &host);
+  t.turnOn(true, 1);
+  ASSERT_TRUE(PumpUntil([&] { return !host.failures.empty(); }, 10000));
+  t.turnOn(false, 0);
+  EXPECT_TRUE(t.hasError());
+  EXPECT_EQ(JString("Could not read tester."), t.errorMsg());
+  EXPECT_EQ("Error: recv", host.failures[0].b);
+  EXPECT_EQ(1, t.starts.load()) << "the driver took what it sends before the loop began";
 }
 
 // The dialog edits a copy of the driver: the base part comes along, no thread or blocks.

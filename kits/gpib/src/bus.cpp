@@ -175,6 +175,8 @@ int Script(Bus &bus, std::string const &line) {
     if (!(in >> bus.faults.shortRead)) return -1;
   } else if (verb == "stall") {
     bus.faults.stall = true;
+  } else if (verb == "drip") {
+    if (!(in >> bus.faults.dripMs) || bus.faults.dripMs < 0) return -1;
   } else if (verb == "data") {
     if (!ParseHexBytes(in, bus.faults.data)) return -1;
   } else if (verb == "clear") {

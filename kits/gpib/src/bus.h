@@ -54,6 +54,7 @@ struct Faults {
   std::map<int, Failure> fail; // by ordinal
   long shortRead = -1;
   bool stall = false;
+  int dripMs = 0; // the instrument talks a byte every dripMs
   int clearOverride = -1;
   std::vector<uint8_t> data; // scripted stream bytes after the clear count
   int unitListFail = 0;

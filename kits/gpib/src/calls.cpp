@@ -176,8 +176,22 @@ GPIB_API int GpibRead(GpibHandle h, void *buffer, unsigned long count, int *reas
     hold.lock();
     return Failed(bus, "read", GPIB_ERR_TIMEOUT);
   }
-  Clock::time_point due;
+  Clock::time_point start = Clock::now(), due;
   NextStreamBytes(inst, bus.faults, out, n, due);
+  // A talker slower than its sampling (a drip): the read ends its time-out
+  // after its bytes were due, with those that came by then.
+  if (!code && bus.faults.dripMs > 0) {
+    Clock::time_point bound = std::max(due, start) + std::chrono::milliseconds(timeout);
+    Clock::time_point dripped = start + std::chrono::milliseconds(static_cast<long long>(bus.faults.dripMs) * n);
+    if (dripped > bound) {
+      n = static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(bound - start).count() /
+                                     bus.faults.dripMs);
+      code = GPIB_ERR_TIMEOUT;
+      due = bound;
+    } else if (dripped > due) {
+      due = dripped;
+    }
+  }
   bus.note("read " + Number(count) + " = " + Number(n));
   hold.unlock();
   std::this_thread::sleep_until(due);

@@ -1,6 +1,7 @@
 // The sending side of the link, used by the control program.
 #include <remotekit/controller.h>
 #include "wire.h"
+#include <socket/jsocket.h>
 #include <ws2tcpip.h>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +17,12 @@ std::string Narrow(JString const &text) {
   return out;
 }
 
+// Made whole at once: appended a character at a time, a long reply would cost
+// its length squared in allocations.
 JString Wide(std::string const &text) {
-  JString out;
-  for (char c : text) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return out;
+  std::wstring wide(text.size(), L'\0');
+  for (size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+  return JString(wide.c_str());
 }
 
 bool Resolve(JString const &address, sockaddr_in &out, JString &reply) {
@@ -52,33 +55,40 @@ bool Resolve(JString const &address, sockaddr_in &out, JString &reply) {
 
 } // namespace
 
+// A listener that never completes the connection, or answers by drips, holds
+// the sender no longer than the socket library's bounds; the reply then says why.
 bool ControlPacket::send(JString const &address, JString &reply) const {
   reply = JString();
-  StartWinsock();
   sockaddr_in target;
   if (!Resolve(address, target, reply)) return false;
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (s == INVALID_SOCKET) {
-    reply = L"No socket.";
+  JSocket s;
+  try {
+    s.connectHost(target.sin_addr, ntohs(target.sin_port), 4, 4);
+  } catch (JSocketException &e) {
+    reply = L"Could not connect. ";
+    reply += e.getErrorText();
     return false;
   }
-  SetTimeouts(s);
-  bool ok = false;
-  if (connect(s, reinterpret_cast<sockaddr *>(&target), sizeof target) != 0) {
-    reply = L"Could not connect.";
-  } else {
+  try {
+    s.setTimeout(IO_TIMEOUT_MS, SO_RCVTIMEO);
     std::string request = EncodeRequest(*this);
+    s.swrite(request.data(), static_cast<int>(request.size()));
     int32_t answer[2];
-    if (!SendAll(s, request.data(), static_cast<int>(request.size())) || !ReceiveAll(s, answer, sizeof answer)) {
-      reply = L"No answer.";
-    } else {
-      int length = answer[1] < 0 ? 0 : answer[1] > MAX_REPLY ? MAX_REPLY : answer[1];
-      std::string text(static_cast<size_t>(length), '\0');
-      if (length > 0 && !ReceiveAll(s, &text[0], length)) text.clear();
-      reply = Wide(text);
-      ok = answer[0] == 1;
+    s.sread(answer, sizeof answer);
+    int length = answer[1] < 0 ? 0 : answer[1] > MAX_REPLY ? MAX_REPLY : answer[1];
+    std::string text(static_cast<size_t>(length), '\0');
+    if (length > 0) {
+      try {
+        s.sread(&text[0], length);
+      } catch (JSocketException &) {
+        text.clear();
+      }
     }
+    reply = Wide(text);
+    return answer[0] == 1;
+  } catch (JSocketException &e) {
+    reply = L"No answer. ";
+    reply += e.getErrorText();
+    return false;
   }
-  closesocket(s);
-  return ok;
 }

@@ -14,34 +14,6 @@ void StartWinsock() {
   started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
 }
 
-bool SendAll(SOCKET s, void const *data, int size) {
-  char const *p = static_cast<char const *>(data);
-  while (size > 0) {
-    int n = ::send(s, p, size, 0);
-    if (n <= 0) return false;
-    p += n;
-    size -= n;
-  }
-  return true;
-}
-
-bool ReceiveAll(SOCKET s, void *data, int size) {
-  char *p = static_cast<char *>(data);
-  while (size > 0) {
-    int n = ::recv(s, p, size, 0);
-    if (n <= 0) return false;
-    p += n;
-    size -= n;
-  }
-  return true;
-}
-
-void SetTimeouts(SOCKET s) {
-  DWORD ms = IO_TIMEOUT_MS;
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<char const *>(&ms), sizeof ms);
-  setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char const *>(&ms), sizeof ms);
-}
-
 bool DecodeHeader(unsigned char const *header, ControlPacketType &type, int &length, std::string &why) {
   if (std::memcmp(header, "QFCP", 4) != 0) {
     why = "not a control packet";

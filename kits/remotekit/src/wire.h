@@ -14,10 +14,6 @@ int const MAX_REPLY = 256;
 int const IO_TIMEOUT_MS = 5000;
 
 void StartWinsock();
-// Whole buffers or failure.
-bool SendAll(SOCKET s, void const *data, int size);
-bool ReceiveAll(SOCKET s, void *data, int size);
-void SetTimeouts(SOCKET s);
 // A request from its bytes; false with a reason when it is malformed.
 bool DecodeHeader(unsigned char const *header, ControlPacketType &type, int &length, std::string &why);
 std::string EncodeRequest(ControlPacket const &packet);

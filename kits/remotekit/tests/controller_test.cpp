@@ -1,13 +1,18 @@
 // The link end to end inside one process: packets sent from other threads (as
 // the control program's sends and the serial reader's packets arrive) reach the
 // handler on the building thread, in the order they were sent; senders served
-// side by side, slow and idle ones dropped, and every sender's answer read.
+// side by side, slow and idle ones dropped, and every sender's answer read;
+// a sender facing a hostile listener ends within its bound.
 #include "rawsender.h"
 #include <remotekit/controller.h>
 #include <gtest/gtest.h>
 #include <testsupport/boxes.h>
 #include <testsupport/paths.h>
+#include <testsupport/peer.h>
+#include <testsupport/ports.h>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -292,4 +297,78 @@ TEST(Controller, EverySenderReadsItsAnswer) {
   ASSERT_TRUE(PumpUntil(recorder, taken));
   EXPECT_EQ(recorder.packets.size(), taken);
   for (ControlPacket const &p : recorder.packets) EXPECT_EQ(p.type, CONTROL_SUMMARY);
+}
+
+namespace {
+
+std::vector<unsigned char> AnswerBytes(int32_t status, int32_t length, std::string const &text) {
+  std::vector<unsigned char> out(8);
+  std::memcpy(out.data(), &status, 4);
+  std::memcpy(out.data() + 4, &length, 4);
+  out.insert(out.end(), text.begin(), text.end());
+  return out;
+}
+
+// Reads the request, then answers by the script.
+Peer Listener(std::function<void(SOCKET)> answer) {
+  return Peer([answer](SOCKET s) {
+    char request[256];
+    ::recv(s, request, sizeof request, 0);
+    answer(s);
+  });
+}
+
+} // namespace
+
+// A listener that never completes the connection, says nothing, drips or
+// cuts its answer, or floods after it: the send ends within its bound with
+// the socket library's reason, and the next send to the program works.
+TEST(ControllerSender, AHostileListenerEndsTheSendWithinItsBound) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  auto wait = [release](DWORD ms) { return WaitForSingleObject(release, ms) == WAIT_TIMEOUT; };
+  std::vector<unsigned char> ok = AnswerBytes(1, 2, "ok");
+  struct Case {
+    char const *what;
+    std::function<void(SOCKET)> answer; // null: a listener that never completes the connection
+    bool sent;
+    char const *reply;
+    double boundSeconds;
+  } const cases[] = {
+      {"never connected", nullptr, false, "Could not connect. JSocket Error: connect WSAETIMEDOUT", 9},
+      {"silent", [&](SOCKET) { wait(20000); }, false, "No answer. JSocket Error: recv WSAETIMEDOUT", 9},
+      {"dripped",
+       [&](SOCKET s) {
+         for (size_t i = 0; i < ok.size() && (i == 0 || wait(1500)); ++i) ::send(s, reinterpret_cast<char *>(&ok[i]), 1, 0);
+       },
+       false, "No answer. JSocket Error: recv WSAETIMEDOUT", 8},
+      {"closed at once", [](SOCKET) {}, false, "No answer. Error: recv", 5},
+      {"text cut", [](SOCKET s) { ::send(s, reinterpret_cast<char const *>(AnswerBytes(1, 10, "abc").data()), 11, 0); },
+       true, "", 5},
+      {"flooded after the answer",
+       [&](SOCKET s) {
+         ::send(s, reinterpret_cast<char const *>(ok.data()), static_cast<int>(ok.size()), 0);
+         std::vector<char> more(4096, 'x');
+         while (wait(0) && ::send(s, more.data(), static_cast<int>(more.size()), 0) > 0) {
+         }
+       },
+       true, "ok", 5},
+  };
+  UnansweredListener unanswered;
+  FreePort port;
+  Recorder recorder;
+  ASSERT_TRUE(recorder.openController(nullptr));
+  for (Case const &c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEvent(release);
+    std::unique_ptr<Peer> peer(c.answer ? new Peer(Listener(c.answer)) : nullptr);
+    JString reply;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.sent, ControlPacket(CONTROL_TESTERS_ON).send(Address(peer ? peer->port() : unanswered.port()), reply));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.boundSeconds);
+    EXPECT_EQ(JString(c.reply), reply);
+    SetEvent(release);
+    peer.reset();
+    EXPECT_TRUE(ControlPacket(CONTROL_TESTERS_ON).send(Address(recorder.listeningPort()), reply)) << "the next send";
+  }
+  CloseHandle(release);
 }

@@ -101,20 +101,35 @@ bool Connection::readUrgent(uint8_t &byte) {
   return true;
 }
 
+// The bytes of one message; a drip sends them one at a time, ms apart.
+size_t Connection::sendBytes(std::vector<uint8_t> const &bytes, int dripMs) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    if (dripMs > 0 && sent > 0 && !frame.pause(dripMs, open)) break;
+    size_t piece = dripMs > 0 ? 1 : bytes.size() - sent;
+    ssize_t k = ::send(fd, bytes.data() + sent, piece, MSG_NOSIGNAL);
+    if (k <= 0) break;
+    sent += static_cast<size_t>(k);
+  }
+  return sent;
+}
+
 bool Connection::send(void const *data, size_t n, bool recordBytes) {
   if (!frame.waitWhileStalled(devicePort, open)) return false;
   uint8_t const *bytes = static_cast<uint8_t const *>(data);
   Shaped s = frame.faults().shape(devicePort, std::vector<uint8_t>(bytes, bytes + n));
   if (s.delayMs > 0 && !frame.pause(s.delayMs, open)) return false;
-  size_t sent = 0;
-  while (sent < s.bytes.size()) {
-    ssize_t k = ::send(fd, s.bytes.data() + sent, s.bytes.size() - sent, MSG_NOSIGNAL);
-    if (k <= 0) break;
-    sent += static_cast<size_t>(k);
-  }
+  size_t sent = sendBytes(s.bytes, s.dripMs);
   frame.transcript().record(devicePort, peer(), s.closeAfter ? "cut" : "out", recordBytes ? s.bytes.data() : nullptr,
                             sent);
-  if (sent < s.bytes.size()) {
+  if (s.flood) {
+    // Again and again, unrecorded, until the peer goes or a reset ends it.
+    unsigned generation = frame.faults().generation();
+    while (open.load() && frame.faults().generation() == generation && sendBytes(s.bytes, 0) == s.bytes.size()) {
+    }
+    note("flood ended");
+  }
+  if (sent < s.bytes.size() || s.flood) {
     ended();
     return false;
   }

@@ -1,4 +1,5 @@
 #include <simframe/control.h>
+#include <cstdlib>
 
 namespace simframe {
 
@@ -31,6 +32,11 @@ std::vector<std::string> RunControlLine(Line const &line, ControlTarget &target)
     std::string error;
     if (!ParseFault(words, f, error)) return {"ERR " + error};
     target.faults().add(f);
+    return {"OK"};
+  }
+  if (command == "hold") {
+    int port = words.size() == 2 ? std::atoi(words[1].c_str()) : 0;
+    if (port <= 0 || !target.holdConnections(port)) return {"ERR hold needs a TCP port of the device"};
     return {"OK"};
   }
   if (command == "transcript") {

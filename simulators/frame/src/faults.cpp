@@ -19,7 +19,8 @@ struct KindName {
 };
 KindName const KINDS[] = {{"stall", FaultKind::STALL, -1}, {"close", FaultKind::CLOSE, 0},
                           {"size", FaultKind::SIZE, 1},    {"wrong", FaultKind::WRONG, 2},
-                          {"delay", FaultKind::DELAY, 1}};
+                          {"delay", FaultKind::DELAY, 1},  {"drip", FaultKind::DRIP, 1},
+                          {"flood", FaultKind::FLOOD, 0}};
 
 bool Applies(Fault const &f, int port) { return f.port == 0 || f.port == port; }
 
@@ -45,6 +46,11 @@ bool ParseFault(std::vector<std::string> const &words, Fault &out, std::string &
     std::string const &w = words[i];
     if (w.compare(0, 6, "count=") == 0) {
       if (!Number(w.substr(6), f.count)) {
+        error = "bad " + w;
+        return false;
+      }
+    } else if (w.compare(0, 6, "after=") == 0) {
+      if (!Number(w.substr(6), f.after)) {
         error = "bad " + w;
         return false;
       }
@@ -118,12 +124,18 @@ Shaped Faults::shape(int port, std::vector<uint8_t> bytes) {
   Shaped out;
   for (Fault &f : pending) {
     if (!Applies(f, port)) continue;
+    if (f.after > 0) {
+      --f.after;
+      continue;
+    }
     switch (f.kind) {
     case FaultKind::SIZE: bytes.resize(static_cast<size_t>(f.value), 0); break;
     case FaultKind::WRONG:
       for (size_t i = 0; i < f.bytes.size() && f.value + i < bytes.size(); ++i) bytes[f.value + i] = f.bytes[i];
       break;
     case FaultKind::DELAY: out.delayMs += f.value; break;
+    case FaultKind::DRIP: out.dripMs = f.value; break;
+    case FaultKind::FLOOD: out.flood = true; break;
     case FaultKind::CLOSE:
       bytes.resize(bytes.size() / 2);
       out.closeAfter = true;

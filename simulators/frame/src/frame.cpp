@@ -16,6 +16,7 @@ namespace simframe {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+int const LISTEN_BACKLOG = 16;
 
 void OnSignal(int) {
   char c = 1;
@@ -60,6 +61,7 @@ bool Frame::idleTooLong() {
 }
 
 void Frame::reset() {
+  releaseHeld();
   {
     std::lock_guard<std::mutex> hold(connectionsLock);
     for (Connection *c : connections) c->close();
@@ -91,6 +93,40 @@ bool Frame::pause(int ms, std::atomic<bool> const &open) {
   return open.load();
 }
 
+// A listener of backlog 0 keeps one connection waiting; with our own there,
+// the system drops the first packet of every further one, so the peer's
+// connect never completes.
+bool Frame::holdConnections(int port) {
+  for (Listener const &l : listeners) {
+    if (l.control || l.transport != Transport::TCP || l.port != port) continue;
+    std::lock_guard<std::mutex> hold(heldLock);
+    if (!heldFds.insert(l.fd).second) return true;
+    listen(l.fd, 0);
+    int filler = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(options.boundPort(port)));
+    inet_pton(AF_INET, options.address.c_str(), &at.sin_addr);
+    if (filler >= 0 && connect(filler, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0) fillers.push_back(filler);
+    else if (filler >= 0) ::close(filler);
+    return true;
+  }
+  return false;
+}
+
+bool Frame::isHeld(int fd) {
+  std::lock_guard<std::mutex> hold(heldLock);
+  return heldFds.count(fd) != 0;
+}
+
+void Frame::releaseHeld() {
+  std::lock_guard<std::mutex> hold(heldLock);
+  for (int fd : heldFds) listen(fd, LISTEN_BACKLOG);
+  for (int fd : fillers) ::close(fd);
+  heldFds.clear();
+  fillers.clear();
+}
+
 int Frame::bindOne(int port, Transport transport) {
   int fd = socket(AF_INET, transport == Transport::TCP ? SOCK_STREAM : SOCK_DGRAM, 0);
   if (fd < 0) return -1;
@@ -101,7 +137,7 @@ int Frame::bindOne(int port, Transport transport) {
   at.sin_port = htons(static_cast<uint16_t>(port));
   inet_pton(AF_INET, options.address.c_str(), &at.sin_addr);
   if (bind(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 ||
-      (transport == Transport::TCP && listen(fd, 16) != 0)) {
+      (transport == Transport::TCP && listen(fd, LISTEN_BACKLOG) != 0)) {
     ::close(fd);
     return -1;
   }
@@ -160,7 +196,10 @@ void Frame::run() {
   for (Listener const &l : listeners) fds.push_back({l.fd, POLLIN, 0});
   fds.push_back({signalPipe[0], POLLIN, 0});
   while (true) {
-    for (pollfd &p : fds) p.revents = 0;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      fds[i].revents = 0;
+      if (i < listeners.size()) fds[i].events = isHeld(listeners[i].fd) ? 0 : POLLIN;
+    }
     int n = poll(fds.data(), fds.size(), 1000);
     if (n < 0 && errno != EINTR) finish(1, "poll failed");
     if (fds.back().revents) finish(0, "ended by a signal");
@@ -180,6 +219,7 @@ void Frame::run() {
 }
 
 void Frame::acceptOn(Listener const &l) {
+  if (isHeld(l.fd)) return;
   int fd = accept(l.fd, nullptr, nullptr);
   if (fd < 0) return;
   fcntl(fd, F_SETFD, FD_CLOEXEC);

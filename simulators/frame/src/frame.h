@@ -19,6 +19,7 @@ public:
   bool deviceCommand(std::vector<std::string> const &words, std::string &answer) override {
     return device.command(words, answer);
   }
+  bool holdConnections(int port) override;
 
   // Waits while a stall holds the port; false when `open` went false meanwhile.
   bool waitWhileStalled(int port, std::atomic<bool> const &open);
@@ -49,6 +50,14 @@ private:
   Clock::time_point lastActivity;
   std::atomic<int> active{0};
   int nextId = 1;
+  // Listeners held (hold): not accepting, their queue filled by our own
+  // connections, so that further connections never complete.
+  std::mutex heldLock;
+  std::set<int> heldFds;
+  std::vector<int> fillers;
+
+  bool isHeld(int fd);
+  void releaseHeld();
 
   void bindAll();
   int bindOne(int port, Transport transport);

@@ -24,6 +24,7 @@ public:
     answer = words.size() == 6 ? "OK" : "ERR node <mac> <tcp> <mask> <gateway> <type>";
     return true;
   }
+  bool holdConnections(int port) override { return port == 23; }
 };
 
 ByteWriter Lines(std::vector<std::string> const &lines) {

@@ -94,6 +94,23 @@ TEST(SimFaults, ShapeMessagesOutForTheirCountAndPort) {
   EXPECT_FALSE(e.closeAfter);
 }
 
+TEST(SimFaults, DripAndFloodShapeTheirMessagesOnly) {
+  Faults faults;
+  AddFault(faults, "fault drip 40 port=7");
+  AddFault(faults, "fault flood port=9 after=1");
+  EXPECT_FALSE(faults.shape(9, Bytes("abc")).flood) << "the first message goes out as it is";
+  Shaped a = faults.shape(7, Bytes("abc"));
+  EXPECT_EQ(40, a.dripMs);
+  EXPECT_FALSE(a.flood);
+  EXPECT_EQ(Bytes("abc"), a.bytes);
+  Shaped b = faults.shape(9, Bytes("abc"));
+  EXPECT_EQ(0, b.dripMs);
+  EXPECT_TRUE(b.flood);
+  Shaped c = faults.shape(9, Bytes("abc"));
+  EXPECT_FALSE(c.flood) << "one message, as counted";
+  EXPECT_EQ(0, faults.shape(7, Bytes("abc")).dripMs);
+}
+
 TEST(SimFaults, StallsHoldTheirPortForTheirTimeOrUntilReset) {
   Faults faults;
   Clock::time_point until;
@@ -123,6 +140,9 @@ TEST(SimFaults, BadFaultsAreRefusedWithTheirReason) {
       {"fault delay 5 count=-1", "bad count=-1"},
       {"fault close port=70000", "bad port=70000"},
       {"fault close 5", "wrong number of arguments of fault close"},
+      {"fault drip", "wrong number of arguments of fault drip"},
+      {"fault flood 3", "wrong number of arguments of fault flood"},
+      {"fault flood after=x", "bad after=x"},
   };
   for (Case const &c : cases) {
     Fault f;
@@ -143,6 +163,12 @@ public:
   bool deviceCommand(std::vector<std::string> const &words, std::string &answer) override {
     if (words[0] != "hello") return false;
     answer = "OK hi";
+    return true;
+  }
+  std::vector<int> held;
+  bool holdConnections(int port) override {
+    if (port != 23) return false;
+    held.push_back(port);
     return true;
   }
 };
@@ -173,6 +199,22 @@ TEST(SimControlLines, AnswersAndTranscript) {
   EXPECT_EQ(std::vector<std::string>{"ERR unknown command melt"}, RunControlLine(lines[5], t));
   EXPECT_EQ(std::vector<std::string>{"ERR line too long"}, RunControlLine(lines[6], t));
   EXPECT_EQ(std::vector<std::string>{"OK hi"}, RunControlLine(lines[7], t)) << "the line after a long one";
+}
+
+TEST(SimControlLines, HoldNamesATcpPortOfTheDevice) {
+  Target t;
+  struct Case {
+    char const *line;
+    char const *answer;
+  } const cases[] = {{"hold 23", "OK"}, {"hold 24", "ERR hold needs a TCP port of the device"},
+                     {"hold", "ERR hold needs a TCP port of the device"},
+                     {"hold x", "ERR hold needs a TCP port of the device"}};
+  for (Case const &c : cases) {
+    Line line;
+    line.text = c.line;
+    EXPECT_EQ(std::vector<std::string>{c.answer}, RunControlLine(line, t)) << c.line;
+  }
+  EXPECT_EQ(std::vector<int>{23}, t.held);
 }
 
 // ---------------------------------------------------------------- the process
@@ -422,6 +464,59 @@ TEST_F(SimProcess, FaultsShapeWhatGoesOutOnTheWire) {
   ASSERT_GE(t.size(), 3u);
   EXPECT_NE(std::string::npos, t[1].find(" 9 #"));
   EXPECT_NE(std::string::npos, t[1].find("open")) << "the transcript starts again at the reset";
+}
+
+// A connection started and waited for without blocking: whether it completed within ms.
+bool Completes(std::string const &address, int port, int ms) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in at = {};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+  bool done = connect(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0;
+  if (!done) {
+    pollfd p = {fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    done = poll(&p, 1, ms) > 0 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+  }
+  close(fd);
+  return done;
+}
+
+TEST_F(SimProcess, DripsFloodsAndHeldConnections) {
+  Echo echo(folder, 209);
+  ASSERT_TRUE(echo.ready()) << ReadFile(echo.logFile);
+  int a = Connect(echo.address, LINES);
+  ASSERT_EQ(std::vector<std::string>{"OK"}, Control(echo, "fault drip 150 port=7"));
+  SendText(a, "abc\n");
+  EXPECT_EQ("a", Receive(a, 100)) << "the first byte alone";
+  EXPECT_EQ("bc\n", Receive(a, 3000, 3));
+  SendText(a, "again\n");
+  EXPECT_EQ("again\n", Receive(a, 2000, 6)) << "one message dripped, as counted";
+
+  int b = Connect(echo.address, FIXED);
+  ASSERT_EQ(std::vector<std::string>{"OK"}, Control(echo, "fault flood port=9"));
+  SendText(b, "12345678");
+  std::string flood = Receive(b, 5000, 80000);
+  ASSERT_GE(flood.size(), 80000u) << "the message comes again and again";
+  for (size_t at = 0; at + 8 <= flood.size(); at += 8) ASSERT_EQ("12345678", flood.substr(at, 8)) << at;
+  close(b);
+
+  // Held: connections to that port never complete, others do; a reset frees it.
+  ASSERT_EQ(std::vector<std::string>{"OK"}, Control(echo, "hold 7"));
+  EXPECT_FALSE(Completes(echo.address, LINES, 1500));
+  EXPECT_TRUE(Completes(echo.address, FIXED, 1500));
+  SendText(a, "open\n");
+  EXPECT_EQ("open\n", Receive(a, 2000, 5)) << "a connection made before is served";
+  EXPECT_EQ("ERR hold needs a TCP port of the device", Control(echo, "hold 8")[0]);
+  ASSERT_EQ(std::vector<std::string>{"OK"}, Control(echo, "reset"));
+  int c = Connect(echo.address, LINES);
+  ASSERT_GE(c, 0);
+  SendText(c, "free\n");
+  EXPECT_EQ("free\n", Receive(c, 2000, 5));
+  close(c);
+  close(a);
 }
 
 TEST_F(SimProcess, EndsAfterTheIdleTimeWithoutConnectionsOnly) {

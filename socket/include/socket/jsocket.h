@@ -15,8 +15,11 @@ class JDatagram;
 // The socket notification message that WSAAsyncSelect posts (the toolkit's SocketEvent).
 UINT const JSOCKET_EVENT_MSG = 0x8001;
 
-// Send and receive time-out of every TCP connection, in milliseconds.
+// Send and receive time-out of every TCP connection, in milliseconds. A
+// whole message (sread) must also arrive within it, counted from its first byte.
 int const JSOCKET_TIMEOUT_MS = 2000;
+// A connection is made within this time or fails ("connect", WSAETIMEDOUT).
+int const JSOCKET_CONNECT_TIMEOUT_MS = 5000;
 
 class SOCKET_API JSocketException {
 public:
@@ -51,6 +54,13 @@ protected:
   void format(char const *fmt, va_list args);
 };
 
+// The deadline of one message read in pieces (JSocket::recvWithin): none
+// until its first byte came, then JSOCKET_TIMEOUT_MS after it.
+struct JSocketDeadline {
+  bool started = false;
+  DWORD at = 0; // tick count
+};
+
 // A blocking TCP socket, used as a client (it can also listen and accept).
 class SOCKET_API JSocket {
 public:
@@ -67,22 +77,37 @@ public:
   // A dotted address text: 0.0.0.0 and texts that are no address throw "inet_addr".
   void connectHost(char const *address, int port, int sendKB, int recvKB);
   // Closes any connection, then a new stream socket with the time-outs and
-  // buffer sizes set, connected to the address (network byte order).
+  // buffer sizes set, connected to the address (network byte order) within
+  // JSOCKET_CONNECT_TIMEOUT_MS.
   void connectHost(in_addr address, int port, int sendKB, int recvKB);
   // Shuts down and closes an open socket; reports nothing.
   void disconnectHost();
+  // From another thread: a call blocked on this socket (connect, a receive,
+  // a send, a wait) fails at once on its own thread, which closes the socket
+  // there as every failure does. A call made after it blocks as usual. The
+  // socket may not be moved meanwhile.
+  void interrupt();
 
   void setTimeout(int ms, int option);
   // Raises the buffer (SO_SNDBUF or SO_RCVBUF) to max(kb, 4) KB; never lowers it.
   void setSocketSize(int kb, int option);
   void setSocketSize(int kb);
 
-  // Exactly length bytes, in as many calls as it takes.
+  // Exactly length bytes, in as many calls as it takes. sread waits for the
+  // first byte as long as a receive does; the rest must follow within
+  // JSOCKET_TIMEOUT_MS of it ("recv", WSAETIMEDOUT), however the peer drips it.
   int swrite(void const *data, int length, int flags = 0);
   int sread(void *buffer, int length, int flags = 0);
   // One call each; 0 (the peer closed) counts as a failure.
   int send(void const *data, int length, int flags = 0);
   int recv(void *buffer, int length, int flags = 0);
+  // One receive of a message whose end the caller finds: the first waits as
+  // a receive does and starts the deadline; later ones wait only until it
+  // ("recv", WSAETIMEDOUT), so a dripping peer cannot hold the caller.
+  int recvWithin(void *buffer, int length, JSocketDeadline &deadline, int flags = 0);
+  // Reads and drops what waits; a peer that keeps sending fails it after
+  // JSOCKET_TIMEOUT_MS ("recv", WSAETIMEDOUT).
+  void discardWaiting();
 
   // True when data can be read within ms (negative: no limit; 0: a poll).
   bool waitForInput(double ms);
@@ -102,6 +127,9 @@ private:
   SOCKET sid;
 
   void makeStream();
+  void setHandle(SOCKET s);
+  void setBlocking(bool on);
+  void connectWithin(sockaddr_in const &to, int ms);
   void bindAny(int port);
 };
 

@@ -154,7 +154,7 @@ TEST_F(ControlWindow, TheFirstSendIsEntryZeroAndASendNobodyTakesIsLoggedAsFailWi
   listener.closeController();
   PostClick(main->testersToggle);
   ASSERT_TRUE(PumpUntil([&] { return logText().find("1) ") != std::string::npos; }));
-  EXPECT_EQ("0) Send Testers ON SUCCESS\n\n1) Send Testers OFF FAIL\nCould not connect.\n\n", logText());
+  EXPECT_EQ("0) Send Testers ON SUCCESS\n\n1) Send Testers OFF FAIL\nCould not connect. JSocket Error: connect WSAECONNREFUSED\n\n", logText());
   EXPECT_EQ(1u, listener.packets.size());
   EXPECT_EQ(0u, boxes.count());
 }

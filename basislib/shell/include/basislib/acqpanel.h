@@ -198,6 +198,7 @@ private:
   void applyConfig(int probe);
   void noteReview(int probe);
   void stopTester(int probe);
+  bool reportTesterError(int probe);
   void stopProbe(int probe);
   void collectStartChecks(int probe, JString &lines);
   void refuseStart(JString const &lines);

@@ -64,6 +64,8 @@ struct BASISLIB_API MainWindowServices {
   void (*editSystemOptions)(JWindow *parent, JToggleButton *toggle);
   // A remote-control packet for the acquisition panel of the current screen.
   bool (*acqPanelPacket)(AcqPanel *panel, ControlPacket &packet);
+  // Stops the panel's acquisition, as its stop does, when it acquires.
+  void (*stopAcqPanel)(AcqPanel *panel);
 };
 
 extern BASISLIB_API MainWindowServices MainServices;

@@ -8,6 +8,7 @@
 #include <acqdevkit/tester.h>
 #include <socket/jsocket.h>
 #include <veld100/veld100config.h>
+#include <memory>
 
 // What an exchange with the instrument runs over: the socket, or in tests
 // the bytes of an input. Reads are whole; every failure throws JSocketException.
@@ -23,16 +24,19 @@ public:
   veld100::Header readHeader();
 };
 
-// A connection to the instrument, closed when it goes.
+// A connection to the instrument, closed when it goes. A read loop's link
+// names its socket to the kit before it connects, so that stopping the
+// tester can interrupt it whatever the instrument does.
 class Veld100SocketLink : public Veld100Link {
 public:
-  Veld100SocketLink(JString const &address, int port);
+  Veld100SocketLink(JString const &address, int port, Tester *reader = nullptr);
   void write(void const *data, int length) override;
   void read(void *buffer, int length) override;
   JSocketException failure(char const *text) override;
 
 private:
   JSocket socket;
+  std::unique_ptr<ReaderSocket> unblock; // goes before the socket
 };
 
 class Veld100Tester : public Tester {

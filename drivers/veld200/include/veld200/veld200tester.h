@@ -74,6 +74,7 @@ public:
   void updateRpcSpeed(int rpm) override;
   void setRpcMotorParam(RpcMotorParam const &param) override;
   void setRpcCalFactor(double factor) override;
+  void readerStarting() override;
 
   // Exchanges, each on a connection of its own; a failure is reported as the
   // instrument's error (sendError) or in the window's message area (showError).
@@ -95,7 +96,8 @@ public:
   // On an open connection; failures throw JSocketException.
   void connect(JSocket &socket);
   void writeMode(JSocket &socket, bool on, int scans);
-  // Computes the image from the configuration (explained in calibration mode) and sends it.
+  // Computes the image from the configuration (explained in calibration mode)
+  // and sends it; on the reader thread it sends what readerStarting took.
   void writeConfig(JSocket &socket);
   void writeImage(JSocket &socket, VirtexMemory &sent);
   void writeRpcSpeed(JSocket &socket, int rpm);
@@ -116,10 +118,20 @@ public:
   int rpm();
 
 private:
+  // The configuration's words that go with an image.
+  struct AirWords {
+    int32_t chan = -1, x = 0, y = 0, thresh = 0;
+  };
   std::mutex rpc_lock;     // rpc_speed and rpc between the two threads
   std::atomic<DWORD> reader_thread{0}; // the thread of the running read loop
+  // What the read loop sends, taken on the interface thread before it started.
+  VirtexMemory start_image;
+  AirWords start_air;
 
   void copyFrom(Veld200Tester const &src);
+  bool onReaderThread() const;
+  static AirWords AirOf(Veld200Config const &c);
+  void sendImage(JSocket &socket, VirtexMemory const &sent, AirWords const &air);
   void setRpcWords(Veld200Header &h, int rpm);
   bool rpmAllowed(int rpm, RpcMotorParam const &param);
   void stream(JSocket &socket);

@@ -3,7 +3,7 @@
 // each frequency, mutated and answered over a real connection by a peer of
 // the test; the sweep takes the answer or refuses it without a crash, a hang
 // or an allocation beyond the answer's size.
-#include "../tester/answerpeer.h"
+#include <testsupport/answerpeer.h>
 #include "../tester/veld200host.h"
 #include <veld200/freqsweep.h>
 #include <socket/jsocket.h>

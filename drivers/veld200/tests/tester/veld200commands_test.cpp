@@ -2,7 +2,8 @@
 // checked by guard words and firmware revision, the read-back comparison and
 // its log, balance, reference null (progress, results, and the silence that
 // is a failure), scope, status, gains, calibrate, mode, power down, the abort
-// datagram, and every operation's report when the instrument cannot be reached.
+// datagram, every operation's report when the instrument cannot be reached,
+// and the configuration a stream starts with while air points change.
 #include "veld200host.h"
 #include <veld200/veld200header.h>
 #include <veld200/virtexmemory.h>
@@ -16,20 +17,9 @@ using namespace veld200test;
 
 namespace {
 
-class Commands : public testing::Test {
+class Commands : public InstrumentTest {
 protected:
-  Sim sim{"veld200_commands_sim"};
-  Host host;
-  BoxRecorder boxes;
-  Veld200Tester *tester = nullptr;
-
-  static void SetUpTestSuite() { DataSet::init(); }
-  static void TearDownTestSuite() { DataSet::freeAll(); }
-  void SetUp() override {
-    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture veld200_commands_sim";
-    tester = MakeTester(host, sim);
-  }
-  void TearDown() override { delete tester; }
+  Commands() : InstrumentTest("veld200_commands_sim") {}
 
   // Reports from the tester come on this thread's message loop.
   void settle() { PumpPending(); }
@@ -285,3 +275,37 @@ TEST_F(Commands, AnInstrumentThatCannotBeReachedIsReportedByEachOperation) {
 }
 
 } // namespace
+
+// Air points taken on the interface thread while the stream starts change
+// the configuration the reader sends from: it sends the one the tester was
+// turned on with, whole, and the next start sends the new one.
+TEST_F(Commands, AirPointsTakenAsTheStreamStartsGoWithTheNextStart) {
+  tester->config.air_chan = 1;
+  tester->config.air_thresh = 1000;
+  tester->applyConfig();
+  DataSet &ds = *Dset[0];
+  ds.setConfig(ds.header, 100);
+  ds.header.num_sample = 100;
+  ds.chans[1][10] = JPoint<int>(100, 200);
+  ds.chans[1][20] = JPoint<int>(400, 600);
+  tester->setAirDetect(1, 10);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(tester->turnOn(true, 1));
+    if (start == 0) tester->setAirDetect(0, 20); // the points of the tube before, as the panel hands them over
+    ASSERT_TRUE(PumpUntil([&] { return tester->hasData(); }, 10000));
+    tester->turnOn(false, 0);
+    while (tester->hasData()) TestProcData block(tester);
+  }
+  std::vector<veld200wirebytes::Header> configs;
+  for (auto const &h : sim.headers())
+    if (h.command == 3) configs.push_back(h);
+  ASSERT_EQ(2u, configs.size());
+  EXPECT_EQ(0, configs[0].air_x);
+  EXPECT_EQ(0, configs[0].air_y);
+  EXPECT_EQ(1000, configs[0].air_thresh);
+  EXPECT_EQ(100, configs[1].air_x);
+  EXPECT_EQ(200, configs[1].air_y);
+  EXPECT_EQ(100, configs[1].air_thresh);
+  EXPECT_FALSE(tester->config.config_unsent);
+}

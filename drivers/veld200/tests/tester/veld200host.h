@@ -123,6 +123,26 @@ inline Veld200Tester *MakeTester(Host &host, Sim &sim, Veld200Config const &conf
   return t;
 }
 
+// A test of a tester of probe 0 pointed at the simulated instrument of its
+// fixture, with the test configuration and the data sets of the library.
+class InstrumentTest : public testing::Test {
+protected:
+  explicit InstrumentTest(char const *fixture) : fixtureName(fixture), sim(fixture) {}
+  std::string fixtureName;
+  Sim sim;
+  Host host;
+  BoxRecorder boxes;
+  Veld200Tester *tester = nullptr;
+
+  static void SetUpTestSuite() { DataSet::init(); }
+  static void TearDownTestSuite() { DataSet::freeAll(); }
+  void SetUp() override {
+    ASSERT_TRUE(sim.ready()) << "run by CTest with the fixture " << fixtureName;
+    tester = MakeTester(host, sim);
+  }
+  void TearDown() override { delete tester; }
+};
+
 // How many samples of a block differ from what the instrument sends for them
 // (the index channel, at offset 0, names the sample).
 inline int WrongSamples(uint8_t const *block, int scans, veld200sim::Layout const &l) {

@@ -3,7 +3,7 @@
 // guard words alone, the instrument's records and their texts cut at their
 // fields, the gain table's rows and cells, the link test's counts, setup,
 // chunks and row texts, and its option file.
-#include "answerpeer.h"
+#include <testsupport/answerpeer.h>
 #include <veld200/testercaldlg.h>
 #include <veld200/testlinkdlg.h>
 #include <veld200/veld200header.h>

@@ -4,7 +4,7 @@
 // reference null, link-test chunks, status, and the acquisition stream's
 // headers and blocks), which must take it or refuse it without a crash, a
 // hang or an allocation beyond the answer's size; and "testlink.opt".
-#include "answerpeer.h"
+#include <testsupport/answerpeer.h>
 #include "veld200host.h"
 #include <veld200/testercaldlg.h>
 #include <veld200/testlinkdlg.h>

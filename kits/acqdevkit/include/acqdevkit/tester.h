@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class JSocket;
 class JSocketException;
 class JToggleButton;
 class JWindow;
@@ -96,9 +97,19 @@ public:
   virtual void updateRpcSpeed(int rpm);
   virtual void setRpcMotorParam(RpcMotorParam const &param);
   virtual void setRpcCalFactor(double factor);
+  // On the user-interface thread, just before readLoop starts: a driver takes
+  // here what its loop sends, so that the loop reads nothing this thread may
+  // change while it runs.
+  virtual void readerStarting();
 
-  // Host side, user-interface thread. turnOn starts (or stops and joins) the read loop.
+  // Host side, user-interface thread. turnOn starts (or stops and joins) the
+  // read loop. Stopping does not wait on the instrument: a loop still running
+  // after TESTER_STOP_GRACE_MS is interrupted on the socket it named
+  // (ReaderSocket), and its failure then is not reported.
   bool turnOn(bool on, int stripScale);
+  // Asks the read loop to stop without waiting for it: a host stopping several
+  // testers asks them all first, so that their graces run side by side.
+  void askToStop();
   bool doesRpc() const;
   bool hasData();
   bool hasError();
@@ -143,11 +154,29 @@ protected:
 private:
   friend class TestReadData;
   friend class TestProcData;
+  friend class ReaderSocket;
   struct Buffer;
   std::unique_ptr<Buffer> buffer;
 
   void wake(bool always);
   void stopThread();
+  bool droppedAfterStop();
+};
+
+// How long stopping waits for the read loop to stop the instrument itself, in milliseconds.
+int const TESTER_STOP_GRACE_MS = 500;
+
+// Names, while it lives, the socket a driver's read loop blocks on (made
+// before it connects), so that stopping the tester can interrupt it.
+class ACQDEVKIT_API ReaderSocket {
+public:
+  ReaderSocket(Tester *tester, JSocket &socket);
+  ~ReaderSocket();
+  ReaderSocket(ReaderSocket const &) = delete;
+  ReaderSocket &operator=(ReaderSocket const &) = delete;
+
+private:
+  Tester *tester;
 };
 
 // Guards one block read in a driver: the bytes go to address(); the block

@@ -6,7 +6,8 @@
 //    2 GpibClose         close a connection
 //   17 GpibWrite         write data bytes to the addressed listeners
 //   18 GpibRead          read data bytes from the addressed talker
-//   33 GpibSetTimeout    the time a transfer may wait for its next byte
+//   33 GpibSetTimeout    the time a transfer may take beyond what the instrument
+//                        needs to sample it (a silent or slow talker fails it)
 //   36 GpibClearDevice   clear the device state of a new connection
 //   50 GpibUnitList      the interface units, ended by -1
 //   51 GpibDescribeUnit  a unit's record
@@ -31,7 +32,7 @@ typedef struct GpibConnection *GpibHandle;
 
 enum GpibError {
   GPIB_OK = 0,
-  GPIB_ERR_TIMEOUT = 1,      // the transfer's next byte did not come in time
+  GPIB_ERR_TIMEOUT = 1,      // the transfer did not end in time
   GPIB_ERR_NO_LISTENER = 2,  // data written with no device addressed to listen
   GPIB_ERR_BAD_HANDLE = 3,   // no such connection
   GPIB_ERR_NO_INTERFACE = 4, // no interface of that name or unit number

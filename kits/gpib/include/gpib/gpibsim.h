@@ -25,6 +25,9 @@
 //   short <n>                      the next read ends after n bytes (reason END)
 //   stall                          the instrument stops sending: reads wait their
 //                                  time-out and fail
+//   drip <ms>                      the instrument talks a byte every ms: a read
+//                                  that takes its time-out longer than its
+//                                  scans need fails then, with the bytes that came
 //   data <hex bytes>               bytes the stream sends after the clear count
 //   clear <n>                      the clear count sent (-1: from the registers)
 //   forget                         empties the log

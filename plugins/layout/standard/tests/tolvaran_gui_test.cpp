@@ -8,10 +8,16 @@
 // (the first twice), their data files in the cal holding the instrument's
 // samples at the offsets the header announces, the pusher started and stopped
 // for each; then the "Review" screen. Pictures of the dialog and of both
-// screens go to the screens folder.
+// screens go to the screens folder. And four simulated VELD-200s acquiring
+// on a test layout's screen of four probes, started by remote control, when
+// the main window is closed: the program ends within five seconds, each
+// probe's file counts in its header the samples it holds, they read back as
+// the instrument sent them, and each file is entered into its probe's cal.
 #include <standard/testpanel.h>
 #include <basislib/inspplan.h>
+#include <basislib/systemoptions.h>
 #include <basislib/systemstate.h>
+#include <remotekit/controlpacket.h>
 #include <basislib/testoptions.h>
 #include <sampleio/tolvaranheader.h>
 #include <simclient/simcontrol.h>
@@ -20,13 +26,17 @@
 #include <testsupport/boxes.h>
 #include <testsupport/bytes.h>
 #include <testsupport/deviceaddress.h>
+#include <testsupport/logtail.h>
 #include <testsupport/paths.h>
+#include <testsupport/ports.h>
 #include <testsupport/process.h>
 #include <testsupport/programwindows.h>
 #include <testsupport/screenshot.h>
 #include <testsupport/windowtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 
 static TestApplication app("Standard Program Test");
@@ -229,4 +239,162 @@ TEST(StandardProgram, AcquiresTwoTubesAlongAPlanFromAVeld200AndAgainAfterTheQues
   ProgramResult result = program.wait(60000);
   EXPECT_TRUE(result.ended);
   EXPECT_EQ(0u, result.exitCode);
+}
+
+namespace {
+
+int const PROBES = 4;
+int const CAL_BASE = 80;
+char const *const PROBE_SIMULATORS[PROBES] = {"standard_program_veld", "standard_program_veld2",
+                                              "standard_program_veld3", "standard_program_veld4"};
+// The control ids of the test layout's toggles "CONFIG <n>".
+int const TEST_LAYOUT_CONFIG_ID = 7400;
+
+std::wstring ProbeCal(std::wstring const &project, int probe) {
+  return project + L"\\ecdata\\0000" + std::to_wstring(CAL_BASE + probe) + L".CAL";
+}
+
+std::vector<std::wstring> DataFiles(std::wstring const &folder) {
+  std::vector<std::wstring> files;
+  for (auto const &name : FolderNames(folder))
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, L".DAT") == 0) files.push_back(folder + L"\\" + name);
+  return files;
+}
+
+long long FileBytes(std::wstring const &path) {
+  WIN32_FILE_ATTRIBUTE_DATA a;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a)) return -1;
+  return (static_cast<long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+}
+
+// A copy of the demo whose first screen is the test layout with four VELD-200
+// probes, each data set opening a cal of its own at start, the remote-control
+// link listening.
+void PrepareFourProbes(std::wstring const &project) {
+  ByteWriter screens;
+  screens.fileHeader(L"Screen Layout", 3, 0);
+  screens.jstring(L"Test Layout").jstring(L"Acquisition");
+  // Version 3: colour, views, strips, probes, tester type.
+  screens.i32(3).u32(0x00C0FFC0).i32(1).i32(2).i32(PROBES).jstring(L"VELD-200");
+  for (int i = 1; i < 16; ++i) screens.jstring(L"").jstring(L"");
+  ASSERT_TRUE(screens.saveTo(project + L"\\config\\system\\layouts.scr"));
+  StartState state;
+  state.screen = 0;
+  for (int p = 0; p < PROBES; ++p) {
+    ASSERT_TRUE(CreateDirectoryW(ProbeCal(project, p).c_str(), nullptr));
+    state.dset[p].cal = CAL_BASE + p;
+  }
+  ASSERT_TRUE(state.store(JString((project + L"\\temp\\system_state.cfg").c_str()), false));
+  SystemOptions system;
+  JString systemFile((project + L"\\config\\system\\system.opt").c_str());
+  system.load(systemFile, false);
+  system.listenOn = true;
+  ASSERT_TRUE(system.store(systemFile, false));
+  TestOptions options;
+  options.minFreeDisk = 1;
+  options.tubeMustExist = false;
+  ASSERT_TRUE(options.store(JString((project + L"\\config\\test\\test.opt").c_str()), false));
+}
+
+// Delivered once the program's link listens (it opens while the main window is made).
+bool SendWhenHeard(ControlPacket const &packet, int port) {
+  JString address, reply;
+  address.set("127.0.0.1:%d", port);
+  return WaitFor([&] { return packet.send(address, reply); }, 30000);
+}
+
+// The panel's line for the file entered into the probe's cal.
+bool Entered(std::vector<std::string> const &lines, int probe, std::wstring const &file) {
+  std::string start = "Test panel: probe " + std::to_string(probe + 1) + " entered file 0 of cal " +
+                      std::to_string(CAL_BASE + probe) + ": kind 2, tube " + std::to_string(probe + 1) + " 7 0, ";
+  std::string name = Narrow(file.substr(file.rfind(L'\\') + 1));
+  for (std::string const &l : lines)
+    if (l.compare(0, start.size(), start) == 0 && l.size() >= name.size() &&
+        l.compare(l.size() - name.size(), name.size(), name) == 0)
+      return true;
+  return false;
+}
+
+} // namespace
+
+TEST(StandardProgram, ClosedWhileFourVeld200sAcquireItEndsAndEveryFileIsWhole) {
+  std::vector<std::unique_ptr<SimControl>> sims;
+  for (int p = 0; p < PROBES; ++p) {
+    sims.emplace_back(new SimControl(PROBE_SIMULATORS[p]));
+    ASSERT_TRUE(sims[p]->available() && sims[p]->reset()) << "run by CTest with its simulators";
+    StoreDeviceAddress(L"VELD-200", sims[p]->address(), p);
+  }
+  int port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  TempDir tmp;
+  std::wstring project = tmp.file(L"demo");
+  ASSERT_TRUE(CopyTree(DemoProjectDir(), project));
+  ASSERT_NO_FATAL_FAILURE(PrepareFourProbes(project));
+  std::wstring log = tmp.file(L"tolvaran.log");
+
+  StartedProgram program(Quoted(TreeDir() + L"\\bin\\tolvaran.exe") + L" " + Quoted(project),
+                         {{L"TEMP", tmp.path()}, {L"TMP", tmp.path()}, {L"TOLVARAN_REMOTE_PORT", std::to_wstring(port)}});
+  ASSERT_TRUE(program.started());
+  HWND main = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (main = TopWindow(program.id())) != nullptr; }, 60000)) << "no main window";
+  // Each probe's configuration announced by its driver's dialog, as the operator does it.
+  for (int p = 0; p < PROBES; ++p) {
+    std::wstring prefix = L"VELD-200 " + std::to_wstring(p + 1) + L" - ";
+    HWND dialog = PressUntilShown(program.id(), [&] { return ControlOf(main, TEST_LAYOUT_CONFIG_ID + p); }, prefix);
+    ASSERT_NE(nullptr, dialog) << "CONFIG " << p + 1 << " opened no dialog";
+    WaitForPaint(dialog);
+    ASSERT_TRUE(WaitFor([&] { return ChildWithText(dialog, L"OK") != nullptr; }, 20000)) << "no OK in the dialog";
+    if (p == 0) SaveWindowBmp(dialog, L"standard_program_four_config");
+    ASSERT_TRUE(PressOk(dialog));
+    std::string configured = "Test panel: probe " + std::to_string(p + 1) + " configured";
+    ASSERT_TRUE(WaitFor([&] { return !LogLinesWith(log, configured).empty(); }, 20000)) << configured;
+  }
+
+  // The station's tubes and start.
+  ControlTubeInfoPacket tubes;
+  tubes.init();
+  for (int p = 0; p < PROBES; ++p) {
+    tubes[p].enabled = true;
+    tubes[p].row = static_cast<int16_t>(p + 1);
+    tubes[p].column = 7;
+  }
+  ASSERT_TRUE(SendWhenHeard(ControlPacket(tubes), port));
+  ControlPacket start(CONTROL_START_STOP);
+  start.payload.ints[0] = 1;
+  ASSERT_TRUE(SendWhenHeard(start, port));
+  // Every probe's file has taken a good part of its stream.
+  bool acquiring = WaitFor([&] {
+    for (int p = 0; p < PROBES; ++p) {
+      std::vector<std::wstring> files = DataFiles(ProbeCal(project, p));
+      if (files.size() != 1 || FileBytes(files[0]) < 256 * 1024) return false;
+    }
+    return true;
+  }, 30000);
+  SaveWindowBmp(main, L"standard_program_four_acquiring");
+  ASSERT_TRUE(acquiring) << "the four probes did not acquire";
+
+  // The close box, while the four acquire.
+  auto closed = std::chrono::steady_clock::now();
+  PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ProgramResult result = program.wait(60000);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+  ASSERT_TRUE(result.ended);
+  EXPECT_LT(seconds, 5.0) << "the program ended " << seconds << " s after the close";
+  EXPECT_EQ(0u, result.exitCode);
+
+  std::vector<std::string> entered = LogLinesWith(log, "Test panel: ");
+  for (int p = 0; p < PROBES; ++p) {
+    SCOPED_TRACE(p + 1);
+    std::vector<std::wstring> files = DataFiles(ProbeCal(project, p));
+    ASSERT_EQ(1u, files.size());
+    TolvaranHeader h;
+    ASSERT_NO_THROW(h.read(JString(files[0].c_str()))) << "the header reads back";
+    EXPECT_EQ(static_cast<long long>(h.data_offset) + static_cast<long long>(h.num_sample) * h.bytes_per_sample,
+              FileBytes(files[0]))
+        << "the header counts the samples the file holds";
+    FileCheck c = CheckSamples(files[0]);
+    EXPECT_GT(c.samples, 0u);
+    EXPECT_EQ(0, c.wrong) << "samples as the instrument sent them";
+    EXPECT_TRUE(Entered(entered, p, files[0])) << testing::PrintToString(entered);
+  }
 }

@@ -8,7 +8,9 @@
 // The acquisition panel acquires with the tester type of its record (the
 // simulated tester unless the record names a driver) and the simulated pusher, and
 // takes its orders from the remote-control packets (tube information, testers
-// on or off, start or stop). So that tests of the whole program can follow it
+// on or off, start or stop). A toggle "CONFIG <probe>" for each probe (its
+// control id TEST_CONFIG_ID + the probe's index) opens that probe's driver
+// dialog, as a screen's TESTER CONFIG does. So that tests of the whole program can follow it
 // from outside, it writes to the log when a probe gets its configuration,
 // when a probe's acquisition state changes (with whether the main window's
 // title bar and tester menus are enabled then) and when a file is entered
@@ -20,6 +22,7 @@
 #include <basislib/testoptions.h>
 #include <remotekit/controlpacket.h>
 #include <tavik/jarglist.h>
+#include <tavik/jbutton.h>
 #include <tavik/jbuttonbar.h>
 #include <tavik/jdebug.h>
 #include <tavik/jlabel.h>
@@ -29,6 +32,7 @@ namespace {
 
 COLORREF const DEFAULT_COLOR = RGB(0, 128, 255);
 wchar_t const DEFAULT_TESTER[] = L"SIMULATED";
+int const TEST_CONFIG_ID = 7400;
 
 char const *OnOff(bool on) { return on ? "on" : "off"; }
 
@@ -50,6 +54,22 @@ public:
     args.add(WA_TESTER_TYPE, static_cast<wchar_t const *>(testerType));
     args.add(WA_PUSHER_TYPE, L"SIMULATED PUSHER");
     init(parent, &args);
+    for (int p = 0; p < num_probes; ++p) {
+      JToggleButton *t = configToggles[p] = MakeToggleButtonF(this, &empty_arg_list, "CONFIG %d", p + 1);
+      SetWindowLongPtrW(t->getWindow(), GWLP_ID, TEST_CONFIG_ID + p);
+      t->addEventHandler(new ToggleButtonHandler<TestAcqPanel>(this, &TestAcqPanel::configure));
+      attachForm(t, SIDE_TOP);
+      if (p == 0) attachForm(t, SIDE_LEFT);
+      else attach(t, SIDE_LEFT, configToggles[p - 1]);
+    }
+  }
+
+  void configure(JWindow *w, ToggleButtonEvent *) {
+    auto *toggle = static_cast<JToggleButton *>(w);
+    if (!toggle->isSet()) return;
+    for (int p = 0; p < num_probes; ++p)
+      if (toggle == configToggles[p] && !(tester[p] && tester[p]->configure(this, toggle)))
+        toggle->setState(false, false, false);
   }
 
   bool controlPacketHandler(ControlPacket &packet) override {
@@ -89,6 +109,8 @@ public:
     Printf("Test panel: probe %d %s, title bar %s, tester menus %s\n", probe + 1, acquiring ? "acquiring" : "stopped",
            OnOff(TitleBarEnabled()), OnOff(TesterMenusEnabled()));
   }
+  JToggleButton *configToggles[ACQ_MAX_PROBES] = {};
+
   void fileCloseHandler(int probe) override {
     DataSet const &ds = *Dset[probe];
     CalEntry const &e = ds.cal[ds.cur_file];

@@ -47,13 +47,17 @@ std::string HexOf(uint8_t const *data, size_t n);
 //   size <bytes>            messages go out cut or padded with zeros to this size
 //   wrong <offset> <hex>    messages go out with these bytes at the offset
 //   delay <ms>              messages go out ms late
-// followed by the options count=N and port=P.
-enum class FaultKind { STALL, CLOSE, SIZE, WRONG, DELAY };
+//   drip <ms>               messages go out a byte at a time, ms apart
+//   flood                   the message goes out again and again until the connection ends
+// followed by the options count=N, port=P and after=M (the first M messages
+// of the port go out as they are).
+enum class FaultKind { STALL, CLOSE, SIZE, WRONG, DELAY, DRIP, FLOOD };
 
 struct Fault {
   FaultKind kind = FaultKind::DELAY;
   int port = 0;
   int count = 1;
+  int after = 0;
   int value = 0; // ms, bytes or offset
   std::vector<uint8_t> bytes;
 };
@@ -63,7 +67,9 @@ bool ParseFault(std::vector<std::string> const &words, Fault &out, std::string &
 struct Shaped {
   std::vector<uint8_t> bytes;
   int delayMs = 0;
+  int dripMs = 0; // between bytes
   bool closeAfter = false;
+  bool flood = false;
 };
 
 class Faults {
@@ -137,11 +143,14 @@ public:
   virtual Transcript &transcript() = 0;
   // A command the frame does not know; false when the device does not know it either.
   virtual bool deviceCommand(std::vector<std::string> const &words, std::string &answer) = 0;
+  // New connections to the device's TCP port never complete until reset
+  // (their first packets go unanswered); false for a port the device has not.
+  virtual bool holdConnections(int port) = 0;
 };
 
 // The answer to one control line: "OK ..." or "ERR ..." first; "transcript"
-// answers "OK <n>" and then n entries. Commands: reset, fault ..., transcript,
-// and the device's own.
+// answers "OK <n>" and then n entries. Commands: reset, fault ...,
+// transcript, hold <device port>, and the device's own.
 std::vector<std::string> RunControlLine(Line const &line, ControlTarget &target);
 
 // The LineReader below cuts a byte stream into these lines.

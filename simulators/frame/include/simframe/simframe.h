@@ -76,6 +76,7 @@ private:
   std::vector<uint8_t> buffered; // read past a line's end
 
   void ended();
+  size_t sendBytes(std::vector<uint8_t> const &bytes, int dripMs);
 };
 
 // Where a datagram came from.

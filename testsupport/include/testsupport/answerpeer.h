@@ -1,6 +1,7 @@
-// An instrument of the tests on plain WinSock: it listens on 127.0.0.1 at a
-// free port and answers every connection with the bytes it was given, then
-// closes its sending side and keeps what the host sent until the host closes.
+// A peer of network tests on plain WinSock (an instrument, a listener): it
+// listens on 127.0.0.1 at a free port and answers every connection with the
+// bytes it was given, then closes its sending side and keeps what the host
+// sent until the host closes.
 #pragma once
 #include <winsock2.h>
 #include <atomic>

@@ -1,4 +1,4 @@
-// Peers of the socket tests, on plain WinSock: a TCP peer whose thread
+// Peers of network tests, on plain WinSock: a TCP peer whose thread
 // accepts one connection and runs a script on it, and a UDP socket bound to
 // a free port of 127.0.0.1; and the exception a call throws.
 #pragma once
